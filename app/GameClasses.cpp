@@ -1,0 +1,1 @@
+// Registration of every script class of the game (filled in as the classes arrive).
