@@ -1,0 +1,10 @@
+#pragma once
+
+namespace velmora {
+
+class Registry;
+
+// Puts the script classes of this folder into the registry.
+void register_frontend_classes(Registry& r);
+
+}  // namespace velmora

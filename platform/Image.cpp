@@ -1,0 +1,11 @@
+#include "platform/Image.h"
+
+#include "platform/FieldTraits.h"
+
+namespace velmora {
+
+void Image::describe(ClassBuilder<Image>& d) {
+    d.field("color", &Image::color).field("rect", &Image::rect).field("texture", &Image::texture);
+}
+
+}  // namespace velmora

@@ -1,0 +1,23 @@
+#pragma once
+#include <glm/vec4.hpp>
+
+#include "platform/Component.h"
+#include "platform/Registry.h"
+#include "platform/Slot.h"
+#include "platform/Texture.h"
+
+namespace velmora {
+
+// A coloured (optionally textured) rectangle of the interface: panels, marks, icons.
+class Image : public Component {
+public:
+    static const char* kind_name() { return "Image"; }
+    const char* kind() const override { return kind_name(); }
+    static void describe(ClassBuilder<Image>& d);
+
+    glm::vec4 color{1.0f};
+    glm::vec4 rect{0.0f, 0.0f, 1280.0f, 720.0f};
+    AssetRef<Texture> texture;
+};
+
+}  // namespace velmora

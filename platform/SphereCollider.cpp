@@ -1,0 +1,11 @@
+#include "platform/SphereCollider.h"
+
+#include "platform/FieldTraits.h"
+
+namespace velmora {
+
+void SphereCollider::describe(ClassBuilder<SphereCollider>& d) {
+    d.field("center", &SphereCollider::center).field("radius", &SphereCollider::radius).field("trigger", &SphereCollider::trigger);
+}
+
+}  // namespace velmora

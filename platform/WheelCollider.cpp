@@ -1,0 +1,13 @@
+#include "platform/WheelCollider.h"
+
+#include "platform/FieldTraits.h"
+
+namespace velmora {
+
+void WheelCollider::describe(ClassBuilder<WheelCollider>& d) {
+    d.field("center", &WheelCollider::center)
+        .field("radius", &WheelCollider::radius)
+        .field("suspension", &WheelCollider::suspension);
+}
+
+}  // namespace velmora
