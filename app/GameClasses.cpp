@@ -3,6 +3,7 @@
 #include "ads/AdsClasses.h"
 #include "bus/BusClasses.h"
 #include "frontend/FrontendClasses.h"
+#include "frontend/Mainmanue.h"
 #include "level/LevelClasses.h"
 #include "platform/Registry.h"
 #include "tasks/TasksClasses.h"
@@ -19,6 +20,6 @@ void register_game_classes(Registry& r) {
     register_vehicle_classes(r);
 }
 
-void set_selected_level(int level) { (void)level; }
+void set_selected_level(int level) { Mainmanue::levelno = level; }
 
 }  // namespace velmora
