@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the game needs to build and test. Runs as root (CI and
+# fresh machines), or through sudo when it is there and we are not root.
+set -euo pipefail
+packages=(cmake g++ make pkg-config googletest libgtest-dev libbenchmark-dev nlohmann-json3-dev libglm-dev libbullet-dev)
+if [ "${VELMORA_DESKTOP:-0}" = "1" ]; then
+  packages+=(libsdl2-dev libsdl2-mixer-dev libimgui-dev xvfb)
+fi
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+as_root=()
+[ "$(id -u)" -ne 0 ] && as_root=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+"${as_root[@]}" apt-get update -q
+"${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"

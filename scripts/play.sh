@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs the game. Until the window exists this runs the headless
+# runner on the shipped content and prints the trace of what the game does.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_TESTS=OFF -DVELMORA_BENCH=OFF > /dev/null
+cmake --build build -j"$(nproc)" --target velmora-sim
+exec build/velmora-sim --content content --until 12 --script content/scripts/demo.txt "$@"
