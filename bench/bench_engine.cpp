@@ -78,7 +78,6 @@ void BM_ResumeDueStep(benchmark::State& state) {
                           {"objects", {{{"name", "t"}, {"components", {{{"type", "Idle"}}}}}}}};
     e.registry().add_script<Idle>();
     e.scenes().install(e.scenes().loader().load_text(doc.dump(), "one"));
-    // 1,000 hoppers each due every millisecond: one frame of a millisecond resumes all.
     auto& holder = *e.scenes().current()->roots()[0];
     for (int k = 0; k < 1000; ++k) {
         auto& ticker = holder.add<Ticker>();
