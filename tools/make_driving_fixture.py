@@ -354,8 +354,215 @@ def build_content(slots):
     return scene
 
 
+# Objects the shipped scene has on at its start (the fixture starts them off): the intro
+# set-ups and props the intros switch off, the day city, the first-mode music and HUD
+# groups the second mode switches off, and the first music track of the rotation.
+CONTENT_ON = ["seen1", "damybus", "buspassengers", "TRAFFIC", "lvl2cutseen", "buslvl2", "lvl4cutseen", "traffic4",
+              "bustationdoor2", "damybus26lvl", "lvl11cutseen", "lvl11cam1", "cityenvironmentcityday",
+              "gameplaymusic", "mode1", "mission", "cammode1", "allsounds", "mcamera", "Leveltext", "daybtn"]
+
+# Which ground materials each level's road uses (the ones its intro draws).
+LEVEL_GROUND = {0: [1, 2, 3], 1: [4, 5, 6], 2: [7, 8, 9], 3: [10, 11, 12], 4: [1, 2, 3]}
+
+# Interface panels: slot -> (rect x, y, w, h; colour; text).
+DIALOGUE = {
+    "pnl8": "*ring ring*", "lvl1pnl1": "Hello sir!", "lvl1pnl2": "Hi! How can I help you?",
+    "lvl1pnl3": "I ordered a bus from your company.", "lvl1pnl4": "Please come to the showroom.",
+    "lvl1pnl5": "I have just come in.", "pnl9": "Please wait a moment...", "wi8pnl": "A few moments, please.",
+    "lvl1pnl6": "Do you like the bus?", "lvl1pnl7": "It's the same one I ordered!",
+    "lvl2pnl1": "The bus has a puncture!", "lvl2pnl2": "Okay, I'll bring another one.",
+    "lvl4pnl": "We need petrol.", "lvl4pnl2": "Fill the tank, please.", "fillerbar": "Filling the tank...",
+    "brisvanepnl": "What a beautiful view!",
+}
+PANELS = {
+    "instructionpnllvl1": "Start the engine, fasten the seat belt and drive to the finish.",
+    "instructionpnllvl2": "Take the new bus to the customer.",
+    "instructionpnllvl3": "Start the engine and follow the arrows.",
+    "instructionpnllvl4": "Drive the full bus to the terminal.",
+    "pausepanal": "Paused", "splashpnl": "Velmora Bus", "loading": "Loading...",
+    "failpanal": "Level failed", "victorypanal": "Well done!", "completepnal2": "Level complete",
+    "comercialpnl": "Advertisement", "comercialpnl2": "Advertisement", "newcomercialpnl": "Advertisement",
+    "rainsrted": "Rain has started", "snowfallstrted": "Snowfall has started",
+    "beautifulweather": "What a beautiful night", "timerclock": "3 2 1", "gobtn": "GO!",
+    "strtjourneypnl": "Start the journey", "BlackScreen": "",
+}
+# Voices and sounds: slot -> tone in Hz.
+SOUNDS = ["hellosir", "hisir", "orderdbus", "showroom", "justcome", "likethebus", "itssame", "ringingsound",
+          "waitingsound", "fewmoments", "puncture", "okay", "busoutofcontrol", "dontpanic", "petrolneed", "filltank",
+          "sound1", "sound2", "sound3", "timersound", "congsound", "seatbeltsound", "doorclosed", "doorclosed1",
+          "dooropn", "dooropnsound1", "passangerwaitin", "dontstopbus", "horrible", "amazingplace", "amazingview",
+          "lookingwowsound", "animalsound", "stonesound", "sabzisound", "arivalsound", "oyebhai", "winsound", "clap",
+          "losssound", "nightsound", "crowd"]
+MUSIC = ["gameplaymusic", "gameplaymusic2", "nightmusic", "mode3music", "bgmusic"]
+# Cameras of the intros and cutscenes render above the chase camera (depth 1); the two
+# left on when an intro hands over render below it, so the driving view wins.
+CAMERAS_ABOVE = ["lelcam1", "lvecam2", "lvlcam3", "lvelcam4", "lvlcam5", "lvl6strtcam", "lvl11cam1", "lvl2cam3",
+                 "lvl5cutseencam", "lvl6cutseencam", "lvl6cutssencam2", "lvl6cutseen3cam", "lvl6camgirlboye",
+                 "lvl8anicam", "lvl9anicam", "lvl9cam2", "lvl10cam", "lvl10cam2", "lvl11cam", "pick1cam", "pick1cam2"]
+CAMERAS_BELOW = ["lvlcam6", "lvl2cam2"]
+
+
+def call(op, arg=None):
+    a = {"target": "GameManager", "call": "Gamemanager." + op}
+    if arg is not None:
+        a["arg"] = arg
+    return a
+
+
+def button(label, rect, actions):
+    return {"type": "Button", "label": label, "rect": rect, "onClick": actions}
+
+
+def ui_panel(rect, color, text, text_rect=None):
+    comps = [{"type": "Image", "color": color, "rect": rect}]
+    if text:
+        comps.append({"type": "Text", "text": text, "rect": text_rect or rect, "size": 28})
+    return comps
+
+
 def dress(scene):
-    pass
+    roots = {o["name"]: o for o in scene["objects"]}
+    assets = scene["assets"]
+    scene["skybox"] = "dayskybox"
+
+    def root(name):
+        return roots[name]
+
+    def add(name, *components):
+        root(name).setdefault("components", []).extend(components)
+
+    def kids(name, *children):
+        root(name).setdefault("children", []).extend(children)
+
+    for n in CONTENT_ON:
+        root(n)["active"] = True
+
+    # Both buses stand on the same start marker in every level. The first-mode bus rides
+    # in `mode1` and the second-mode bus in `cammode2`, which the level start switches
+    # off and on by mode, so the bus a level does not use is out of the world.
+    for bus_name, holder in (("bus", "mode1"), ("mode2bus", "cammode2")):
+        b = root(bus_name)
+        scene["objects"].remove(b)
+        kids(holder, b)
+    manager = root("GameManager")["components"][0]
+    manager["bus"] = ["mode1/bus"]
+    manager["mode2bus"] = "cammode2/mode2bus"
+    root("drivecam")["components"][0]["target"] = "mode1/bus"
+
+    # Materials and sounds.
+    mats = assets["materials"]
+    mats.update({
+        "grass": {"color": [0.32, 0.55, 0.25, 1]}, "busbody": {"color": [0.95, 0.75, 0.1, 1]},
+        "bus2body": {"color": [0.15, 0.45, 0.85, 1]}, "glass": {"color": [0.6, 0.8, 0.9, 1]},
+        "building": {"color": [0.75, 0.72, 0.68, 1]}, "buildingnight": {"color": [0.2, 0.2, 0.3, 1]},
+        "marker": {"color": [1, 0.3, 0.2, 1]}, "prop": {"color": [0.6, 0.6, 0.62, 1]},
+    })
+    clips = assets["clips"]
+    for k, n in enumerate(SOUNDS):
+        clips[n] = {"tone": 300 + 20 * k, "seconds": 0.4}
+    for k, n in enumerate(MUSIC):
+        clips["music_" + n] = {"tone": 220 + 55 * k, "seconds": 4.0}
+
+    # The ground and a road per level, made of the level's ground materials.
+    scene["objects"].insert(2, obj("Ground", components=[
+        {"type": "MeshRenderer", "mesh": "plane", "size": [3000, 1, 3000], "material": "grass"},
+        {"type": "BoxCollider", "size": [3000, 0.2, 3000], "center": [0, -0.1, 0]}]))
+    levels = [o for o in scene["objects"] if o["name"] == "levels"]
+    starts = [o for o in scene["objects"] if o["name"] == "startposition"]
+    for k, lv in enumerate(levels):
+        p, r = start_pose(k)
+        lv["position"] = p
+        lv["rotation"] = r
+        grounds = ["floormat%d" % m for m in LEVEL_GROUND[k]] if k in LEVEL_GROUND else ["floormat"] * 3
+        for j, mat in enumerate(grounds):
+            lv["children"].append(obj("road%d" % j, position=[0, 0.01, 60.0 + 120.0 * j], components=[
+                {"type": "MeshRenderer", "mesh": "plane", "size": [12, 1, 120], "material": mat}]))
+        lv["children"].append(obj("finishline", position=[0, 0.05, 360], components=[
+            {"type": "MeshRenderer", "mesh": "plane", "size": [12, 1, 2], "material": "marker"}]))
+        starts[k]["components"] = [{"type": "MeshRenderer", "mesh": "cube", "size": [0.3, 0.3, 0.3], "material": "marker"}]
+
+    # Buses: a body and four wheels each (children after the ones the code addresses).
+    for name, body in (("bus", "busbody"), ("mode2bus", "bus2body")):
+        add(name, {"type": "MeshRenderer", "mesh": "cube", "size": [2.6, 3.2, 11], "material": body})
+        for w, (x, z) in enumerate([(-1.2, 3.6), (1.2, 3.6), (-1.2, -3.6), (1.2, -3.6)]):
+            kids(name, obj("wheel%d" % w, position=[x, 0.55, z], components=[
+                {"type": "WheelCollider", "radius": 0.55, "suspension": 0.3}]))
+        # Child 1, shown for 3 s when the intro hands over: a label over the bus.
+        root(name)["children"][1]["components"] = [
+            {"type": "Text", "text": "Your bus", "rect": [440, 120, 400, 60], "size": 36}]
+    for n in ("damybus", "damybus26lvl", "buslvl2", "bus1", "bus2"):
+        add(n, {"type": "MeshRenderer", "mesh": "cube", "size": [2.6, 3.2, 11], "material": "prop"})
+
+    # Cameras.
+    for n in CAMERAS_ABOVE:
+        add(n, {"type": "Camera", "depth": 2, "far": 600})
+    for n in CAMERAS_BELOW:
+        add(n, {"type": "Camera", "depth": 0, "far": 600})
+    root("mcamera")["components"][0]["depth"] = -1
+
+    # The city, by day and by night.
+    for name, mat in (("cityenvironmentcityday", "building"), ("cityenvironmentcitynight", "buildingnight")):
+        for b in range(6):
+            kids(name, obj("building%d" % b, position=[-30.0 if b % 2 else 30.0, 10, 60.0 * b + 30], components=[
+                {"type": "MeshRenderer", "mesh": "cube", "size": [20, 20, 30], "material": mat}]))
+
+    # Sounds and music play when their object comes on.
+    for n in SOUNDS:
+        add(n, {"type": "AudioSource", "clip": n, "playOnAwake": True})
+    for n in MUSIC:
+        for o in scene["objects"]:
+            if o["name"] == n:
+                o.setdefault("components", []).append(
+                    {"type": "AudioSource", "clip": "music_" + n, "playOnAwake": True, "loop": True})
+    kids_of_sounds = root("allsounds")["children"]
+    clips["engine"] = {"tone": 90, "seconds": 2.0}
+    clips["traffic"] = {"tone": 150, "seconds": 2.0}
+    kids_of_sounds[0]["components"] = [{"type": "AudioSource", "clip": "traffic", "loop": True}]
+    kids_of_sounds[1]["components"] = [{"type": "AudioSource", "clip": "engine", "loop": True}]
+
+    # Panels on the 1280 x 720 canvas.
+    for n, text in DIALOGUE.items():
+        add(n, *ui_panel([240, 560, 800, 110], [0, 0, 0, 0.7], text))
+    for n, text in PANELS.items():
+        full = n in ("loading", "splashpnl", "BlackScreen", "comercialpnl", "comercialpnl2", "newcomercialpnl")
+        rect = [0, 0, 1280, 720] if full else [340, 160, 600, 400]
+        if n in ("rainsrted", "snowfallstrted", "beautifulweather", "timerclock", "gobtn", "strtjourneypnl"):
+            rect = [440, 80, 400, 80]
+        colour = [0, 0, 0, 1] if n == "BlackScreen" else [0.08, 0.1, 0.2, 0.9]
+        add(n, *ui_panel(rect, colour, text, [rect[0], rect[1] + 20, rect[2], 60]))
+    root("Leveltext")["components"][0].update({"rect": [1100, 20, 160, 40], "size": 28})
+
+    # Buttons.
+    add("fastbtn", button("Skip", [1120, 90, 140, 60], [call("skip")]))
+    add("seatbeltbtn", button("Seat belt", [1080, 460, 180, 70],
+                              [call("seatbelt"), {"target": "seatbeltbtn", "setActive": False}]))
+    add("daybtn", button("Day", [20, 260, 120, 50], [call("day")]))
+    add("daybtn2", button("Day", [20, 260, 120, 50], [call("day2")]))
+    kids("panalplayerbtn",
+         obj("enginebtn", components=[button("Engine", [1080, 380, 180, 70],
+                                             [call("enginestrt"), {"target": "panalplayerbtn/enginebtn", "setActive": False}])]),
+         obj("pausebtn", components=[button("Pause", [20, 20, 120, 50], [call("pause")])]),
+         obj("rainbtn", components=[button("Rain", [20, 80, 120, 50], [call("rain")])]),
+         obj("snowbtn", components=[button("Snow", [20, 140, 120, 50], [call("snow")])]),
+         obj("nightbtn", components=[button("Night", [20, 200, 120, 50], [call("night")])]))
+    # Respawns put the second-mode bus back on the road; they belong to its levels.
+    kids("cammode2",
+         obj("respawnbtn", components=[button("Respawn", [20, 400, 160, 50], [call("postions")])]),
+         obj("respawnbtn2", components=[button("Respawn 2", [20, 460, 160, 50], [call("postions2")])]))
+    # The driving controls themselves are the vehicle controller's (its scheme); this
+    # group only shows while the player may drive.
+    add("playerbtn", {"type": "Text", "text": "Drive!", "rect": [560, 20, 160, 40], "size": 28})
+    kids("pausepanal",
+         obj("resumebtn", components=[button("Resume", [420, 440, 200, 70], [call("resume")])]),
+         obj("homebtn", components=[button("Home", [660, 440, 200, 70], [call("home")])]))
+    kids("failpanal",
+         obj("restartbtn", components=[button("Restart", [420, 440, 200, 70], [call("Restart")])]),
+         obj("homebtn", components=[button("Home", [660, 440, 200, 70], [call("home")])]))
+    kids("completepnal2",
+         obj("nextbtn", components=[button("Next", [540, 360, 200, 70], [call("next")])]),
+         obj("restartbtn", components=[button("Restart", [420, 450, 200, 70], [call("Restart")])]),
+         obj("homebtn", components=[button("Home", [660, 450, 200, 70], [call("home")])]))
+
 
 
 # ---------------------------------------------------------------- output

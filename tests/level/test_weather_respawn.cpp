@@ -120,7 +120,9 @@ std::string outcome(TestGame& g, const std::string& points, double from) {
         std::string entry = points + (k ? "[" + std::to_string(k) + "]" : "");
         if (!g.find(entry)) break;
         glm::vec3 p = g.obj(entry).position();
-        if (glm::distance(g.obj("mode2bus").position(), p) < 1e-3 && g.when("drag mode2bus 0.01", from) >= 0)
+        // The level manager's own bus: after a restart it is the shipped scene's.
+        Object& bus = g.comp<Gamemanager>("GameManager").mode2bus.get();
+        if (glm::distance(bus.position(), p) < 1e-3 && g.when("drag " + bus.path() + " 0.01", from) >= 0)
             return std::to_string(k);
     }
     return "nothing";

@@ -1,0 +1,85 @@
+// The shipped driving scene: every level plays its intro without a fault, and its buttons
+// carry the player through the ritual, a pause, the weather, respawns and the next level.
+#include <gtest/gtest.h>
+
+#include "LevelFixture.h"
+#include "frontend/Mainmanue.h"
+#include "level/Gamemanager.h"
+
+using namespace velmora;
+using namespace velmora::test;
+
+namespace {
+void expect_no_fault(TestGame& g) {
+    for (const auto& l : g.trace().lines()) EXPECT_EQ(l.find(" fault "), std::string::npos) << l;
+}
+}  // namespace
+
+TEST(ShippedScene, EveryLevelPlaysItsIntroAndHandsOverTheControls) {
+    const double panel[12] = {78.5, 38, 3, 15, 3, 24, 3, 3, 3, 3, 11, 3};
+    const char* instruction[12] = {"instructionpnllvl1", "instructionpnllvl2", "instructionpnllvl3",
+                                   "instructionpnllvl4", "instructionpnllvl3", "instructionpnllvl3",
+                                   "instructionpnllvl3", "instructionpnllvl3", "instructionpnllvl3",
+                                   "instructionpnllvl3", "instructionpnllvl3", "instructionpnllvl3"};
+    for (int level = 0; level < 12; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        TestGame g;
+        reset_level_statics(level);
+        g.load_scene("Gameplay");
+        double t = panel[level] + 1;
+        g.script(std::to_string(t) + " press panalplayerbtn/enginebtn\n" + std::to_string(t + 2) +
+                 " press seatbeltbtn\n");
+        g.run_until(t + 10);
+        EXPECT_EQ(g.when(std::string("on ") + instruction[level]), panel[level]);
+        EXPECT_TRUE(g.on("playerbtn"));
+        EXPECT_FALSE(g.on("seatbeltbtn")) << "the seat-belt button hides itself";
+        EXPECT_EQ(g.on("mode1/bus"), level <= 4);
+        EXPECT_EQ(g.on("cammode2/mode2bus"), level >= 5) << "only the level's bus is in the world";
+        expect_no_fault(g);
+    }
+}
+
+TEST(ShippedScene, ButtonsOfTheDrivingViewAndThePanels) {
+    TestGame g;
+    reset_level_statics(6);
+    g.load_scene("Gameplay");
+    g.script("10 press panalplayerbtn/pausebtn\n"
+             "17 press pausepanal/resumebtn\n"
+             "20 press panalplayerbtn/nightbtn\n"
+             "22 press daybtn\n"
+             "30 press cammode2/respawnbtn\n"
+             "40 press cammode2/respawnbtn2\n");
+    g.run_until(60);
+    EXPECT_EQ(g.when("on pausepanal"), 16);
+    EXPECT_EQ(g.when("off pausepanal"), 17);
+    EXPECT_EQ(g.when("skybox nightsky"), 20);
+    EXPECT_EQ(g.when("skybox dayskybox", 20), 22);
+    EXPECT_EQ(g.when("drag cammode2/mode2bus 0.01"), 32);
+    EXPECT_EQ(Gamemanager::P, 1);
+    EXPECT_EQ(Gamemanager::P2, 1);
+
+    g.obj("completepnal2").on();
+    g.do_("press completepnal2/nextbtn");
+    g.run_until(62);
+    EXPECT_EQ(Mainmanue::levelno, 7);
+    EXPECT_EQ(g.when("scene Gameplay", 1), 61);
+    expect_no_fault(g);
+}
+
+TEST(ShippedScene, TheSkipButtonCanOnlyBePressedDuringTheIntro) {
+    struct Case {
+        int level;
+        double press;
+        bool skips;
+    };
+    for (Case c : {Case{0, 30, true}, Case{0, 80, false}, Case{5, 10, true}, Case{5, 25, false}, Case{6, 1, false}}) {
+        SCOPED_TRACE("level " + std::to_string(c.level) + " at " + std::to_string(c.press));
+        TestGame g;
+        reset_level_statics(c.level);
+        g.load_scene("Gameplay");
+        g.script(std::to_string(c.press) + " press fastbtn\n");
+        g.run_until(c.press + 1);
+        EXPECT_EQ(g.when("on comercialpnl2") >= 0, c.skips);
+        EXPECT_EQ(g.trace().events_with_prefix("fault runner").size(), c.skips ? 0u : 1u);
+    }
+}
