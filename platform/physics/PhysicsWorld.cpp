@@ -12,6 +12,7 @@
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/PhysicsCollider.h"
 #include "platform/physics/PhysicsVehicle.h"
+#include "platform/physics/TriggerDispatch.h"
 
 namespace velmora {
 namespace {
@@ -32,6 +33,7 @@ bool same(const btTransform& x, const btTransform& y) {
 PhysicsWorld::PhysicsWorld(glm::vec3 gravity)
     : config_(std::make_unique<btDefaultCollisionConfiguration>()),
       dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
+      trigger_dispatch_(std::make_unique<TriggerDispatch>(*dispatcher_, *config_)),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
       filter_(std::make_unique<CollisionFilter>()),
@@ -230,6 +232,8 @@ void PhysicsWorld::set_pose(BodyId id, glm::vec3 position, glm::quat rotation, b
         rigid.setInterpolationWorldTransform(xf);
         break;
     }
+    // Moving bodies are awake now: the step refits their boxes and carries their triggers.
+    if (!b.is_static()) return;
     world_->updateSingleAabb(&rigid);
     for (PhysicsCollider* c : b.colliders) {
         if (!c->in_world) continue;

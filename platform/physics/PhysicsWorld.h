@@ -23,6 +23,7 @@ struct PhysicsCollider;
 class PhysicsVehicle;
 class CollisionFilter;
 class ContactTracker;
+class TriggerDispatch;
 
 class PhysicsWorld {
 public:
@@ -114,6 +115,7 @@ private:
 
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<TriggerDispatch> trigger_dispatch_;
     std::unique_ptr<btBroadphaseInterface> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<CollisionFilter> filter_;

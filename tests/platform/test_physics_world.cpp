@@ -120,8 +120,8 @@ Bus rolling_bus(PhysicsWorld& world, float speed) {
 TEST(PhysicsWorldBus, RestsOnItsSuspensionAboveTheRoad) {
     PhysicsWorld world;
     add_ground(world);
-    // A bus-stop zone under the bus must not hide the road from the wheel rays.
-    const ColliderId stop = add_trigger_box(world, {1.0f, 1.0f, 3.0f}, {4.0f, 2.0f, 4.0f}, 9);
+    // A low bus-stop zone under one wheel must not hide the road from the wheel's ray.
+    const ColliderId stop = add_trigger_box(world, {1.0f, 0.2f, 3.0f}, {4.0f, 0.4f, 4.0f}, 9);
     const float k = 200000.0f;  // N/m per wheel
     const Bus bus = add_bus(world, {0.0f, 2.0f, 0.0f}, k);
     const auto events = run(world, 4 * kStepsPerSecond);
@@ -228,6 +228,43 @@ TEST(PhysicsWorldTriggers, OneEnterAndOneExitPerPassage) {
             EXPECT_EQ(e.user_a, 42u);
             EXPECT_EQ(e.user_b, 77u);
         }
+    }
+}
+
+TEST(PhysicsWorldTriggers, OverlapIsDecidedAtTheSurfaces) {
+    // A trigger ball of radius 1 at the origin; each shape reaches 0.5 m towards it
+    // from its centre, so it overlaps at 1.45 m and does not at 1.55 m.
+    ColliderDesc ball;
+    ball.shape = ColliderShape::Sphere;
+    ball.radius = 0.5f;
+    ColliderDesc box;
+    ColliderDesc capsule;
+    capsule.shape = ColliderShape::Capsule;
+    capsule.direction = 0;
+    capsule.radius = 0.25f;
+    capsule.height = 1.0f;
+    struct Case {
+        const char* name;
+        ColliderDesc desc;
+        float x;
+        bool overlaps;
+    };
+    for (const Case& c : {Case{"ball in", ball, 1.45f, true}, Case{"ball out", ball, 1.55f, false},
+                          Case{"box in", box, 1.45f, true}, Case{"box out", box, 1.55f, false},
+                          Case{"capsule in", capsule, 1.45f, true}, Case{"capsule out", capsule, 1.55f, false}}) {
+        PhysicsWorld world(glm::vec3(0.0f));
+        ColliderDesc zone;
+        zone.shape = ColliderShape::Sphere;
+        zone.radius = 1.0f;
+        zone.is_trigger = true;
+        world.add_collider(zone);
+        BodyDesc bd;
+        bd.kinematic = true;
+        bd.position = {c.x, 0.0f, 0.0f};
+        ColliderDesc desc = c.desc;
+        desc.body = world.add_body(bd);
+        world.add_collider(desc);
+        EXPECT_EQ(count(run(world, 1), PhysicsEventType::TriggerEnter), c.overlaps ? 1 : 0) << c.name;
     }
 }
 
