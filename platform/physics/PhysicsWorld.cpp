@@ -187,8 +187,9 @@ void PhysicsWorld::remove_body(BodyId id) {
     PhysicsBody* b = bodies_.find(id.value);
     if (!b) return;
     for (VehicleId v : std::vector<VehicleId>(b->vehicles)) remove_vehicle(v);
-    for (PhysicsCollider* c : std::vector<PhysicsCollider*>(b->colliders)) drop_collider(*c);
+    // Out of the world before the shapes its compound points at go.
     world_->removeRigidBody(b->rigid.get());
+    for (PhysicsCollider* c : std::vector<PhysicsCollider*>(b->colliders)) drop_collider(*c);
     bodies_.take(id.value);
 }
 

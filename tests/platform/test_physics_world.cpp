@@ -219,6 +219,7 @@ TEST(PhysicsWorldTriggers, OneEnterAndOneExitPerPassage) {
             events.insert(events.end(), step.begin(), step.end());
         }
         ASSERT_GT(world.position(w.body).x, 3.0f) << kinematic;
+        EXPECT_NEAR(world.linear_velocity(w.body).x, 2.5f, 0.01f) << kinematic;  // walkers get a velocity
         ASSERT_EQ(events.size(), 2u) << kinematic;
         EXPECT_EQ(events[0].type, PhysicsEventType::TriggerEnter);
         EXPECT_EQ(events[1].type, PhysicsEventType::TriggerExit);
