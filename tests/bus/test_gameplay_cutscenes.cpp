@@ -5,10 +5,8 @@
 
 #include <string>
 
-#include "bus/BusScene.h"
+#include "bus/BusFixture.h"
 #include "bus/Gameplay.h"
-#include "frontend/Mainmanue.h"
-#include "level/Gamemanager.h"
 #include "platform/BoxCollider.h"
 #include "platform/Rigidbody.h"
 #include "support/TestGame.h"
@@ -21,6 +19,7 @@ namespace {
 constexpr double kEnter = 2.0;
 
 struct Cutscene {
+    int level;               // the level the zone lies in
     const char* zone;
     const char* bus;         // the bus that is held and released
     const char* scene;       // the camera or object switched on at entry
@@ -34,31 +33,25 @@ struct Cutscene {
 };
 
 const Cutscene kCutscenes[] = {
-    {"lookingwow", "bus", "lvl2cam3", 9, false, false, "lookingwowsound", 4, 9},
-    {"lvl5cutseen", "bus", "lvl5cutseencam", 10, false, true, "fireeffect", 3, 10},
-    {"brisvanepnl", "mode2bus", "brisvanepnl", 7, true, false, "brisvane", 2, 7},
-    {"girlboye", "mode2bus", "lvl6camgirlboye", 7, false, false},
-    {"treefall", "mode2bus", "treefall", 9, false, false, "treefallpoint", -1, 11},
-    {"villageani", "mode2bus", "villagesceen", 17, false, false},
-    {"lvl10cutseen", "mode2bus", "lvl10cam", 18, false, false, "sabzisound", 4, 18},
-    {"lvl11cutseen", "mode2bus", "lvl11cam", 12, false, false},
-    {"lvl8cutseen", "mode2bus", "lvl8anicam", 12, false, false},
-    {"lvl9cutseen2", "mode2bus", "lvl9cam2", 12, false, false},
-    {"lvl6cutseen", "mode2bus", "lvl6cutseencam", 16, false, false, "amazingview", 3, 16},
-    {"zooanimation", "mode2bus", "lvl6cutssencam2", 11, false, false, "animalsound", 3, 11},
-    {"landsliding", "mode2bus", "landsliding", 11, false, false, "stonesound", 3, 11},
-    {"lvl6cutseen3", "mode2bus", "lvl6cutseen3cam", 11, false, false, "amazingplace", 3, 11},
+    {1, "lookingwow", "bus", "lvl2cam3", 9, false, false, "lookingwowsound", 4, 9},
+    {4, "lvl5cutseen", "bus", "lvl5cutseencam", 10, false, true, "fireeffect", 3, 10},
+    {5, "brisvanepnl", "mode2bus", "brisvanepnl", 7, true, false, "brisvane", 2, 7},
+    {5, "girlboye", "mode2bus", "lvl6camgirlboye", 7, false, false},
+    {6, "treefall", "mode2bus", "treefall", 9, false, false, "treefallpoint", -1, 11},
+    {6, "villageani", "mode2bus", "villagesceen", 17, false, false},
+    {9, "lvl10cutseen", "mode2bus", "lvl10cam", 18, false, false, "sabzisound", 4, 18},
+    {10, "lvl11cutseen", "mode2bus", "lvl11cam", 12, false, false},
+    {7, "lvl8cutseen", "mode2bus", "lvl8anicam", 12, false, false},
+    {8, "lvl9cutseen2", "mode2bus", "lvl9cam2", 12, false, false},
+    {5, "lvl6cutseen", "mode2bus", "lvl6cutseencam", 16, false, false, "amazingview", 3, 16},
+    {5, "zooanimation", "mode2bus", "lvl6cutssencam2", 11, false, false, "animalsound", 3, 11},
+    {5, "landsliding", "mode2bus", "landsliding", 11, false, false, "stonesound", 3, 11},
+    {5, "lvl6cutseen3", "mode2bus", "lvl6cutseen3cam", 11, false, false, "amazingplace", 3, 11},
 };
 
 class Cutscenes : public ::testing::TestWithParam<Cutscene> {
 protected:
-    void SetUp() override {
-        Mainmanue::i = 0;
-        g.load_text(test::bus_scene_json());
-        // Driving: the player has the controls and the chase camera.
-        g.obj("playerbtn").on();
-        g.obj("drivecam").on();
-    }
+    void SetUp() override { test::drive_level(g, GetParam().level); }
     TestGame g;
 };
 

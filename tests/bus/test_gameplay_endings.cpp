@@ -8,9 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "bus/BusScene.h"
+#include "bus/BusFixture.h"
 #include "bus/Gameplay.h"
-#include "frontend/Mainmanue.h"
 #include "platform/Rigidbody.h"
 #include "support/TestGame.h"
 
@@ -28,13 +27,6 @@ void expect_timeline(TestGame& g, const Timeline& t) {
     for (const auto& [at, event] : t) EXPECT_DOUBLE_EQ(g.when(event, kEnter), kEnter + at) << event;
 }
 
-// Driving, with the driving sounds and the music of the mode on.
-void drive(TestGame& g) {
-    Mainmanue::i = 0;
-    g.load_text(test::bus_scene_json());
-    for (const char* o : {"playerbtn", "drivecam", "allsounds", "mode3music", "nightsound", "mode2"}) g.obj(o).on();
-}
-
 // The level is over: no controls, no drive camera, one interstitial, no fault.
 void expect_over(TestGame& g) {
     EXPECT_FALSE(g.on("playerbtn"));
@@ -45,11 +37,12 @@ void expect_over(TestGame& g) {
 
 class Endings : public ::testing::Test {
 protected:
-    void SetUp() override { drive(g); }
+    void SetUp() override { test::drive_level(g, 6); }
     TestGame g;
 };
 
 struct Won {
+    int level;
     const char* zone;
     const char* via;       // the bus that drives in
     const char* braked;    // the bus whose drag goes to 5
@@ -59,14 +52,14 @@ struct Won {
 
 const Won kWon[] = {
     // The finish brakes the selected bus even when the second-mode bus drives in.
-    {"finish", "mode2bus", "bus", 7, 12,
-     {{0, "disable Zones/finish BoxCollider"}, {0, "off allsounds/drivingsounds"}, {0, "off mode3music"},
-      {0, "off nightsound"}, {0, "off Zones/finish/finisharrow"}, {1, "off drivecam"}, {1, "on bus/child0"},
+    {6, "finish", "mode2bus", "bus", 7, 12,
+     {{0, "disable Zones/finish BoxCollider"}, {0, "off allsounds/child1"}, {0, "off mode3music"},
+      {0, "off nightsound"}, {0, "off Zones/finish/child0"}, {1, "off drivecam"}, {1, "on bus/child0"},
       {1, "on mode2bus/child0"}}},
-    {"lvl9cutseen", "mode2bus", "mode2bus", 18, 23,
+    {8, "lvl9cutseen", "mode2bus", "mode2bus", 18, 23,
      {{0, "on lvl9anicam"}, {4, "on roadblock"}, {12, "off roadblock"}, {12, "off lvl9anicam"},
       {12, "on mode2bus/child0"}}},
-    {"lvl10cutseen2", "mode2bus", "mode2bus", 20, 25,
+    {9, "lvl10cutseen2", "mode2bus", "mode2bus", 20, 25,
      {{0, "on lvl10cam2"}, {0, "enable bus1 WaypointMover"}, {0, "enable bus2 WaypointMover"}, {4, "on crowd"},
       {8, "enable bus1 Animator"}, {18, "off crowd"}, {20, "off lvl10cam2"}}},
 };
@@ -75,7 +68,7 @@ TEST(WonEndings, VictoryPanelThenCompletionPanelWithOneInterstitial) {
     for (const Won& w : kWon) {
         SCOPED_TRACE(w.zone);
         TestGame g;
-        drive(g);
+        test::drive_level(g, w.level);
         g.script(std::to_string(kEnter) + " enter Zones/" + w.zone + " " + w.via + "\n");
         g.run_until(kEnter + w.complete + 5);
 
@@ -98,11 +91,11 @@ TEST_F(Endings, FailShowsTheNoticeForThreeSecondsThenTheFailPanel) {
     g.script("1 hit fail bus\n"
              "2 hit fail bus\n");  // the same object again: its collider is off
     g.run_until(10);
-    expect_timeline(g, {{0, "disable fail MeshCollider"}, {0, "off allsounds/drivingsounds"}, {0, "off mode3music"},
+    expect_timeline(g, {{0, "disable fail MeshCollider"}, {0, "off allsounds/child1"}, {0, "off mode3music"},
                         {0, "off nightsound"}, {0, "on oyebhai"}, {0, "off playerbtn"},
                         // the crash brakes both buses, whatever the mode
                         {0, "drag bus 10"}, {0, "drag mode2bus 10"}, {1, "off oyebhai"}, {1, "on losssound"},
-                        {1, "off allsounds/music"}, {1, "off drivecam"}, {1, "on comercialpnl"}, {1, "off mode2"},
+                        {1, "off allsounds/child0"}, {1, "off drivecam"}, {1, "on comercialpnl"}, {1, "off mode2"},
                         {3, "ad interstitial"}, {4, "off comercialpnl"}, {4, "on failpanal"}});
     EXPECT_TRUE(g.on("failpanal"));
     EXPECT_TRUE(g.on("losssound"));

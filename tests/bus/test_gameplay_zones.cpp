@@ -5,9 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "bus/BusScene.h"
+#include "bus/BusFixture.h"
 #include "bus/Gameplay.h"
-#include "frontend/Mainmanue.h"
 #include "platform/BoxCollider.h"
 #include "platform/ChaseCamera.h"
 #include "platform/Rigidbody.h"
@@ -17,13 +16,6 @@ using namespace velmora;
 using velmora::test::TestGame;
 
 namespace {
-
-void drive(TestGame& g) {
-    Mainmanue::i = 0;
-    g.load_text(test::bus_scene_json());
-    g.obj("playerbtn").on();
-    g.obj("drivecam").on();
-}
 
 // Events traced from line `from` on, without their times.
 std::vector<std::string> events_since(TestGame& g, std::size_t from) {
@@ -35,7 +27,7 @@ std::vector<std::string> events_since(TestGame& g, std::size_t from) {
 
 class Zones : public ::testing::Test {
 protected:
-    void SetUp() override { drive(g); }
+    void SetUp() override { test::drive_level(g, 2); }
     Gameplay& gameplay() { return g.comp<Gameplay>("bus"); }
     TestGame g;
 };
@@ -50,7 +42,7 @@ TEST(ZoneRows, ZonesWithoutACutsceneDoTheirRowAndNothingElse) {
         {"TunnelIn", {"chasecam 11 2"}},
         {"Tunnelout", {"chasecam 11 2"}},
         {"chkpoint",
-         {"disable Zones/chkpoint BoxCollider", "off Zones/chkpoint/chkarrow", "on Zones/chkpoint/chkpassed"}},
+         {"disable Zones/chkpoint BoxCollider", "off Zones/chkpoint/child0", "on Zones/chkpoint/child1"}},
         {"amzingplace", {"on amazingplace", "off amazingplace"}},
         {"dontstopbus", {"on dontstopbus"}},
         {"horibletrack", {"on horrible"}},
@@ -60,7 +52,7 @@ TEST(ZoneRows, ZonesWithoutACutsceneDoTheirRowAndNothingElse) {
     for (const Row& r : rows) {
         SCOPED_TRACE(r.zone);
         TestGame g;
-        drive(g);
+        test::drive_level(g, 2);
         const auto before = g.trace().lines().size();
         g.do_(std::string("enter Zones/") + r.zone + " bus");
         g.run_for(10);  // no hold and no release follow
@@ -69,7 +61,7 @@ TEST(ZoneRows, ZonesWithoutACutsceneDoTheirRowAndNothingElse) {
 }
 
 TEST_F(Zones, NamesThatDifferInCaseOrMatchNoRowChangeNothing) {
-    for (const char* zone : {"tunnelin", "TUNNELOUT", "Finish", "nowhere"}) {
+    for (const char* zone : test::kDecoyZones) {
         SCOPED_TRACE(zone);
         const auto before = g.trace().lines().size();
         g.do_(std::string("enter Zones/") + zone + " bus");
@@ -120,7 +112,7 @@ TEST(SharedSlot, TheLaterStepOnAmazingplaceWins) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
         TestGame g;
-        drive(g);
+        test::drive_level(g, 5);
         g.script(c.script);
         g.run_until(20);
         std::vector<std::string> got;
