@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -203,7 +204,9 @@ float decode_float_text(const std::string& text, const std::string& where) {
 Settings::Value decode_value(const FileJson& j, const std::string& where) {
     if (!j.is_object() || j.size() != 1)
         throw BadFile(where + ": value must be an object with one of int, float or string");
-    const auto& [type, v] = *j.items().begin();
+    const auto member = j.begin();
+    const std::string& type = member.key();
+    const FileJson& v = member.value();
     if (type == "int") {
         if (v.is_number_unsigned() && v.get<std::uint64_t>() <= std::numeric_limits<std::int32_t>::max())
             return static_cast<std::int32_t>(v.get<std::uint64_t>());
@@ -285,7 +288,7 @@ int rename_no_replace(const std::filesystem::path& from, const std::filesystem::
     return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
-// Appends "<indent>"key": value" lines of one JSON object in key order.
+// Appends one member object of the file, a value a line, in key order.
 void append_members(std::string& out, const char* name, const std::map<std::string, const Settings::Value*>& members) {
     out += ",\n  \"";
     out += name;
@@ -318,33 +321,40 @@ Settings::~Settings() {
     saver_.join();
 }
 
+Settings::Value* Settings::find_locked(const std::string& key) const {
+    for (const auto& r : recent_)
+        if (r.key && *r.key == key) return r.value;
+    const auto it = values_.find(key);
+    if (it == values_.end()) return nullptr;
+    Value* value = const_cast<Value*>(&it->second);  // `values_` itself is not const
+    recent_[recent_next_++ % std::size(recent_)] = {&it->first, value};
+    return value;
+}
+
 std::int32_t Settings::get_int(const std::string& key) const {
     std::lock_guard lock(mutex_);
-    const auto it = values_.find(key);
-    if (it == values_.end()) return 0;
-    const auto* v = std::get_if<std::int32_t>(&it->second);
-    return v ? *v : 0;
+    const Value* v = find_locked(key);
+    const auto* i = v ? std::get_if<std::int32_t>(v) : nullptr;
+    return i ? *i : 0;
 }
 
 float Settings::get_float(const std::string& key) const {
     std::lock_guard lock(mutex_);
-    const auto it = values_.find(key);
-    if (it == values_.end()) return 0.0f;
-    const auto* v = std::get_if<float>(&it->second);
-    return v ? *v : 0.0f;
+    const Value* v = find_locked(key);
+    const auto* f = v ? std::get_if<float>(v) : nullptr;
+    return f ? *f : 0.0f;
 }
 
 std::string Settings::get_string(const std::string& key) const {
     std::lock_guard lock(mutex_);
-    const auto it = values_.find(key);
-    if (it == values_.end()) return {};
-    const auto* v = std::get_if<std::string>(&it->second);
-    return v ? *v : std::string();
+    const Value* v = find_locked(key);
+    const auto* s = v ? std::get_if<std::string>(v) : nullptr;
+    return s ? *s : std::string();
 }
 
 bool Settings::has(const std::string& key) const {
     std::lock_guard lock(mutex_);
-    return values_.count(key) != 0;
+    return find_locked(key) != nullptr;
 }
 
 // The frame-thread path: one lookup under the lock, and a wake-up of the saver only for the
@@ -354,13 +364,12 @@ void Settings::store(const std::string& key, const T& v, const char* type) {
     bool wake = false;
     {
         std::lock_guard lock(mutex_);
-        const auto it = values_.find(key);
-        if (it == values_.end()) {
+        if (Value* slot = find_locked(key); !slot) {
             values_.emplace(key, v);
-        } else if (const T* cur = std::get_if<T>(&it->second); cur && same_value(*cur, v)) {
+        } else if (const T* cur = std::get_if<T>(slot); cur && same_value(*cur, v)) {
             return;
         } else {
-            it->second = v;
+            *slot = v;
         }
         ++change_seq_;
         if (!saver_told_) {

@@ -79,6 +79,14 @@ public:
 private:
     using Map = std::unordered_map<std::string, Value>;
 
+    // The last few keys set or read, checked before hashing: a slider hits the same two
+    // keys every frame. Map nodes are never erased, so the pointers stay valid.
+    struct RecentKey {
+        const std::string* key = nullptr;
+        Value* value = nullptr;
+    };
+    Value* find_locked(const std::string& key) const;
+
     template <class T>
     void store(const std::string& key, const T& v, const char* type);
     void load();
@@ -91,6 +99,8 @@ private:
 
     mutable std::mutex mutex_;
     Map values_;
+    mutable RecentKey recent_[4];
+    mutable unsigned recent_next_ = 0;
     ChangeObserver observer_;  // main thread only
     std::condition_variable saver_cv_;
     std::condition_variable saved_cv_;

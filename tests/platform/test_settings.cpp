@@ -455,6 +455,7 @@ TEST(SettingsCrash, KillAtAnyMomentLeavesTheOldOrTheNewFile) {
             try {
                 Settings s(dir.path());
                 std::int32_t gen = s.get_int("gen");
+                if (::write(fds[1], &gen, sizeof gen) != sizeof gen) ::_exit(3);  // loaded: ready
                 for (;;) {
                     write_generation(s, ++gen);
                     s.flush();
@@ -465,12 +466,14 @@ TEST(SettingsCrash, KillAtAnyMomentLeavesTheOldOrTheNewFile) {
             ::_exit(2);
         }
         ::close(fds[1]);
+        // Wait until the child has loaded, however slow fork is here, then kill it mid-work.
+        std::int32_t gen = 0;
+        ASSERT_EQ(::read(fds[0], &gen, sizeof gen), static_cast<ssize_t>(sizeof gen));
         std::this_thread::sleep_for(std::chrono::microseconds(delay_us(rng)));
         ::kill(pid, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child ended by itself: " << status;
-        std::int32_t gen = 0;
         while (::read(fds[0], &gen, sizeof gen) == sizeof gen) flushed = std::max(flushed, gen);
         ::close(fds[0]);
 
