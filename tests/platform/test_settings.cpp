@@ -442,7 +442,7 @@ TEST(SettingsCrash, KillAtAnyMomentLeavesTheOldOrTheNewFile) {
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 rng(seed);
-    std::uniform_int_distribution<int> delay_us(0, 3000);
+    int max_delay_us = 3000;  // widened below if one save takes longer on this build
     std::int32_t flushed = 0;  // highest generation the child reported durable
 
     for (int round = 0; round < 200; ++round) {
@@ -469,7 +469,17 @@ TEST(SettingsCrash, KillAtAnyMomentLeavesTheOldOrTheNewFile) {
         // Wait until the child has loaded, however slow fork is here, then kill it mid-work.
         std::int32_t gen = 0;
         ASSERT_EQ(::read(fds[0], &gen, sizeof gen), static_cast<ssize_t>(sizeof gen));
-        std::this_thread::sleep_for(std::chrono::microseconds(delay_us(rng)));
+        if (round == 0) {
+            // Let the first child finish one save, and size the kill window to a few saves.
+            const auto start = std::chrono::steady_clock::now();
+            ASSERT_EQ(::read(fds[0], &gen, sizeof gen), static_cast<ssize_t>(sizeof gen));
+            flushed = gen;
+            const auto took = std::chrono::duration_cast<std::chrono::microseconds>(
+                std::chrono::steady_clock::now() - start);
+            max_delay_us = std::max<int>(max_delay_us, static_cast<int>(3 * took.count()));
+        }
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(std::uniform_int_distribution<int>(0, max_delay_us)(rng)));
         ::kill(pid, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
