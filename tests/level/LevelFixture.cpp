@@ -24,6 +24,43 @@ nlohmann::json& manager_fields(nlohmann::json& scene) {
     throw std::runtime_error("fixture without a Gamemanager");
 }
 
+void set_root_active(nlohmann::json& scene, const std::vector<std::string>& names, bool active) {
+    for (const std::string& n : names) {
+        bool found = false;
+        for (auto& o : scene["objects"])
+            if (o["name"] == n) {
+                o["active"] = active;
+                found = true;
+            }
+        if (!found) throw std::runtime_error("fixture has no root " + n);
+    }
+}
+
+void blank_ground(nlohmann::json& scene) {
+    auto& assets = scene["assets"];
+    assets["textures"]["blank"] = {{"checker", {{1, 1, 1}, {1, 1, 1}}}, {"size", 4}};
+    for (auto& [name, m] : assets["materials"].items())
+        if (name.rfind("floormat", 0) == 0) m["texture"] = "blank";
+}
+
+int line_index(TestGame& g, const std::string& prefix) {
+    const auto& lines = g.trace().lines();
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        auto sp = lines[k].find(' ');
+        if (sp != std::string::npos && lines[k].compare(sp + 1, prefix.size(), prefix) == 0) return int(k);
+    }
+    return -1;
+}
+
+double first_time_with_prefix(TestGame& g, const std::string& prefix, double from) {
+    for (const std::string& l : g.trace().lines()) {
+        auto sp = l.find(' ');
+        double t = std::stod(l);
+        if (t >= from && sp != std::string::npos && l.compare(sp + 1, prefix.size(), prefix) == 0) return t;
+    }
+    return -1;
+}
+
 void reset_level_statics(int levelno) {
     Mainmanue::levelno = levelno;
     Mainmanue::i = 0;

@@ -3,6 +3,7 @@
 // the level flow reads put back to a known start.
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "support/TestGame.h"
 
@@ -14,6 +15,17 @@ inline constexpr const char* kDrivingFixture = VELMORA_SOURCE_DIR "/tests/fixtur
 nlohmann::json driving_fixture_json();
 // The Gamemanager component of the fixture's "GameManager" object.
 nlohmann::json& manager_fields(nlohmann::json& scene);
+
+// Switches root objects on (or off) in the scene file, as a scene's content would have them.
+void set_root_active(nlohmann::json& scene, const std::vector<std::string>& names, bool active = true);
+// Gives every ground material a texture of none of the arrays, so that every draw shows
+// in the trace as a "texture" line.
+void blank_ground(nlohmann::json& scene);
+
+// Trace lookups by the start of the event text: the time of the first such line at or
+// after `from` (negative if none), and the index of the first among all lines (-1 if none).
+double first_time_with_prefix(TestGame& g, const std::string& prefix, double from = -1);
+int line_index(TestGame& g, const std::string& prefix);
 
 // Resets the statics the level flow uses (selection, counters, flags, instances).
 void reset_level_statics(int levelno);
