@@ -24,8 +24,9 @@ TEST(LevelStart, EveryLevelIndex) {
 
         EXPECT_EQ(g.when("sleep -1"), 0);
         EXPECT_TRUE(g.self_on("levels" + entry));
-        for (int other = 0; other < 12; ++other)
+        for (int other = 0; other < 12; ++other) {
             if (other != level) EXPECT_FALSE(g.self_on(other ? "levels[" + std::to_string(other) + "]" : "levels"));
+        }
         EXPECT_EQ(g.comp<Text>("Leveltext").text(), std::to_string(level + 1));
         EXPECT_EQ(g.comp<Camera>("mcamera").far_clip(), first ? 170 : 150);
 
