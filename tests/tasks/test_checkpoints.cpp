@@ -4,7 +4,7 @@
 
 #include "platform/Engine.h"
 #include "support/TestGame.h"
-#include "tests/tasks/TaskScene.h"
+#include "tests/tasks/TaskScenes.h"
 
 using namespace velmora;
 using velmora::test::json;

@@ -5,19 +5,17 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "ads/CallAds.h"
-#include "frontend/Mainmanue.h"
-#include "level/Gamemanager.h"
 #include "platform/Animator.h"
 #include "platform/WaypointMover.h"
 #include "support/TestGame.h"
 #include "tasks/Petrol.h"
 #include "tasks/TasksTrigger.h"
-#include "tests/tasks/TaskScene.h"
+#include "tests/tasks/TaskScenes.h"
 
 using namespace velmora;
 using velmora::test::json;
 using velmora::test::node;
+using velmora::test::reset_statics;
 using velmora::test::TestGame;
 
 namespace {
@@ -64,13 +62,6 @@ std::string walker_scene(const json& walkers, bool mode2bus_has_path = true) {
     objects.push_back(marker("sign", "Untagged"));
     for (auto& w : walkers) objects.push_back(w);
     return json{{"format", "velmora-scene/1"}, {"name", "Gameplay"}, {"objects", objects}}.dump();
-}
-
-void reset_statics(int level) {
-    Mainmanue::levelno = level;
-    Mainmanue::i = 0;
-    Gamemanager::instac.set(nullptr);
-    CallAds::instance.set(nullptr);
 }
 
 constexpr float kTol = 1e-5f;
