@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <glm/gtc/quaternion.hpp>
 
-#include "frontend/Mainmanue.h"
 #include "level/Gamemanager.h"
 #include "level/Player.h"
 #include "platform/Animator.h"
@@ -32,7 +31,7 @@ void Petrol::start() {
     object().get<Animator>().set_bool("walk", true);
     if (busPassenger) {
         // Boarding passengers walk the path into the selected bus, in both modes.
-        Object& bus = Gamemanager::instac->bus.at_int(Mainmanue::i);
+        Object& bus = Gamemanager::instac->selected_bus();
         if (Player* p = bus.find<Player>()) {
             SlotMeta mine = PassengerWayPoints.meta;
             PassengerWayPoints = p->loadWayPoints;
