@@ -1,0 +1,23 @@
+#include "tasks/csDestroyEffect.h"
+
+#include "platform/Collider.h"
+#include "platform/Engine.h"
+#include "platform/FieldTraits.h"
+#include "platform/Object.h"
+
+namespace velmora {
+
+void csDestroyEffect::describe(ClassBuilder<csDestroyEffect>& d) {
+    d.field("compltPanel", &csDestroyEffect::compltPanel);
+}
+
+void csDestroyEffect::update() {
+    const Input& in = Engine::get().input();
+    if (in.key_down("x") || in.key_down("z") || in.key_down("c")) object().destroy();
+}
+
+void csDestroyEffect::trigger_enter(Collider& other) {
+    if (other.object().tag() == "enter") compltPanel.off();
+}
+
+}  // namespace velmora
