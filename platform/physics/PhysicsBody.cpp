@@ -1,0 +1,16 @@
+#include "platform/physics/PhysicsBody.h"
+
+#include "platform/physics/CollisionFilter.h"
+
+namespace velmora {
+
+int PhysicsBody::group() const {
+    switch (kind) {
+    case Kind::Static: return kGroupStaticSolid;
+    case Kind::Kinematic: return kGroupKinematicSolid;
+    case Kind::Dynamic: return kGroupDynamicSolid;
+    }
+    return kGroupStaticSolid;
+}
+
+}  // namespace velmora
