@@ -4,6 +4,7 @@
 
 #include "platform/AnimationSystem.h"
 #include "platform/Engine.h"
+#include "platform/PhysicsSystem.h"
 #include "platform/VehicleSystem.h"
 #include "platform/WaypointSystem.h"
 
@@ -11,6 +12,7 @@ namespace velmora {
 
 void add_standard_systems(Engine& engine) {
     engine.add_system(std::make_unique<VehicleSystem>(engine));
+    engine.add_system(std::make_unique<PhysicsSystem>(engine));
     engine.add_system(std::make_unique<WaypointSystem>());
     engine.add_system(std::make_unique<AnimationSystem>());
 }
