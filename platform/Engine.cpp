@@ -12,6 +12,7 @@
 #include "platform/Object.h"
 #include "platform/Rigidbody.h"
 #include "platform/Script.h"
+#include "platform/StandardSystems.h"
 
 namespace velmora {
 
@@ -40,6 +41,7 @@ Engine::Engine(Options options)
     settings_->set_change_observer([this](const std::string& key, const char* type, const std::string& value) {
         trace_.emit("set " + key + " " + type + " " + (std::string(type) == "string" ? Trace::quote(value) : value));
     });
+    add_standard_systems(*this);
     scenes_ = std::make_unique<SceneManager>(*this, options_.content_dir);
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "platform/ChaseCamera.h"
 #include "platform/Component.h"
 #include "platform/Registry.h"
@@ -6,9 +8,17 @@
 
 namespace velmora {
 
+class WheelCollider;
+class Rigidbody;
+
 // Drives the player's bus from the on-screen controls, keyboard or gamepad. The one that
 // is live and was enabled last is the platform's active vehicle; its chase camera is the
-// active chase camera.
+// active chase camera. The VehicleSystem drives the active one before every physics
+// step; the others let go of their wheels.
+//
+// Driving: the rear wheels get throttle * motorTorque up to maxSpeed; throttle against
+// the direction of travel brakes every wheel first (brakeTorque per unit), and no
+// throttle at all holds idleBrake on every wheel. The front wheels steer up to maxSteer.
 class VehicleController : public Component {
 public:
     static const char* kind_name() { return "VehicleController"; }
@@ -18,8 +28,23 @@ public:
     float max_speed = 60;      // km/h
     float motor_torque = 6000;  // per driven wheel at full throttle
     float brake_torque = 12000;
+    float idle_brake = 600;     // per wheel with no throttle: the engine's own braking
     float max_steer = 30;       // degrees
     Ref<ChaseCamera> camera;
+
+    // What the controller did in the last step.
+    float throttle = 0, steering = 0;
+    float speed_kmh = 0;  // along the bus's forward axis, negative reversing
+
+    // One step of driving with these inputs in [-1, 1].
+    void drive(float vertical, float horizontal);
+    // Takes motor and steering off every wheel and holds them with the idle brake.
+    void release();
+    Rigidbody* body() const;
+    // The wheels that carry this vehicle, in hierarchy order.
+    std::vector<WheelCollider*> wheels() const;
+    // Whether a wheel sits ahead of the body's origin (it steers) or behind it (it drives).
+    bool is_front(const WheelCollider& w) const;
 
 protected:
     void on_live() override;

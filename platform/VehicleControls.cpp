@@ -13,7 +13,28 @@ namespace velmora {
 void VehicleControls::select_scheme(int scheme) {
     if (scheme == scheme_) return;
     scheme_ = scheme;
+    if (!shows_buttons()) left_ = right_ = false;
+    if (!shows_wheel()) wheel_ = 0;
     trace_.emit("scheme " + std::to_string(scheme));
+}
+
+void VehicleControls::set_pedal(Pedal p, bool down) { (p == Pedal::Accelerate ? accelerate_ : brake_) = down; }
+
+void VehicleControls::set_button(TouchButton b, bool down) {
+    if (!shows_buttons()) return;
+    (b == TouchButton::Left ? left_ : right_) = down;
+}
+
+void VehicleControls::set_wheel(float turn) {
+    if (!shows_wheel()) return;
+    wheel_ = std::clamp(turn, -1.0f, 1.0f);
+}
+
+float VehicleControls::vertical() const { return (accelerate_ ? 1.0f : 0.0f) - (brake_ ? 1.0f : 0.0f); }
+
+float VehicleControls::horizontal() const {
+    if (shows_wheel()) return wheel_;
+    return (right_ ? 1.0f : 0.0f) - (left_ ? 1.0f : 0.0f);
 }
 
 VehicleController* VehicleControls::active() const { return live_.empty() ? nullptr : live_.back(); }

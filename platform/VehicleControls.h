@@ -8,13 +8,36 @@ class ChaseCamera;
 class Trace;
 
 // The platform's vehicle controller as the game sees it: the on-screen control scheme
-// (0 touch buttons, 2 steering wheel) and the active chase camera.
+// (0 touch buttons, 2 steering wheel), the state of the on-screen controls, and the
+// active chase camera.
+//
+// The on-screen controls add to the keyboard and gamepad axes "Vertical" and
+// "Horizontal": the pedals (accelerate, brake) show in both schemes, the left and right
+// buttons only in scheme 0 and the steering wheel only in scheme 2. Changing the scheme
+// releases the controls that it hides.
 class VehicleControls {
 public:
+    enum class Pedal { Accelerate, Brake };
+    enum class TouchButton { Left, Right };
+
     explicit VehicleControls(Trace& trace) : trace_(trace) {}
 
     int scheme() const { return scheme_; }
     void select_scheme(int scheme);  // traced as "scheme N"
+    bool shows_buttons() const { return scheme_ == 0; }
+    bool shows_wheel() const { return scheme_ == 2; }
+
+    // The on-screen controls, as the window's touch or mouse input sets them.
+    void set_pedal(Pedal p, bool down);
+    bool pedal(Pedal p) const { return p == Pedal::Accelerate ? accelerate_ : brake_; }
+    void set_button(TouchButton b, bool down);  // ignored unless the buttons show
+    bool button(TouchButton b) const { return b == TouchButton::Left ? left_ : right_; }
+    void set_wheel(float turn);  // -1 full left .. 1 full right; ignored unless the wheel shows
+    float wheel() const { return wheel_; }
+    // What the on-screen controls add to the axes.
+    float vertical() const;
+    float horizontal() const;
+
     VehicleController* active() const;
     // The active vehicle's chase camera; nullptr when there is none.
     ChaseCamera* active_chase_camera() const;
@@ -22,10 +45,13 @@ public:
     void set_chase_camera(float distance, float height);
 
     void controller_live(VehicleController& c, bool live);
+    const std::vector<VehicleController*>& live_controllers() const { return live_; }
 
 private:
     Trace& trace_;
     int scheme_ = 2;
+    bool accelerate_ = false, brake_ = false, left_ = false, right_ = false;
+    float wheel_ = 0;
     std::vector<VehicleController*> live_;  // in the order they went live
 };
 

@@ -7,7 +7,10 @@ namespace velmora {
 void WheelCollider::describe(ClassBuilder<WheelCollider>& d) {
     d.field("center", &WheelCollider::center)
         .field("radius", &WheelCollider::radius)
-        .field("suspension", &WheelCollider::suspension);
+        .field("suspension", &WheelCollider::suspension)
+        .field("spring", &WheelCollider::spring)
+        .field("damper", &WheelCollider::damper)
+        .field("friction", &WheelCollider::friction);
 }
 
 }  // namespace velmora

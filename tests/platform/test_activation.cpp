@@ -30,12 +30,14 @@ public:
     int updates = 0;
 };
 
+// The zone stands apart from the bus: physics runs in every engine, and a bus standing
+// in the zone would enter it for real at the first step.
 const char* kScene = R"({"format": "velmora-scene/1", "name": "Act", "objects": [
   {"name": "Root", "components": [{"type": "Watcher", "tag": "root"}], "children": [
      {"name": "Kid", "components": [{"type": "Watcher", "tag": "kid"}]},
      {"name": "Off", "active": false, "components": [{"type": "Watcher", "tag": "off"}]},
      {"name": "Disabled", "components": [{"type": "Watcher", "tag": "disabled", "enabled": false}]}]},
-  {"name": "Zone", "components": [{"type": "BoxCollider", "trigger": true}, {"type": "Watcher", "tag": "zone"}]},
+  {"name": "Zone", "position": [0, 0, 50], "components": [{"type": "BoxCollider", "trigger": true}, {"type": "Watcher", "tag": "zone"}]},
   {"name": "Bus", "components": [{"type": "Rigidbody"}], "children": [
      {"name": "Body", "components": [{"type": "BoxCollider"}, {"type": "Watcher", "tag": "body"}]}]},
   {"name": "Keep", "components": [{"type": "Watcher", "tag": "keep"}]}]})";
