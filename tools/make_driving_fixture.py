@@ -215,7 +215,7 @@ def build_fixture(slots):
                     o = obj(name, active=False, position=p, rotation=r)
                 elif name in ("pos", "pos2"):
                     base = 1000.0 if name == "pos" else 2000.0
-                    o = obj(name, active=False, position=[base + 50.0 * k, 0.5, 10.0 * k],
+                    o = obj(name, active=False, position=[base + 50.0 * k, 0.0, 10.0 * k],
                             rotation=[0.0, 30.0 * (k + 1), 0.0])
                 else:
                     o = plain(name, k)

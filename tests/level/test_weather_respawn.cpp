@@ -120,9 +120,12 @@ std::string outcome(TestGame& g, const std::string& points, double from) {
         std::string entry = points + (k ? "[" + std::to_string(k) + "]" : "");
         if (!g.find(entry)) break;
         glm::vec3 p = g.obj(entry).position();
-        // The level manager's own bus: after a restart it is the shipped scene's.
+        // The level manager's own bus: after a restart it is the shipped scene's. The
+        // physics moves it on once it is placed, so the place line is what tells.
         Object& bus = g.comp<Gamemanager>("GameManager").mode2bus.get();
-        if (glm::distance(bus.position(), p) < 1e-3 && g.when("drag " + bus.path() + " 0.01", from) >= 0)
+        char at[96];
+        std::snprintf(at, sizeof at, " %.3f %.3f %.3f ", p.x, p.y, p.z);
+        if (first_time_with_prefix(g, "place " + bus.path() + at, from) >= 0 && g.when("drag " + bus.path() + " 0.01", from) >= 0)
             return std::to_string(k);
     }
     return "nothing";
