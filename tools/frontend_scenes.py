@@ -250,7 +250,7 @@ def levelsceen():
     menu = {"type": "Mainmanue",
             "Menunameholder": "UI/header/Menunameholder", "Menunameholder1": "UI/header/Menunameholder1",
             "Loadingpanal": "UI/Loadingpanal", "comercialpnl": "UI/comercialpnl", "adslodingpnl": "UI/adslodingpnl",
-            "levelpnl": "UI/levelpnl", "modepanel": "UI/modepanel", **arrays}
+            "levelpnl": "UI/levelpnl", **arrays}
     road = [obj("road%d" % k, [image([70 + k * 95 + 40, 330 + int(150 * math.sin(k * 0.9)) + 36, 100, 12], GREY)])
             for k in range(11)]
     return scene("levelsceen", [
@@ -262,14 +262,7 @@ def levelsceen():
                 label("title", [440, 30, 400, 60], "Route map", 44, GOLD),
                 obj("Menunameholder", [text([40, 30, 320, 36], "", 24)]),
                 obj("Menunameholder1", [text([40, 70, 320, 36], "", 22, GREY)])]),
-            obj("levelpnl", children=[
-                *road, *tiles,
-                button("linesbtn", [540, 630, 200, 60], "Lines",
-                       [show("UI/levelpnl", False), call("Menu", "Mainmanue.levelsbackadd")])]),
-            obj("modepanel", [image([390, 200, 500, 320], PANEL)], [
-                label("title", [440, 220, 400, 50], "Back on the map?", 30, GOLD),
-                button("mapbtn", [490, 320, 300, 80], "Route map",
-                       [show("UI/modepanel", False), call("Menu", "Mainmanue.modeadd")])], active=False),
+            obj("levelpnl", children=[*road, *tiles]),
             full_panel("comercialpnl", "Advertisement"),
             full_panel("adslodingpnl", "Getting ready..."),
             full_panel("Loadingpanal", "Loading level...")])], MENU_CLIPS)

@@ -77,20 +77,29 @@ TEST(StartupScreens, PrivacyButtonOpensThePolicyPageAndNothingElse) {
     EXPECT_DOUBLE_EQ(g.when("scene Mainmanue"), 5.0);
 }
 
-TEST(StartupScreens, ShippedGameStartsOnTheAdSceneAndReachesTheMenu) {
+// The shipped scenes, wired as a player goes through them: profile, play, the route
+// map, a level.
+TEST(StartupScreens, ShippedGameGoesFromTheAdSceneThroughTheMenuToALevel) {
     reset_statics();
     TestGame g;  // the shipped content
     const std::string first = g.engine().scenes().loader().first_scene();
     EXPECT_EQ(first, "Splashads");
     g.load_scene(first);
-    g.run_until(12);
+    g.script("7.5 type UI/profilepnl/namefield Ravi\n"
+             "8 press UI/profilepnl/savebtn\n"
+             "9 press UI/manuepnl/playbtn\n"
+             "15.5 press UI/modepanel/mode2btn\n"
+             "16 press UI/levelpnl/level3btn\n");
+    g.run_until(20.9);
+    EXPECT_EQ(g.engine().fault_count(), 0);
+    g.run_until(21.5);
     EXPECT_DOUBLE_EQ(g.when("scene Splash"), 2.0);
     EXPECT_DOUBLE_EQ(g.when("scene Mainmanue"), 7.0);
-    EXPECT_EQ(g.engine().fault_count(), 0);
-    // The level-selection scene carries the menu too and loads cleanly.
-    g.load_scene("levelsceen");
-    g.run_for(0.5);
-    EXPECT_EQ(g.engine().fault_count(), 0);
+    EXPECT_DOUBLE_EQ(g.when("text UI/manuepnl/Menunameholder \"Ravi\""), 8.0);
+    EXPECT_DOUBLE_EQ(g.when("on UI/modepanel"), 15.0);
+    EXPECT_GT(g.when("scene levelsceen"), 15.5);
+    EXPECT_EQ(Mainmanue::levelno, 2);
+    EXPECT_DOUBLE_EQ(g.when("load Gameplay"), 21.0);  // "Gameplay" itself is the level flow's
 }
 
 }  // namespace
