@@ -121,6 +121,31 @@ public:
 
     // The selected first-mode bus: entry `i` of `bus`.
     Object& selected_bus() const;
+
+private:
+    // The intro blocks of "levelscene", one per level or group of levels.
+    Sequence intro_level0();
+    Sequence intro_level1();
+    Sequence intro_level2();
+    Sequence intro_level3();
+    Sequence intro_level4();
+    Sequence intro_level5();
+    Sequence intro_direct_second_mode();
+    Sequence intro_level10();
+    // The hand-over to driving that ends every intro and skip: the chase camera at
+    // distance / height, the bus (switched on too in the first mode) with its child 1
+    // shown for 3 s, then `panel`.
+    Sequence handover(bool first_mode, float distance, float height, const Slot& panel);
+    // One respawn of `mode2bus` at entry k of `points`, after an ad break.
+    Sequence respawn(const SlotArray& points, int k);
+    // Scene start of the levels 5 to 11.
+    void second_mode_setup();
+    // Gives `material` a texture drawn uniformly from `textures`.
+    static void draw_ground(const AssetRef<Material>& material, const AssetArray<Texture>& textures);
+    static void set_skybox(const AssetRef<Material>& sky);
+    static void set_chase_camera(float distance, float height);
+    // The camera component on child 0 of child 0 of `drivecam`.
+    Camera& chase_camera_camera() const;
 };
 
 }  // namespace velmora

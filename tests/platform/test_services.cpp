@@ -51,3 +51,15 @@ TEST(DeviceServices, CallsAreTracedOnceAndPagesAreOnlyTracedHeadless) {
     EXPECT_TRUE(g.engine().device().quit_requested());
     EXPECT_EQ(g.count("quit"), 1);
 }
+
+TEST(StoredSettingsTrace, ChangedValuesAreTracedWithTheirType) {
+    TestGame g;
+    auto& s = g.engine().settings();
+    s.set_int("lock1", 1);
+    s.set_int("lock1", 1);
+    s.set_float("Music", 0.3f);
+    s.set_string("PlayerName", "Ana \"B\"\n");
+    EXPECT_EQ(g.count("set lock1 int 1"), 1);
+    EXPECT_EQ(g.count("set Music float 0.3"), 1);
+    EXPECT_EQ(g.count("set PlayerName string \"Ana \\\"B\\\"\\n\""), 1);
+}

@@ -1,0 +1,102 @@
+// Story cutscenes: entering a cutscene zone takes the bus from the player (controls hidden,
+// bus braked, the scene's camera or object on) and the cutscene gives it back after the
+// seconds of the hold, with the drive camera, the controls and the driving drag back.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "bus/BusFixture.h"
+#include "bus/Gameplay.h"
+#include "platform/BoxCollider.h"
+#include "platform/Rigidbody.h"
+#include "support/TestGame.h"
+
+using namespace velmora;
+using velmora::test::TestGame;
+
+namespace {
+
+constexpr double kEnter = 2.0;
+
+struct Cutscene {
+    int level;               // the level the zone lies in
+    const char* zone;
+    const char* bus;         // the bus that is held and released
+    const char* scene;       // the camera or object switched on at entry
+    double hold;             // seconds from entry to the release
+    bool keeps_drivecam;     // the drive camera was never switched off
+    bool scene_stays;        // the scene object keeps its flag after the release
+    // One object the cutscene plays in between: on at `from`, off at `to` (seconds after
+    // entry; `from` < 0: it is only switched off).
+    const char* middle = nullptr;
+    double from = 0, to = 0;
+};
+
+const Cutscene kCutscenes[] = {
+    {1, "lookingwow", "bus", "lvl2cam3", 9, false, false, "lookingwowsound", 4, 9},
+    {4, "lvl5cutseen", "bus", "lvl5cutseencam", 10, false, true, "fireeffect", 3, 10},
+    {5, "brisvanepnl", "mode2bus", "brisvanepnl", 7, true, false, "brisvane", 2, 7},
+    {5, "girlboye", "mode2bus", "lvl6camgirlboye", 7, false, false},
+    {6, "treefall", "mode2bus", "treefall", 9, false, false, "treefallpoint", -1, 11},
+    {6, "villageani", "mode2bus", "villagesceen", 17, false, false},
+    {9, "lvl10cutseen", "mode2bus", "lvl10cam", 18, false, false, "sabzisound", 4, 18},
+    {10, "lvl11cutseen", "mode2bus", "lvl11cam", 12, false, false},
+    {7, "lvl8cutseen", "mode2bus", "lvl8anicam", 12, false, false},
+    {8, "lvl9cutseen2", "mode2bus", "lvl9cam2", 12, false, false},
+    {5, "lvl6cutseen", "mode2bus", "lvl6cutseencam", 16, false, false, "amazingview", 3, 16},
+    {5, "zooanimation", "mode2bus", "lvl6cutssencam2", 11, false, false, "animalsound", 3, 11},
+    {5, "landsliding", "mode2bus", "landsliding", 11, false, false, "stonesound", 3, 11},
+    {5, "lvl6cutseen3", "mode2bus", "lvl6cutseen3cam", 11, false, false, "amazingplace", 3, 11},
+};
+
+class Cutscenes : public ::testing::TestWithParam<Cutscene> {
+protected:
+    void SetUp() override { test::drive_level(g, GetParam().level); }
+    TestGame g;
+};
+
+TEST_P(Cutscenes, HoldThenReleaseAfterTheHoldSeconds) {
+    const Cutscene& c = GetParam();
+    const std::string other = std::string(c.bus) == "bus" ? "mode2bus" : "bus";
+    const std::string zone = std::string("Zones/") + c.zone;
+    const double release = kEnter + c.hold;
+    if (c.middle && c.from < 0) g.obj(c.middle).on();
+
+    g.script(std::to_string(kEnter) + " enter " + zone + " " + c.bus + "\n" +
+             // A second entry after the release finds the zone inert.
+             std::to_string(release + 1) + " enter " + zone + " " + c.bus + "\n");
+    g.run_until(kEnter);
+    EXPECT_FALSE(g.on("playerbtn"));
+    EXPECT_EQ(g.comp<Rigidbody>(c.bus).drag(), 5.0f);
+    EXPECT_EQ(g.comp<Rigidbody>(other).drag(), 0.01f) << "only the held bus is braked";
+    EXPECT_TRUE(g.on(c.scene));
+    EXPECT_EQ(g.on("drivecam"), c.keeps_drivecam);
+    EXPECT_FALSE(g.comp<BoxCollider>(zone).enabled());
+
+    g.run_until(release + 5);
+    EXPECT_DOUBLE_EQ(g.when("on playerbtn", kEnter), release);
+    EXPECT_DOUBLE_EQ(g.when(std::string("drag ") + c.bus + " 0.01", kEnter), release);
+    if (c.keeps_drivecam) {
+        EXPECT_EQ(g.count("off drivecam"), 0);
+    } else {
+        EXPECT_DOUBLE_EQ(g.when("on drivecam", kEnter), release);
+    }
+    EXPECT_EQ(g.on(c.scene), c.scene_stays);
+    if (c.middle) {
+        if (c.from >= 0) {
+            EXPECT_DOUBLE_EQ(g.when(std::string("on ") + c.middle, kEnter), kEnter + c.from);
+        }
+        EXPECT_DOUBLE_EQ(g.when(std::string("off ") + c.middle, kEnter), kEnter + c.to);
+    }
+    // Driving again, and the zone acted once.
+    EXPECT_TRUE(g.on("playerbtn"));
+    EXPECT_TRUE(g.on("drivecam"));
+    EXPECT_EQ(g.comp<Rigidbody>(c.bus).drag(), 0.01f);
+    EXPECT_EQ(g.count("off playerbtn"), 1);
+    EXPECT_TRUE(g.trace().events_with_prefix("fault").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Zones, Cutscenes, ::testing::ValuesIn(kCutscenes),
+                         [](const auto& info) { return std::string(info.param.zone); });
+
+}  // namespace

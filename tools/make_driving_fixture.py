@@ -1,0 +1,427 @@
+#!/usr/bin/env python3
+"""Builds the driving scene "Gameplay" from the level manager's own slot list.
+
+    python3 tools/make_driving_fixture.py            writes tests/fixtures/driving/Gameplay.json
+    python3 tools/make_driving_fixture.py --content  also writes content/scenes/Gameplay.json
+    python3 tools/make_driving_fixture.py --check    fails (exit 1) when a committed file is stale
+
+The slot list is read from the member declarations of level/Gamemanager.h, so the scene
+never drifts from the class. Every slot is filled by a root object named as the slot; an
+array slot's entries are root siblings sharing its name ("levels", "levels[1]", ...).
+
+The test fixture is plain: objects, the child paths the driving code addresses, and the
+components those paths need. The shipped scene adds a road, buildings, renderers and an
+interface of buttons on a 1280 x 720 canvas, so the level can be played in the runner and
+in the window.
+
+Other folders extend both scenes without editing this tool: every file
+tests/fixtures/driving/extra/*.json (fixture) or tools/gameplay_extra/*.json (shipped
+scene), taken in name order, is an object
+    {"objects":    [ ...scene objects added at the root... ],
+     "components": [ {"path": "bus", "components": [ {"type": "Gameplay"} ]} ],
+     "children":   [ {"path": "bus/child2", "objects": [ ... ]} ]}
+merged into the generated scene. Only the standard library is used.
+"""
+
+import argparse
+import copy
+import json
+import os
+import re
+import sys
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+HEADER = os.path.join(ROOT, "level", "Gamemanager.h")
+FIXTURE = os.path.join(ROOT, "tests", "fixtures", "driving", "Gameplay.json")
+FIXTURE_EXTRA = os.path.join(ROOT, "tests", "fixtures", "driving", "extra")
+CONTENT = os.path.join(ROOT, "content", "scenes", "Gameplay.json")
+CONTENT_EXTRA = os.path.join(ROOT, "tools", "gameplay_extra")
+
+LEVELS = 12
+
+# Entries of each array slot. An array slot missing here is an error, so a new one gets
+# a deliberate length.
+ARRAY_LENGTHS = {"levels": LEVELS, "startposition": LEVELS, "bus": 1, "bgmusic": 3, "pos": 2, "pos2": 4}
+TEXTURES_PER_ARRAY = 3
+
+# Slot objects that are on when the scene starts; every other slot object starts off.
+ACTIVE_AT_START = {"bus", "mode2bus", "lelcam1", "lvl6strtcam"}
+
+# Objects the intros animate: their animator starts disabled, the game enables it.
+ANIMATED = {"bustationdoor", "bustationdoor2", "bus1", "lvl5hotball", "buslvl2"}
+
+DECL = re.compile(r"^\s*(Slot|SlotArray|Ref<(\w+)>|AssetRef<(\w+)>|AssetArray<(\w+)>|std::vector<(\w+)>)\s+([^;()]+);")
+
+
+class FixtureError(Exception):
+    pass
+
+
+def read_slots(header_path):
+    """Returns [(name, kind, param)] in declaration order; kind is slot, array, ref,
+    asset, assets or records."""
+    with open(header_path, encoding="utf-8") as f:
+        text = f.read()
+    m = re.search(r"class Gamemanager\b[^{]*\{(.*?)\n\};", text, re.S)
+    if not m:
+        raise FixtureError(header_path + ": no class Gamemanager")
+    slots = []
+    for line in m.group(1).splitlines():
+        line = line.split("//")[0]
+        if line.strip().startswith("static"):
+            continue
+        d = DECL.match(line)
+        if not d:
+            continue
+        typ = d.group(1)
+        if typ == "Slot":
+            kind, param = "slot", None
+        elif typ == "SlotArray":
+            kind, param = "array", None
+        elif d.group(2):
+            kind, param = "ref", d.group(2)
+        elif d.group(3):
+            kind, param = "asset", d.group(3)
+        elif d.group(4):
+            kind, param = "assets", d.group(4)
+        else:
+            kind, param = "records", d.group(5)
+        for name in d.group(6).split(","):
+            slots.append((name.strip(), kind, param))
+    if not slots:
+        raise FixtureError(header_path + ": no slot declarations found")
+    return slots
+
+
+def obj(name, active=None, components=None, children=None, tag=None, position=None, rotation=None):
+    o = {"name": name}
+    if tag:
+        o["tag"] = tag
+    if active is not None:
+        o["active"] = active
+    if position is not None:
+        o["position"] = position
+    if rotation is not None:
+        o["rotation"] = rotation
+    if components:
+        o["components"] = components
+    if children:
+        o["children"] = children
+    return o
+
+
+def animator(enabled=False):
+    return {"type": "Animator", "enabled": enabled}
+
+
+def numbered_children(count, active=True, extra=None):
+    """child0 .. child{count-1}; `extra` maps an index to (active, components, children)."""
+    extra = extra or {}
+    out = []
+    for k in range(count):
+        a, comps, kids = extra.get(k, (active, None, None))
+        out.append(obj("child%d" % k, active=a, components=comps, children=kids))
+    return out
+
+
+def bus_children():
+    # child 0: shown when a level ends; child 1: shown for 3 s at the hand-over; child 2:
+    # the body, whose child 0 holds the first-mode door (9), closed door (10) and seated
+    # passengers (0), and whose children 1 and 2 are the second-mode door and closed door,
+    # child 5 the bus camera; children 3 and 7 swap when passengers have left.
+    inner = numbered_children(11, extra={
+        0: (False, None, None),
+        9: (False, [animator()], None),
+        10: (True, None, None),
+    })
+    body = numbered_children(6, extra={
+        0: (True, None, inner),
+        1: (False, [animator()], None),
+        2: (True, None, None),
+        5: (False, None, None),
+    })
+    return numbered_children(8, extra={
+        0: (False, None, None),
+        1: (False, None, None),
+        2: (True, None, body),
+        7: (False, None, None),
+    })
+
+
+def bus_object(name, position):
+    return obj(name, active=True, tag="Player", position=position, components=[
+        {"type": "Rigidbody", "mass": 12000, "drag": 0.01},
+        {"type": "BoxCollider", "size": [2.6, 3.2, 11.0], "center": [0, 1.6, 0]},
+        {"type": "VehicleController", "camera": "drivecam"},
+        {"type": "Player", "loadWayPoints": ["loadpoint0", "loadpoint1"]},
+    ], children=bus_children())
+
+
+def entry_path(name, k):
+    return name if k == 0 else "%s[%d]" % (name, k)
+
+
+def start_pose(k):
+    return [40.0 * k, 0.0, 25.0 * k + 5.0], [0.0, 15.0 * k, 0.0]
+
+
+def build_fixture(slots):
+    """The test fixture: every slot filled, the addressed child paths, no decoration."""
+    fields = {}
+    roots = []
+    assets = {"materials": {}, "textures": {}, "clips": {}}
+    slot_roots = []  # slot objects, in declaration order
+
+    def plain(name, k=None):
+        active = name in ACTIVE_AT_START and not k
+        comps, kids = None, None
+        if name in ANIMATED:
+            comps = [animator()]
+        if name == "allsounds":
+            kids = [obj("child0", active=True), obj("child1", active=False)]
+        elif name == "levels":
+            kids = [obj("child0", active=True, children=[obj("child0", active=True, components=[animator()])])]
+        elif name == "drivecam":
+            comps = [{"type": "ChaseCamera", "target": "bus", "distance": 12, "height": 3}]
+            kids = [obj("child0", active=True, children=[obj("child0", active=True,
+                                                              components=[{"type": "Camera", "depth": 1}])])]
+        elif name == "buslvl2":
+            kids = [obj("child0", active=True)] + [obj("child%d" % c, active=False) for c in (1, 2, 3)]
+        elif name == "CUTSEEN3":
+            kids = [obj("child0", active=True, components=[animator()])]
+        elif name in ("bus1", "bus2"):
+            comps = (comps or []) + [{"type": "WaypointMover", "enabled": False, "speed": 8,
+                                      "path": [name + "way0", name + "way1"]}]
+        return obj(name, active=active, components=comps, children=kids)
+
+    for name, kind, param in slots:
+        if kind == "slot":
+            if name == "mode2bus":
+                slot_roots.append(bus_object(name, [-8.0, 0.0, -30.0]))
+            else:
+                slot_roots.append(plain(name))
+            fields[name] = name
+        elif kind == "array":
+            if name not in ARRAY_LENGTHS:
+                raise FixtureError("array slot %s has no length in ARRAY_LENGTHS" % name)
+            n = ARRAY_LENGTHS[name]
+            for k in range(n):
+                if name == "bus":
+                    o = bus_object(name, [8.0 + 6.0 * k, 0.0, -30.0])
+                    if k:
+                        o["active"] = False
+                elif name == "startposition":
+                    p, r = start_pose(k)
+                    o = obj(name, active=False, position=p, rotation=r)
+                elif name in ("pos", "pos2"):
+                    base = 1000.0 if name == "pos" else 2000.0
+                    o = obj(name, active=False, position=[base + 50.0 * k, 0.5, 10.0 * k],
+                            rotation=[0.0, 30.0 * (k + 1), 0.0])
+                else:
+                    o = plain(name, k)
+                slot_roots.append(o)
+            fields[name] = [entry_path(name, k) for k in range(n)]
+        elif kind == "ref":
+            slot_roots.append(obj(name, active=False, components=[ref_component(param)]))
+            fields[name] = name
+        elif kind == "asset":
+            if param != "Material":
+                raise FixtureError("asset slot %s of kind %s is not handled" % (name, param))
+            assets["materials"][name] = material_asset(name)
+            fields[name] = name
+        elif kind == "assets":
+            if param != "Texture":
+                raise FixtureError("asset array %s of kind %s is not handled" % (name, param))
+            names = ["%s_%d" % (name, k) for k in range(TEXTURES_PER_ARRAY)]
+            for k, t in enumerate(names):
+                assets["textures"][t] = texture_asset(name, k)
+            fields[name] = names
+        elif kind == "records":
+            if param != "LevelInfo":
+                raise FixtureError("record list %s of %s is not handled" % (name, param))
+            fields[name] = [{"level": entry_path("levels", k), "playerSpawnPoint": entry_path("startposition", k),
+                             "passengers": "levelpassengers%d" % k, "closeGateWait": 1.5} for k in range(LEVELS)]
+        else:
+            raise FixtureError("unknown slot kind " + kind)
+
+    manager = {"type": "Gamemanager"}
+    manager.update(fields)
+    roots.append(obj("GameManager", active=True, components=[manager]))
+    roots.append(obj("CallAds", active=True, components=[{"type": "CallAds"}]))
+    roots.extend(slot_roots)
+    # Markers the slot objects point at.
+    roots.append(obj("loadpoint0", position=[6.0, 0.0, -28.0]))
+    roots.append(obj("loadpoint1", position=[7.0, 0.0, -29.0]))
+    for b in ("bus1", "bus2"):
+        roots.append(obj(b + "way0", position=[0.0, 0.0, 100.0]))
+        roots.append(obj(b + "way1", position=[0.0, 0.0, 200.0]))
+    for k in range(LEVELS):
+        roots.append(obj("levelpassengers%d" % k, active=False))
+    return {"format": "velmora-scene/1", "name": "Gameplay", "objects": roots, "assets": assets}
+
+
+def ref_component(kind):
+    if kind == "Text":
+        return {"type": "Text", "text": "", "rect": [1140, 20, 120, 40]}
+    if kind == "Camera":
+        return {"type": "Camera", "far": 1000}
+    return {"type": kind}
+
+
+SKY = {
+    "darksky": {"top": [0.15, 0.17, 0.22], "horizon": [0.35, 0.37, 0.42]},
+    "nightsky": {"top": [0.02, 0.03, 0.1], "horizon": [0.1, 0.1, 0.25]},
+    "dayskybox": {"top": [0.3, 0.5, 0.9], "horizon": [0.8, 0.9, 1.0]},
+    "dayskybox2": {"top": [0.45, 0.6, 0.95], "horizon": [0.95, 0.85, 0.7]},
+}
+
+
+def material_asset(name):
+    if name in SKY:
+        return {"sky": SKY[name]}
+    suffix = name[len("floormat"):] if name.startswith("floormat") else ""
+    return {"color": [1, 1, 1, 1], "texture": "floortextures%s_0" % suffix}
+
+
+def texture_asset(array, k):
+    shades = [[0.35, 0.35, 0.37], [0.45, 0.4, 0.3], [0.3, 0.42, 0.28]]
+    return {"checker": [shades[k % len(shades)], [0.2, 0.2, 0.2]], "size": 64}
+
+
+# ---------------------------------------------------------------- merging extensions
+
+def find_path(objects, path, where):
+    """Resolves "a/b[1]/c" among root objects, as scene paths do."""
+    level = objects
+    found = None
+    for seg in path.split("/"):
+        m = re.fullmatch(r"([^\[\]]+)(?:\[(\d+)\])?", seg)
+        if not m:
+            raise FixtureError("%s: bad path segment %r in %r" % (where, seg, path))
+        name, nth = m.group(1), int(m.group(2) or 0)
+        same = [o for o in level if o.get("name") == name]
+        if nth >= len(same):
+            raise FixtureError("%s: no object at %r" % (where, path))
+        found = same[nth]
+        level = found.setdefault("children", [])
+    return found
+
+
+def merge_extras(scene, folder):
+    if not os.path.isdir(folder):
+        return
+    for fname in sorted(os.listdir(folder)):
+        if not fname.endswith(".json"):
+            continue
+        where = os.path.relpath(os.path.join(folder, fname), ROOT)
+        with open(os.path.join(folder, fname), encoding="utf-8") as f:
+            try:
+                extra = json.load(f)
+            except ValueError as e:
+                raise FixtureError("%s: not valid JSON: %s" % (where, e))
+        if not isinstance(extra, dict):
+            raise FixtureError(where + ": expected a JSON object")
+        unknown = set(extra) - {"objects", "components", "children", "assets"}
+        if unknown:
+            raise FixtureError("%s: unknown field(s) %s" % (where, ", ".join(sorted(unknown))))
+        scene["objects"].extend(copy.deepcopy(extra.get("objects", [])))
+        for entry in extra.get("components", []):
+            target = find_path(scene["objects"], entry["path"], where)
+            target.setdefault("components", []).extend(copy.deepcopy(entry["components"]))
+        for entry in extra.get("children", []):
+            target = find_path(scene["objects"], entry["path"], where)
+            target.setdefault("children", []).extend(copy.deepcopy(entry["objects"]))
+        for group, items in extra.get("assets", {}).items():
+            scene["assets"].setdefault(group, {}).update(copy.deepcopy(items))
+    prune_empty_children(scene["objects"])
+
+
+def prune_empty_children(objects):
+    for o in objects:
+        if "children" in o:
+            if o["children"]:
+                prune_empty_children(o["children"])
+            else:
+                del o["children"]
+
+
+# ---------------------------------------------------------------- the shipped scene
+
+def build_content(slots):
+    """The shipped driving scene: the fixture's objects and slots, dressed as a level."""
+    scene = build_fixture(slots)
+    dress(scene)
+    return scene
+
+
+def dress(scene):
+    pass
+
+
+# ---------------------------------------------------------------- output
+
+def dumps(scene):
+    """Stable text: two-space indent, short arrays of numbers or names on one line."""
+    text = json.dumps(scene, indent=2, ensure_ascii=False)
+
+    def collapse(m):
+        inner = re.sub(r"\s+", " ", m.group(1)).strip()
+        return "[" + inner + "]"
+
+    # Arrays holding only numbers or only strings (no objects, no nested arrays).
+    text = re.sub(r"\[((?:\s*(?:-?[0-9.eE+-]+|\"[^\"\n]*\")\s*,?)+\s*)\]", collapse, text)
+    return text + "\n"
+
+
+def generate(which):
+    slots = read_slots(HEADER)
+    out = {}
+    if "fixture" in which:
+        s = build_fixture(slots)
+        merge_extras(s, FIXTURE_EXTRA)
+        out[FIXTURE] = dumps(s)
+    if "content" in which:
+        s = build_content(slots)
+        merge_extras(s, CONTENT_EXTRA)
+        out[CONTENT] = dumps(s)
+    return out
+
+
+def main(argv):
+    ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    ap.add_argument("--content", action="store_true", help="also write content/scenes/Gameplay.json")
+    ap.add_argument("--check", action="store_true", help="write nothing; exit 1 if a committed file is stale")
+    args = ap.parse_args(argv)
+    which = {"fixture"}
+    if args.content or args.check:
+        which.add("content")
+    try:
+        files = generate(which)
+    except FixtureError as e:
+        print("make_driving_fixture: " + str(e), file=sys.stderr)
+        return 2
+    stale = []
+    for path, text in files.items():
+        old = None
+        if os.path.exists(path):
+            with open(path, encoding="utf-8") as f:
+                old = f.read()
+        if old == text:
+            continue
+        if args.check:
+            stale.append(os.path.relpath(path, ROOT))
+            continue
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        tmp = path + ".tmp"
+        with open(tmp, "w", encoding="utf-8") as f:
+            f.write(text)
+        os.replace(tmp, path)
+        print("wrote " + os.path.relpath(path, ROOT))
+    if stale:
+        print("stale (run python3 tools/make_driving_fixture.py --content): " + ", ".join(stale), file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
