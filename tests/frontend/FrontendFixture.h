@@ -13,6 +13,10 @@
 
 namespace velmora::test {
 
+// tests/fixtures/frontend: the start-up scenes, "Mainmanue" (twelve level entries),
+// "levelsceen" (eleven) and a small "Gameplay" with the buses, cameras, winning panel and
+// sounds the front end touches. Its level manager carries only the bus slots, so its
+// level start registers it in `instac` and then stops with one fault line.
 inline TestGame::Config fixture(int memory_mb = 4096, std::filesystem::path data_dir = {}) {
     TestGame::Config c;
     c.content_dir = VELMORA_SOURCE_DIR "/tests/fixtures/frontend";

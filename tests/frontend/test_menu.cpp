@@ -122,10 +122,6 @@ TEST(ProfileNames, SavedNamesSurviveARestartOfTheGame) {
         run.do_("type UI/profilepnl/namefield1 " + second);
         run.do_("press UI/profilepnl/savebtn");
     }
-    if (!std::filesystem::exists(data / "settings.json")) {
-        std::filesystem::remove_all(data);
-        GTEST_SKIP() << "the settings store of this build keeps nothing on disk";
-    }
     {
         // The next program run on the same data folder.
         reset_statics();
