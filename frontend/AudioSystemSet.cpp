@@ -1,0 +1,25 @@
+#include "frontend/AudioSystemSet.h"
+
+#include "frontend/SettingsKeys.h"
+#include "platform/Engine.h"
+#include "platform/FieldTraits.h"
+
+namespace velmora {
+
+void AudioSystemSet::describe(ClassBuilder<AudioSystemSet>& d) {
+    d.field("MusicClip", &AudioSystemSet::MusicClip)
+        .field("SoundClip", &AudioSystemSet::SoundClip)
+        .field("Gameplay", &AudioSystemSet::Gameplay)
+        .field("SoundClipS", &AudioSystemSet::SoundClipS);
+}
+
+void AudioSystemSet::start() {
+    const Settings& s = Engine::get().settings();
+    const bool music = s.get_float(keys::Music00) == 1.0f;
+    if (Gameplay && music)
+        for (std::size_t k = 0; k < 3; ++k) SoundClipS[k].set_volume(s.get_float(keys::Music));
+    if (music) MusicClip->set_volume(s.get_float(keys::Music));
+    if (s.get_float(keys::Sound00) == 1.0f) SoundClip->set_volume(s.get_float(keys::Sound));
+}
+
+}  // namespace velmora

@@ -1,0 +1,22 @@
+#include "frontend/ImgShow1.h"
+
+#include "ads/CallAds.h"
+#include "platform/Engine.h"
+#include "platform/FieldTraits.h"
+
+namespace velmora {
+
+void ImgShow1::describe(ClassBuilder<ImgShow1>&) {}
+
+void ImgShow1::start() {
+    CallAds::instance->showBottomLeftBanner();
+    start(to_menu());
+}
+
+Sequence ImgShow1::to_menu() {
+    co_await wait(5);
+    Engine::get().scenes().load("Mainmanue");
+    CallAds::instance->showTopBanner();
+}
+
+}  // namespace velmora

@@ -1,0 +1,293 @@
+#!/usr/bin/env python3
+"""Writes the front-end scenes of the shipped game: content/scenes/Splashads.json,
+Splash.json, Mainmanue.json and levelsceen.json, laid out on the 1280 x 720 canvas.
+
+Run from the repository root after changing the layout here:  tools/frontend_scenes.py
+The files it writes are the ones the game loads; edit this script, not them.
+"""
+import json
+import math
+import os
+
+SCENES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "scenes")
+
+NIGHT = [0.06, 0.09, 0.16, 1]
+PANEL = [0.11, 0.17, 0.29, 0.96]
+TILE = [0.20, 0.33, 0.52, 1]
+GOLD = [0.98, 0.76, 0.20, 1]
+GREEN = [0.25, 0.72, 0.36, 1]
+SHADE = [0.02, 0.02, 0.04, 0.62]
+GREY = [0.62, 0.66, 0.72, 1]
+WHITE = [1, 1, 1, 1]
+
+
+# ---- building blocks ----
+
+def obj(name, components=(), children=(), active=True):
+    o = {"name": name}
+    if not active:
+        o["active"] = False
+    if components:
+        o["components"] = list(components)
+    if children:
+        o["children"] = list(children)
+    return o
+
+
+def image(rect, color):
+    return {"type": "Image", "rect": rect, "color": color}
+
+
+def text(rect, words, size=24, color=WHITE):
+    return {"type": "Text", "rect": rect, "text": words, "size": size, "color": color}
+
+
+def label(name, rect, words, size=24, color=WHITE, active=True):
+    return obj(name, [text(rect, words, size, color)], active=active)
+
+
+def call(target, op, arg=None):
+    a = {"target": target, "call": op}
+    if arg is not None:
+        a["arg"] = arg
+    return a
+
+
+def show(target, on):
+    return {"target": target, "setActive": on}
+
+
+def button(name, rect, words, actions, extra=()):
+    return obj(name, [{"type": "Button", "rect": rect, "label": words, "onClick": actions}, *extra])
+
+
+def backdrop(name="background"):
+    return obj(name, [image([0, 0, 1280, 720], NIGHT)])
+
+
+def full_panel(name, words):
+    """A full-screen notice panel, hidden until a sequence shows it."""
+    return obj(name, [image([0, 0, 1280, 720], [0.03, 0.04, 0.08, 0.97])],
+               [label("caption", [390, 320, 500, 80], words, 40)], active=False)
+
+
+def scene(name, objects, assets=None):
+    s = {"format": "velmora-scene/1", "name": name, "objects": objects}
+    if assets:
+        s["assets"] = assets
+    return s
+
+
+# ---- level tiles and the three display marks ----
+
+def level_tiles(panel, positions, size=(140, 110)):
+    """Level buttons plus the marks of the level display. The marks are siblings named as
+    the display's array slots, so entry k of `locklevels` is "locklevels[k]"."""
+    w, h = size
+    tiles, locks, done, nexts = [], [], [], []
+    for k, (x, y) in enumerate(positions):
+        tiles.append(button("level%dbtn" % (k + 1), [x, y, w, h], str(k + 1),
+                            [call("Menu", "Mainmanue.levelfunction", k)]))
+        # As built: every level locked, none completed, the first one next to play.
+        locks.append(obj("locklevels", [image([x, y, w, h], SHADE)],
+                         [label("text", [x + 10, y + h - 36, w - 20, 28], "locked", 18, GREY)]))
+        done.append(obj("completelevels", [image([x + w - 44, y + 6, 38, 38], GREEN)],
+                        [label("text", [x + w - 44, y + 10, 38, 30], "ok", 18)], active=False))
+        nexts.append(obj("seletedlevels", [image([x - 6, y - 6, w + 12, 8], GOLD)],
+                         [label("text", [x + 10, y + h - 36, w - 20, 28], "next", 18, GOLD)],
+                         active=(k == 0)))
+    arrays = {slot: [panel + "/" + slot + ("[%d]" % k if k else "") for k in range(len(positions))]
+              for slot in ("locklevels", "completelevels", "seletedlevels")}
+    return tiles + locks + done + nexts, arrays
+
+
+def grid_positions():
+    """City line (levels 1-5) on the top row, hill line (levels 6-12) below."""
+    top = [(250 + k * 160, 210) for k in range(5)]
+    bottom = [(90 + k * 160, 430) for k in range(7)]
+    return top + bottom
+
+
+def route_positions():
+    """The twelve stops of the route map, along a winding road."""
+    pos = []
+    for k in range(12):
+        x = 70 + k * 95
+        y = 330 + int(150 * math.sin(k * 0.9))
+        pos.append((x, y))
+    return pos
+
+
+def sounds(music_clip):
+    return obj("Sounds", [{"type": "AudioSystemSet", "MusicClip": "Sounds/menumusic", "SoundClip": "Sounds/click"}],
+               [obj("menumusic", [{"type": "AudioSource", "clip": music_clip, "loop": True, "volume": 0.8}]),
+                obj("click", [{"type": "AudioSource", "clip": "click", "playOnAwake": False, "volume": 0.8}])])
+
+
+MENU_CLIPS = {"clips": {"menutune": {"tone": 262, "seconds": 2.0}, "click": {"tone": 880, "seconds": 0.05}}}
+
+
+# ---- the scenes ----
+
+def splashads():
+    return scene("Splashads", [
+        obj("CallAds", [{"type": "CallAds"}]),
+        obj("Boot", [{"type": "splashads"}]),
+        obj("UI", children=[
+            backdrop(),
+            label("caption", [390, 300, 500, 80], "Velmora Bus", 56, GOLD),
+            label("note", [540, 600, 200, 40], "starting...", 22, GREY)])])
+
+
+def splash():
+    policy = ("Velmora Bus shows ads and counts how it is played. "
+              "The privacy policy says what is collected and why.")
+    return scene("Splash", [
+        obj("Title", [{"type": "loading", "privcy": "UI/privcy", "music": "music", "velmora": "UI/velmora"},
+                      {"type": "ImgShow1"}]),
+        obj("UI", children=[
+            backdrop(),
+            obj("velmora", [image([290, 110, 700, 260], PANEL)], [
+                label("name", [340, 150, 600, 90], "Velmora Bus", 72, GOLD),
+                label("tagline", [340, 260, 600, 50], "Twelve routes. One driver's seat.", 28)], active=False),
+            obj("privcy", [image([240, 410, 800, 250], PANEL)], [
+                label("text", [270, 430, 740, 100], policy, 22),
+                button("policybtn", [300, 570, 300, 64], "Privacy policy", [call("Title", "loading.PrivacyPolicy")]),
+                button("okbtn", [680, 570, 300, 64], "OK", [show("UI/privcy", False)])], active=False)]),
+        obj("music", [{"type": "AudioSource", "clip": "titletune", "loop": True}], active=False)],
+        {"clips": {"titletune": {"tone": 392, "seconds": 1.5}}})
+
+
+def name_field(field, rect, suggestion):
+    x, y, w, h = rect
+    base = "UI/profilepnl/" + field
+    return obj(field, [{"type": "InputField", "rect": rect, "textComponent": base + "/typed",
+                        "placeholder": base + "/suggested"}],
+               [obj("typed", [text([x + 12, y + 10, w - 24, h - 20], "", 26)]),
+                obj("suggested", [text([x + 12, y + 10, w - 24, h - 20], suggestion, 26, GREY)])])
+
+
+def mainmanue():
+    tiles, arrays = level_tiles("UI/levelpnl", grid_positions())
+    menu = {"type": "Mainmanue",
+            "Nametext": "UI/profilepnl/namefield/typed", "Nameholder": "UI/profilepnl/namefield/suggested",
+            "Menunameholder": "UI/manuepnl/Menunameholder",
+            "Nametext1": "UI/profilepnl/namefield1/typed", "Nameholder1": "UI/profilepnl/namefield1/suggested",
+            "Menunameholder1": "UI/manuepnl/Menunameholder1",
+            "Loadingpanal": "UI/Loadingpanal", "comercialpnl": "UI/comercialpnl", "adslodingpnl": "UI/adslodingpnl",
+            "levelpnl": "UI/levelpnl", "modepanel": "UI/modepanel", "manuepnl": "UI/manuepnl",
+            "setingpnl": "UI/setingpnl", "profilepnl": "UI/profilepnl", **arrays}
+    vol = "UI/setingpnl/volume"
+    profile = obj("profilepnl", [image([290, 100, 700, 520], PANEL), {"type": "Rectangleads1"}], [
+        label("title", [340, 130, 600, 50], "Who is on board today?", 34, GOLD),
+        label("drivertag", [340, 205, 300, 34], "Driver", 22, GREY),
+        name_field("namefield", [340, 240, 600, 60], "Driver"),
+        label("conductortag", [340, 325, 300, 34], "Conductor", 22, GREY),
+        name_field("namefield1", [340, 360, 600, 60], "Conductor"),
+        button("savebtn", [490, 500, 300, 72], "Save",
+               [call("Menu", "Mainmanue.Name_save"), show("UI/profilepnl", False), show("UI/manuepnl", True)])])
+    links_y = 628
+    main = obj("manuepnl", children=[
+        label("title", [390, 50, 500, 80], "Velmora Bus", 60, GOLD),
+        obj("Menunameholder", [text([40, 30, 320, 36], "", 24)]),
+        obj("Menunameholder1", [text([40, 70, 320, 36], "", 22, GREY)]),
+        button("playbtn", [490, 200, 300, 84], "Play", [show("UI/manuepnl", False), call("Menu", "Mainmanue.playadd")]),
+        button("settingsbtn", [490, 304, 300, 70], "Settings",
+               [show("UI/manuepnl", False), call("Menu", "Mainmanue.setingadd")]),
+        button("profilebtn", [490, 394, 300, 70], "Profile", [show("UI/manuepnl", False), show("UI/profilepnl", True)]),
+        button("exitbtn", [490, 484, 300, 70], "Exit", [call("Menu", "Mainmanue.Exit")]),
+        button("ratebtn", [40, links_y, 200, 56], "Rate us", [call("Menu", "Mainmanue.RateUs")]),
+        button("morebtn", [260, links_y, 200, 56], "Our games", [call("Menu", "Mainmanue.More")]),
+        button("moregamebtn", [480, links_y, 200, 56], "Velmora Taxi", [call("Menu", "Mainmanue.MoreGame")]),
+        button("adbtn", [700, links_y, 200, 56], "Velmora Truck", [call("Menu", "Mainmanue.ad")]),
+        button("privacybtn", [1040, links_y, 200, 56], "Privacy", [call("Menu", "Mainmanue.PrivacyPolicy")])],
+        active=False)
+    settings = obj("setingpnl", [image([240, 70, 800, 580], PANEL)], [
+        label("title", [540, 90, 200, 50], "Settings", 34, GOLD),
+        label("controlstag", [290, 175, 200, 40], "Controls", 24),
+        button("touchbtn", [500, 168, 220, 56], "Buttons", [call("Menu", "Mainmanue.btncontrol")]),
+        button("steeringbtn", [740, 168, 250, 56], "Steering wheel", [call("Menu", "Mainmanue.steeringcntrl")]),
+        label("graphicstag", [290, 255, 200, 40], "Graphics", 24),
+        button("qualitybtn", [500, 248, 490, 56], "Best for this phone", [call("Menu", "Mainmanue.quality")]),
+        obj("volume", [{"type": "AudioSystem1", "Music": vol + "/musicslider", "Sound": vol + "/soundslider",
+                        "MusicClip": "Sounds/menumusic", "SoundClip": "Sounds/click"}], [
+            label("musictag", [290, 345, 200, 40], "Music", 24),
+            obj("musicslider", [{"type": "Slider", "rect": [500, 350, 490, 32], "value": 1,
+                                 "onPress": [call(vol, "AudioSystem1.Button", 1)]}]),
+            label("soundtag", [290, 425, 200, 40], "Sound", 24),
+            obj("soundslider", [{"type": "Slider", "rect": [500, 430, 490, 32], "value": 1,
+                                 "onPress": [call(vol, "AudioSystem1.Button", 2)]}])]),
+        button("backbtn", [540, 560, 200, 64], "Back", [show("UI/setingpnl", False), show("UI/manuepnl", True)])],
+        active=False)
+    modes = obj("modepanel", [image([190, 110, 900, 500], PANEL)], [
+        label("title", [440, 130, 400, 50], "Choose your line", 34, GOLD),
+        button("mode1btn", [260, 220, 360, 240], "Level list",
+               [show("UI/modepanel", False), call("Menu", "Mainmanue.modeadd")]),
+        button("mode2btn", [660, 220, 360, 240], "Route map", [call("UI/modepanel/mode2btn", "modeselection.modeadd")],
+               extra=[{"type": "modeselection"}]),
+        label("citytag", [260, 470, 360, 40], "levels 1-5 city, 6-12 hills", 20, GREY),
+        button("backbtn", [540, 530, 200, 60], "Back", [show("UI/modepanel", False), show("UI/manuepnl", True)])],
+        active=False)
+    levels = obj("levelpnl", [image([40, 110, 1200, 480], PANEL)], [
+        label("title", [440, 120, 400, 50], "Choose a level", 34, GOLD),
+        label("citytag", [250, 168, 400, 34], "City line", 22, GREY),
+        label("hilltag", [90, 388, 400, 34], "Hill line", 22, GREY),
+        *tiles,
+        button("backbtn", [540, 610, 200, 60], "Back",
+               [show("UI/levelpnl", False), call("Menu", "Mainmanue.levelsbackadd")])], active=False)
+    return scene("Mainmanue", [
+        obj("Menu", [menu]),
+        sounds("menutune"),
+        obj("UI", children=[
+            backdrop(), profile, main, settings, modes, levels,
+            full_panel("comercialpnl", "Advertisement"),
+            full_panel("adslodingpnl", "Getting ready..."),
+            full_panel("Loadingpanal", "Loading level...")])], MENU_CLIPS)
+
+
+def levelsceen():
+    tiles, arrays = level_tiles("UI/levelpnl", route_positions(), size=(84, 84))
+    menu = {"type": "Mainmanue",
+            "Menunameholder": "UI/header/Menunameholder", "Menunameholder1": "UI/header/Menunameholder1",
+            "Loadingpanal": "UI/Loadingpanal", "comercialpnl": "UI/comercialpnl", "adslodingpnl": "UI/adslodingpnl",
+            "levelpnl": "UI/levelpnl", **arrays}
+    road = [obj("road%d" % k, [image([70 + k * 95 + 40, 330 + int(150 * math.sin(k * 0.9)) + 36, 100, 12], GREY)])
+            for k in range(11)]
+    return scene("levelsceen", [
+        obj("Menu", [menu]),
+        sounds("menutune"),
+        obj("UI", children=[
+            backdrop(),
+            obj("header", children=[
+                label("title", [440, 30, 400, 60], "Route map", 44, GOLD),
+                obj("Menunameholder", [text([40, 30, 320, 36], "", 24)]),
+                obj("Menunameholder1", [text([40, 70, 320, 36], "", 22, GREY)])]),
+            obj("levelpnl", children=[*road, *tiles]),
+            full_panel("comercialpnl", "Advertisement"),
+            full_panel("adslodingpnl", "Getting ready..."),
+            full_panel("Loadingpanal", "Loading level...")])], MENU_CLIPS)
+
+
+# ---- output: short arrays and small objects on one line ----
+
+def fmt(v, ind=0, width=110):
+    one = json.dumps(v, ensure_ascii=False)
+    if len(one) + ind <= width or not isinstance(v, (dict, list)) or not v:
+        return one
+    pad = " " * (ind + 2)
+    if isinstance(v, dict):
+        items = [pad + json.dumps(k) + ": " + fmt(x, ind + 2, width) for k, x in v.items()]
+        return "{\n" + ",\n".join(items) + "\n" + " " * ind + "}"
+    return "[\n" + ",\n".join(pad + fmt(x, ind + 2, width) for x in v) + "\n" + " " * ind + "]"
+
+
+def main():
+    for s in (splashads(), splash(), mainmanue(), levelsceen()):
+        path = os.path.join(SCENES, s["name"] + ".json")
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(fmt(s) + "\n")
+        print("wrote", os.path.relpath(path))
+
+
+if __name__ == "__main__":
+    main()
