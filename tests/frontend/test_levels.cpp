@@ -77,6 +77,7 @@ TEST(LevelStart, LevelButtonLoadsGameplayFiveSecondsAfterThePress) {
     reset_statics();
     TestGame g(fixture());
     load_with_ads(g, "Mainmanue");
+    g.obj("UI/levelpnl").on();  // the route map, as the mode buttons open it
     g.trace().clear();
     g.script("1 press UI/levelpnl/level8btn\n");
     g.run_until(1);
@@ -97,6 +98,7 @@ TEST(LevelStart, SecondPressDuringTheInterludeChangesTheLevelThatLoads) {
     reset_statics();
     TestGame g(fixture());
     load_with_ads(g, "Mainmanue");
+    g.obj("UI/levelpnl").on();
     g.script("1 press UI/levelpnl/level8btn\n3 press UI/levelpnl/level12btn\n");
     g.run_until(5.9);
     EXPECT_EQ(Mainmanue::levelno, 11);

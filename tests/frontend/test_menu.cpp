@@ -188,6 +188,7 @@ TEST(ControlScheme, ChoiceIsStoredAndSelectedAtTheNextMenuStart) {
     reset_statics();
     TestGame g(fixture());
     load_with_ads(g, "Mainmanue");
+    g.obj("UI/setingpnl").on();  // the settings panel, as its button opens it
     g.do_("press UI/setingpnl/touchbtn");
     EXPECT_EQ(Mainmanue::controls, 1);
     EXPECT_EQ(g.engine().vehicles().scheme(), 0);
@@ -195,6 +196,7 @@ TEST(ControlScheme, ChoiceIsStoredAndSelectedAtTheNextMenuStart) {
     g.load_scene("Mainmanue");
     EXPECT_EQ(g.engine().vehicles().scheme(), 0);
 
+    g.obj("UI/setingpnl").on();
     g.do_("press UI/setingpnl/steeringbtn");
     EXPECT_EQ(Mainmanue::controls, 0);
     EXPECT_EQ(g.engine().vehicles().scheme(), 2);
@@ -208,6 +210,7 @@ TEST(MenuLinks, EachButtonOpensItsOwnPageAndExitQuits) {
     reset_statics();
     TestGame g(fixture());
     load_with_ads(g, "Mainmanue");
+    g.obj("UI/manuepnl").on();  // the menu, once the profile is filled in
     g.trace().clear();
     for (const char* b : {"ratebtn", "morebtn", "privacybtn", "moregamebtn", "adbtn", "exitbtn"})
         g.do_(std::string("press UI/manuepnl/") + b);

@@ -78,8 +78,13 @@ TEST(Navigation, HomeFromThePauseOrTheFailPanel) {
         TestGame g;
         load_level(g, 9, scene);
         g.script("20 call GameManager Gamemanager.home\n");
-        g.run_until(26);
+        g.run_until(20);
         EXPECT_TRUE(Gamemanager::profile);
+        g.run_until(26);
+        // The menu starts on its main panel, the profile being filled in already.
+        EXPECT_FALSE(Gamemanager::profile);
+        EXPECT_TRUE(g.self_on("UI/manuepnl"));
+        EXPECT_FALSE(g.self_on("UI/profilepnl"));
         EXPECT_EQ(g.when(std::string("off ") + panel), 20);
         EXPECT_EQ(g.when("on comercialpnl"), 20);
         EXPECT_EQ(g.when("ad interstitial"), 22);
@@ -92,8 +97,6 @@ TEST(Navigation, HomeFromThePauseOrTheFailPanel) {
         ASSERT_LT(load + 2, lines.size());
         EXPECT_EQ(lines[load + 1], "25.000 ad hide-banner 1");
         EXPECT_EQ(lines[load + 2], "25.000 off losssound");
-        EXPECT_FALSE(g.self_on("failpanal"));
-        EXPECT_FALSE(g.self_on("pausepanal"));
     }
 }
 
@@ -108,7 +111,12 @@ TEST(Navigation, NextFromEveryLevel) {
         g.script("40 call GameManager Gamemanager.next\n");
         g.run_until(41.5);
         EXPECT_EQ(g.when("on loading"), 40);
-        EXPECT_EQ(Gamemanager::modepanel1, to_menu);
+        // The flag tells the menu to open on the mode panel; the menu takes it down.
+        EXPECT_FALSE(Gamemanager::modepanel1);
+        if (to_menu) {
+            EXPECT_TRUE(g.self_on("UI/modepanel"));
+            EXPECT_FALSE(g.self_on("UI/manuepnl"));
+        }
         EXPECT_EQ(Mainmanue::i, 0);
         if (to_menu) {
             EXPECT_EQ(g.when("ad interstitial"), 41);
