@@ -1,0 +1,35 @@
+#include "platform/desktop/KeyboardInput.h"
+
+#include <SDL.h>
+
+#include <cctype>
+
+#include "platform/Input.h"
+
+namespace velmora {
+
+std::string KeyboardInput::key_name(int sdl_keycode) {
+    std::string name = SDL_GetKeyName(SDL_Keycode(sdl_keycode));
+    for (char& ch : name) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+    return name;
+}
+
+void KeyboardInput::handle(const SDL_Event& e, Input& input) {
+    if (e.type != SDL_KEYDOWN || e.key.repeat) return;
+    const std::string name = key_name(e.key.keysym.sym);
+    if (!name.empty()) input.press_key(name);
+}
+
+void KeyboardInput::update_axes(Input& input, bool interface_has_keyboard) {
+    if (interface_has_keyboard) {
+        input.set_axis("Vertical", 0);
+        input.set_axis("Horizontal", 0);
+        return;
+    }
+    const Uint8* k = SDL_GetKeyboardState(nullptr);
+    input.set_axis("Vertical", axis_of(k[SDL_SCANCODE_DOWN] || k[SDL_SCANCODE_S], k[SDL_SCANCODE_UP] || k[SDL_SCANCODE_W]));
+    input.set_axis("Horizontal",
+                   axis_of(k[SDL_SCANCODE_LEFT] || k[SDL_SCANCODE_A], k[SDL_SCANCODE_RIGHT] || k[SDL_SCANCODE_D]));
+}
+
+}  // namespace velmora
