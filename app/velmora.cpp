@@ -129,7 +129,7 @@ int main(int argc, char** argv) {
             status = 2;
         }
         if (status == 0) {
-            DesktopApp window(engine, std::move(app));
+            DesktopApp window(engine, std::move(app));  // before the first scene, for its sounds
             status = window.run(scene);
         }
     }

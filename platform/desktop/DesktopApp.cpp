@@ -45,7 +45,10 @@ struct DesktopApp::Parts {
     int screen_saver = -2;
 };
 
-DesktopApp::DesktopApp(Engine& engine, Options options) : engine_(engine), options_(std::move(options)) {}
+DesktopApp::DesktopApp(Engine& engine, Options options) : engine_(engine), options_(std::move(options)) {
+    // The mixer hears of every sound from the first scene on.
+    engine_.add_system(std::make_unique<AudioMixer>(engine_.options().content_dir));
+}
 
 DesktopApp::~DesktopApp() { close(); }
 
@@ -104,10 +107,16 @@ void DesktopApp::close() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-void DesktopApp::render_frame() {
+void DesktopApp::render_frame(int frame) {
     Parts& p = *parts_;
     ImGui_ImplOpenGL2_NewFrame();
     ImGui_ImplSDL2_NewFrame();
+    if (options_.pointer)
+        if (auto ptr = options_.pointer(frame)) {
+            ImGuiIO& io = ImGui::GetIO();
+            io.MousePos = {ptr->x, ptr->y};
+            io.MouseDown[0] = ptr->down;
+        }
     ImGui::NewFrame();
     const ImGuiIO& io = ImGui::GetIO();
     const UiCanvas canvas = UiCanvas::fit(io.DisplaySize.x, io.DisplaySize.y);
@@ -122,10 +131,8 @@ void DesktopApp::render_frame() {
 }
 
 int DesktopApp::run(const std::string& first_scene) {
-    // The mixer hears of every sound from the first scene on.
-    engine_.add_system(std::make_unique<AudioMixer>(engine_.options().content_dir));
     try {
-        engine_.scenes().load_now(first_scene);
+        if (!first_scene.empty()) engine_.scenes().load_now(first_scene);
     } catch (const LoadError& e) {
         std::cerr << "velmora: " << e.what() << "\n";
         return 2;
@@ -156,6 +163,7 @@ int DesktopApp::run(const std::string& first_scene) {
     const double ticks = double(SDL_GetPerformanceFrequency());
     bool running = true;
     while (running) {
+        if (options_.before_frame) options_.before_frame(frames);
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             ImGui_ImplSDL2_ProcessEvent(&e);
@@ -164,7 +172,7 @@ int DesktopApp::run(const std::string& first_scene) {
                 p.actions.push_back([this] { engine_.ads().close_interstitial(); });
                 continue;
             }
-            if (!ImGui::GetIO().WantTextInput) p.keyboard.handle(e, engine_.input());
+            p.keyboard.handle(e, engine_.input(), ImGui::GetIO().WantTextInput);
         }
         if (!running) break;
 
@@ -184,7 +192,7 @@ int DesktopApp::run(const std::string& first_scene) {
             else SDL_EnableScreenSaver();
         }
 
-        render_frame();
+        render_frame(frames);
         ++frames;
         if (options_.frames > 0 && frames >= options_.frames) {
             if (!options_.screenshot.empty()) {

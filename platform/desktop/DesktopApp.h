@@ -1,5 +1,7 @@
 #pragma once
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/RunnerScript.h"
@@ -25,24 +27,35 @@ public:
         double fixed_step = 0;
         // Runner commands carried out at their times, as velmora-sim would.
         RunnerScript script;
+
+        // For tests, which drive the window by hand. `before_frame` runs before frame k
+        // (from 0) reads the window's events, so it can push some; `pointer` replaces
+        // the mouse in frame k where it gives one (window coordinates).
+        struct Pointer {
+            float x = 0, y = 0;
+            bool down = false;
+        };
+        std::function<void(int frame)> before_frame;
+        std::function<std::optional<Pointer>(int frame)> pointer;
     };
 
+    // Adds the sound to the engine: create the app before the first scene loads.
     DesktopApp(Engine& engine, Options options);
     ~DesktopApp();
     DesktopApp(const DesktopApp&) = delete;
     DesktopApp& operator=(const DesktopApp&) = delete;
 
-    // Loads the first scene (with the sound on), opens the window and plays until it is
-    // closed, the game quits or the capture is done. 0 when all went well; 1 when the
-    // window cannot be opened or the screenshot cannot be written; 2 when the scene
-    // cannot be loaded or a script command could not be carried out.
-    int run(const std::string& first_scene);
+    // Loads the first scene (none: play the scene that is there), opens the window and
+    // plays until it is closed, the game quits or the capture is done. 0 when all went
+    // well; 1 when the window cannot be opened or the screenshot cannot be written; 2 when
+    // the scene cannot be loaded or a script command could not be carried out.
+    int run(const std::string& first_scene = {});
 
 private:
     struct Parts;
     bool open(std::string& error);
     void close();
-    void render_frame();
+    void render_frame(int frame);
 
     Engine& engine_;
     Options options_;

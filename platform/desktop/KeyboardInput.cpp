@@ -14,8 +14,12 @@ std::string KeyboardInput::key_name(int sdl_keycode) {
     return name;
 }
 
-void KeyboardInput::handle(const SDL_Event& e, Input& input) {
-    if (e.type != SDL_KEYDOWN || e.key.repeat) return;
+void KeyboardInput::handle(const SDL_Event& e, Input& input, bool interface_has_keyboard) {
+    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) release_all();
+    if (e.type == SDL_KEYUP) held_.erase(e.key.keysym.scancode);
+    if (e.type != SDL_KEYDOWN || interface_has_keyboard) return;
+    held_.insert(e.key.keysym.scancode);
+    if (e.key.repeat) return;
     const std::string name = key_name(e.key.keysym.sym);
     if (!name.empty()) input.press_key(name);
 }
@@ -26,10 +30,10 @@ void KeyboardInput::update_axes(Input& input, bool interface_has_keyboard) {
         input.set_axis("Horizontal", 0);
         return;
     }
-    const Uint8* k = SDL_GetKeyboardState(nullptr);
-    input.set_axis("Vertical", axis_of(k[SDL_SCANCODE_DOWN] || k[SDL_SCANCODE_S], k[SDL_SCANCODE_UP] || k[SDL_SCANCODE_W]));
-    input.set_axis("Horizontal",
-                   axis_of(k[SDL_SCANCODE_LEFT] || k[SDL_SCANCODE_A], k[SDL_SCANCODE_RIGHT] || k[SDL_SCANCODE_D]));
+    input.set_axis("Vertical", axis_of(held(SDL_SCANCODE_DOWN) || held(SDL_SCANCODE_S),
+                                       held(SDL_SCANCODE_UP) || held(SDL_SCANCODE_W)));
+    input.set_axis("Horizontal", axis_of(held(SDL_SCANCODE_LEFT) || held(SDL_SCANCODE_A),
+                                         held(SDL_SCANCODE_RIGHT) || held(SDL_SCANCODE_D)));
 }
 
 }  // namespace velmora

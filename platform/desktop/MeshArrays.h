@@ -6,8 +6,8 @@
 
 namespace velmora {
 
-// A built-in mesh ready to draw flat-shaded: per-vertex copies of each triangle's
-// outward face normal, and texture coordinates projected along the face's main axis
+// A built-in mesh ready to draw flat-shaded: triangles wound counter-clockwise seen
+// from outside, per-vertex copies of each one's outward face normal, and texture coordinates projected along the face's main axis
 // (so a plane or a box face shows its texture once, across the whole face).
 struct MeshArrays {
     std::vector<glm::vec3> positions;

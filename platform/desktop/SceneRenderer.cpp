@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/mat3x3.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -56,6 +57,7 @@ void SceneRenderer::draw_sky(Engine& engine) {
     glLoadIdentity();
     // Top colour at the top of the screen, the horizon colour from the middle down.
     const glm::vec3 top = sky->sky_top, horizon = sky->sky_horizon;
+    glShadeModel(GL_SMOOTH);
     glBegin(GL_QUADS);
     glColor3f(horizon.r, horizon.g, horizon.b);
     glVertex2f(-1, -1);
@@ -108,7 +110,9 @@ void SceneRenderer::draw(Engine& engine, int framebuffer_w, int framebuffer_h) {
     glEnable(GL_NORMALIZE);
     glEnable(GL_COLOR_MATERIAL);
     glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
-    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_TRUE);
+    // Faces are seen from outside only, so a camera inside a box sees out of it.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
     const GLfloat sun_dir[4] = {0.35f, 1.0f, -0.45f, 0.0f};  // towards the sun, in the world
     const GLfloat sun[4] = {0.75f, 0.75f, 0.72f, 1}, ambient[4] = {0.38f, 0.38f, 0.42f, 1};
     glLightfv(GL_LIGHT0, GL_POSITION, sun_dir);
@@ -133,6 +137,9 @@ void SceneRenderer::draw(Engine& engine, int framebuffer_w, int framebuffer_h) {
             glm::mat4 model = pose_matrix(o) * glm::scale(glm::mat4(1.0f), world_scale(o) * r->size);
             glMatrixMode(GL_MODELVIEW);
             glLoadMatrixf(glm::value_ptr(view * model));
+            // The mirrored projection turns counter-clockwise faces clockwise on screen;
+            // a mirrored object turns them back.
+            glFrontFace(glm::determinant(glm::mat3(model)) < 0 ? GL_CCW : GL_CW);
             glColor4f(colour.r, colour.g, colour.b, colour.a);
             if (tex) {
                 const glm::vec2 offset = mat->texture_offset("_MainTex");
@@ -161,6 +168,8 @@ void SceneRenderer::draw(Engine& engine, int framebuffer_w, int framebuffer_h) {
     glDisableClientState(GL_NORMAL_ARRAY);
     glDisable(GL_LIGHTING);
     glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
 }
