@@ -26,6 +26,7 @@ merged into the generated scene. Only the standard library is used.
 import argparse
 import copy
 import json
+import math
 import os
 import re
 import sys
@@ -480,6 +481,16 @@ def dress(scene):
         lv["children"].append(obj("finishline", position=[0, 0.05, 360], components=[
             {"type": "MeshRenderer", "mesh": "plane", "size": [12, 1, 2], "material": "marker"}]))
         starts[k]["components"] = [{"type": "MeshRenderer", "mesh": "cube", "size": [0.3, 0.3, 0.3], "material": "marker"}]
+
+    # Respawn points stand on roads of the second-mode levels (the first route on those of
+    # levels 5 and 6, the second on those of levels 7 to 10), 100 m along and facing down
+    # the road, so a respawned bus lands on the ground.
+    for name, first in (("pos", 5), ("pos2", 7)):
+        for k, o in enumerate(x for x in scene["objects"] if x["name"] == name):
+            p, r = start_pose(first + k)
+            yaw = math.radians(r[1])
+            o["position"] = [round(p[0] + 100.0 * math.sin(yaw), 3), 0.0, round(p[2] + 100.0 * math.cos(yaw), 3)]
+            o["rotation"] = r
 
     # Buses: a body and four wheels each (children after the ones the code addresses).
     for name, body in (("bus", "busbody"), ("mode2bus", "bus2body")):

@@ -57,6 +57,10 @@ TEST(ShippedScene, ButtonsOfTheDrivingViewAndThePanels) {
     EXPECT_EQ(g.when("drag cammode2/mode2bus 0.01"), 32);
     EXPECT_EQ(Gamemanager::P, 1);
     EXPECT_EQ(Gamemanager::P2, 1);
+    // The respawned bus stands on the ground at the second route's first point.
+    glm::vec3 bus = g.obj("cammode2/mode2bus").position(), point = g.obj("pos2").position();
+    EXPECT_GT(bus.y, -1.0f);
+    EXPECT_LT(glm::distance(glm::vec2(bus.x, bus.z), glm::vec2(point.x, point.z)), 5.0f);
 
     g.obj("completepnal2").on();
     g.do_("press completepnal2/nextbtn");
