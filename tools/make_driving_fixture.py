@@ -387,6 +387,8 @@ PANELS = {
     "beautifulweather": "What a beautiful night", "timerclock": "3 2 1", "gobtn": "GO!",
     "strtjourneypnl": "Start the journey", "BlackScreen": "",
 }
+# The engine-start button takes the instruction panel down with it: the player has read it.
+INSTRUCTION_PANELS = ["instructionpnllvl1", "instructionpnllvl2", "instructionpnllvl3", "instructionpnllvl4"]
 # Voices and sounds: slot -> tone in Hz.
 SOUNDS = ["hellosir", "hisir", "orderdbus", "showroom", "justcome", "likethebus", "itssame", "ringingsound",
           "waitingsound", "fewmoments", "puncture", "okay", "busoutofcontrol", "dontpanic", "petrolneed", "filltank",
@@ -551,7 +553,8 @@ def dress(scene):
     add("daybtn2", button("Day", [20, 260, 120, 50], [call("day2")]))
     kids("panalplayerbtn",
          obj("enginebtn", components=[button("Engine", [1080, 380, 180, 70],
-                                             [call("enginestrt"), {"target": "panalplayerbtn/enginebtn", "setActive": False}])]),
+                                             [call("enginestrt"), {"target": "panalplayerbtn/enginebtn", "setActive": False}] +
+                                             [{"target": n, "setActive": False} for n in INSTRUCTION_PANELS])]),
          obj("pausebtn", components=[button("Pause", [20, 20, 120, 50], [call("pause")])]),
          obj("rainbtn", components=[button("Rain", [20, 80, 120, 50], [call("rain")])]),
          obj("snowbtn", components=[button("Snow", [20, 140, 120, 50], [call("snow")])]),

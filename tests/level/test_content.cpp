@@ -33,6 +33,7 @@ TEST(ShippedScene, EveryLevelPlaysItsIntroAndHandsOverTheControls) {
         EXPECT_EQ(g.when(std::string("on ") + instruction[level]), panel[level]);
         EXPECT_TRUE(g.on("playerbtn"));
         EXPECT_FALSE(g.on("seatbeltbtn")) << "the seat-belt button hides itself";
+        EXPECT_FALSE(g.on(instruction[level])) << "the engine start takes the instructions down";
         EXPECT_EQ(g.on("mode1/bus"), level <= 4);
         EXPECT_EQ(g.on("cammode2/mode2bus"), level >= 5) << "only the level's bus is in the world";
         expect_no_fault(g);
