@@ -33,6 +33,7 @@ TEST(ShippedScene, EveryLevelPlaysItsIntroAndHandsOverTheControls) {
         EXPECT_EQ(g.when(std::string("on ") + instruction[level]), panel[level]);
         EXPECT_TRUE(g.on("playerbtn"));
         EXPECT_FALSE(g.on("seatbeltbtn")) << "the seat-belt button hides itself";
+        EXPECT_FALSE(g.on(instruction[level])) << "the engine start takes the instructions down";
         EXPECT_EQ(g.on("mode1/bus"), level <= 4);
         EXPECT_EQ(g.on("cammode2/mode2bus"), level >= 5) << "only the level's bus is in the world";
         expect_no_fault(g);
@@ -57,6 +58,10 @@ TEST(ShippedScene, ButtonsOfTheDrivingViewAndThePanels) {
     EXPECT_EQ(g.when("drag cammode2/mode2bus 0.01"), 32);
     EXPECT_EQ(Gamemanager::P, 1);
     EXPECT_EQ(Gamemanager::P2, 1);
+    // The respawned bus stands on the ground at the second route's first point.
+    glm::vec3 bus = g.obj("cammode2/mode2bus").position(), point = g.obj("pos2").position();
+    EXPECT_GT(bus.y, -1.0f);
+    EXPECT_LT(glm::distance(glm::vec2(bus.x, bus.z), glm::vec2(point.x, point.z)), 5.0f);
 
     g.obj("completepnal2").on();
     g.do_("press completepnal2/nextbtn");
