@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -59,6 +60,8 @@ const Cutscene kCutscenes[] = {
     {5, "landsliding", "mode2bus", "landsliding", 11, false, false, "stonesound", 3, 11},
     {5, "lvl6cutseen3", "mode2bus", "lvl6cutseen3cam", 11, false, false, "amazingplace", 3, 11},
 };
+
+void PrintTo(const Cutscene& c, std::ostream* os) { *os << c.zone; }
 
 // The trace events of the frame at `t`, without their times, in order.
 std::vector<std::string> events_at(TestGame& g, double t) {
