@@ -495,10 +495,15 @@ def dress(scene):
             o["rotation"] = r
 
     # Buses: a body and four wheels each (children after the ones the code addresses).
+    # The body's box rides 0.6 m above the road on the springs, so the wheels carry the bus
+    # and it can drive; resting on the road, the box would hold it in place.
     for name, body in (("bus", "busbody"), ("mode2bus", "bus2body")):
         add(name, {"type": "MeshRenderer", "mesh": "cube", "size": [2.6, 3.2, 11], "material": body})
+        for c in root(name)["components"]:
+            if c["type"] == "BoxCollider":
+                c["center"] = [0, 2.2, 0]
         for w, (x, z) in enumerate([(-1.2, 3.6), (1.2, 3.6), (-1.2, -3.6), (1.2, -3.6)]):
-            kids(name, obj("wheel%d" % w, position=[x, 0.55, z], components=[
+            kids(name, obj("wheel%d" % w, position=[x, 0.8, z], components=[
                 {"type": "WheelCollider", "radius": 0.55, "suspension": 0.3}]))
         # Child 1, shown for 3 s when the intro hands over: a label over the bus.
         root(name)["children"][1]["components"] = [

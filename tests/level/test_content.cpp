@@ -88,3 +88,25 @@ TEST(ShippedScene, TheSkipButtonCanOnlyBePressedDuringTheIntro) {
         EXPECT_EQ(g.trace().events_with_prefix("fault runner").size(), c.skips ? 0u : 1u);
     }
 }
+
+// A player who starts the engine, buckles up and holds the throttle drives the shipped road
+// through the level's zones to its end: the level is won and stored as completed. One level
+// of each kind of ending: a finish zone in each mode, and a closing cutscene.
+TEST(ShippedScene, HoldingTheThrottleDrivesThroughTheZonesToTheWin) {
+    const double panel[12] = {78.5, 38, 3, 15, 3, 24, 3, 3, 3, 3, 11, 3};
+    for (int level : {2, 6, 8}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        TestGame g;
+        reset_level_statics(level);
+        g.load_scene("Gameplay");
+        const double t = panel[level] + 1;
+        g.script(std::to_string(t) + " press panalplayerbtn/enginebtn\n" + std::to_string(t + 2) +
+                 " press seatbeltbtn\n" + std::to_string(t + 3) + " axis Vertical 1\n");
+        g.run_until(t + 200);
+        EXPECT_GE(g.when("on victorypanal"), t + 3);
+        EXPECT_GE(g.when("on completepnal2"), t + 3);
+        EXPECT_LT(g.when("on failpanal"), 0);
+        EXPECT_EQ(g.engine().settings().get_int("lock" + std::to_string(level + 1)), 1);
+        expect_no_fault(g);
+    }
+}
