@@ -335,4 +335,14 @@ TEST_F(Physics, TheChaseCameraFollowsTheBusSmoothlyAtItsDistanceAndHeight) {
     EXPECT_EQ(g.trace().events_with_prefix("place drivecam").size(), 0u);
 }
 
+TEST_F(Physics, AChaseCameraWhoseTargetIsSwitchedOffFollowsTheDrivenBus) {
+    // The camera names the first bus; the level drives the other one with the first off.
+    g.load_text(scene(bus(kController) + "," + bus(kController, "", "Spare", 10) + kChaseCam));
+    g.obj("Bus").off();
+    g.run_until(0.5);
+    const Object& spare = g.obj("Spare");
+    const glm::vec3 behind = spare.position() - spare.forward() * 12.0f + glm::vec3(0, 3, 0);
+    EXPECT_LT(glm::length(g.obj("drivecam").position() - behind), 0.05f);
+}
+
 }  // namespace
