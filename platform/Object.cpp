@@ -45,6 +45,7 @@ Object* Object::child_or_null(std::size_t index) const {
 Object& Object::add_child(std::unique_ptr<Object> child) {
     child->parent_ = this;
     child->scene_ = nullptr;
+    moved();
     children_.push_back(std::move(child));
     return *children_.back();
 }
@@ -55,6 +56,7 @@ std::unique_ptr<Object> Object::detach_child(Object& child) {
             auto p = std::move(*it);
             children_.erase(it);
             p->parent_ = nullptr;
+            moved();
             return p;
         }
     }
@@ -87,6 +89,7 @@ glm::vec3 Object::world_scale_hint() const {
 glm::vec3 Object::forward() const { return rotation() * glm::vec3(0, 0, 1); }
 
 void Object::set_world_position(const glm::vec3& p) {
+    moved();
     if (!parent_) {
         local_position_ = p;
         return;
@@ -96,6 +99,7 @@ void Object::set_world_position(const glm::vec3& p) {
 }
 
 void Object::set_world_rotation(const glm::quat& r) {
+    moved();
     local_rotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * r) : glm::normalize(r);
 }
 
@@ -132,6 +136,7 @@ void Object::trace_place() const {
 }
 
 void Object::rotate_local(const glm::vec3& axis, float degrees) {
+    moved();
     local_rotation_ = glm::normalize(local_rotation_ * glm::angleAxis(glm::radians(degrees), glm::normalize(axis)));
 }
 

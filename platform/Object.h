@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 #include <memory>
@@ -48,9 +49,12 @@ public:
     glm::vec3 local_position() const { return local_position_; }
     glm::quat local_rotation() const { return local_rotation_; }
     glm::vec3 local_scale() const { return local_scale_; }
-    void set_local_position(const glm::vec3& p) { local_position_ = p; }
-    void set_local_rotation(const glm::quat& r) { local_rotation_ = r; }
-    void set_local_scale(const glm::vec3& s) { local_scale_ = s; }
+    void set_local_position(const glm::vec3& p) { local_position_ = p; moved(); }
+    void set_local_rotation(const glm::quat& r) { local_rotation_ = r; moved(); }
+    void set_local_scale(const glm::vec3& s) { local_scale_ = s; moved(); }
+    // Counts every change of any object's transform or parent in the process, so that a
+    // system can tell at a glance that nothing has moved since it last looked.
+    static std::uint64_t transform_epoch() { return transform_epoch_; }
     // World transform (parents' scale is applied to positions, not to rotations).
     glm::vec3 position() const;
     glm::quat rotation() const;
@@ -130,6 +134,9 @@ private:
     glm::quat local_rotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 local_scale_{1.0f};
     HandleCell<Object> cell_;
+
+    static void moved() { ++transform_epoch_; }
+    static inline std::uint64_t transform_epoch_ = 0;
 };
 
 }  // namespace velmora

@@ -393,13 +393,15 @@ Collider* PhysicsSystem::live_collider(std::uint64_t user) const {
 // ---- the step ----
 
 void PhysicsSystem::sync_in() {
+    // Nothing in the process moved since the last step: no pose needs a look.
+    const bool anything_moved = Object::transform_epoch() != seen_epoch_;
     // Only the bus the player drives stays awake; a parked one sleeps once it rests.
     const VehicleController* active = engine_.vehicles().active();
     const Rigidbody* driven = active ? active->body() : nullptr;
     for (BodyRec* b : body_list_) {
         const Object& o = b->rb->object();
-        const glm::vec3 pos = o.position();
-        const glm::quat rot = o.rotation();
+        const glm::vec3 pos = anything_moved ? o.position() : b->pos;
+        const glm::quat rot = anything_moved ? o.rotation() : b->rot;
         if (pos != b->pos || rot != b->rot) {  // moved by game code or a mover since the last step
             world_->set_pose(b->id, pos, rot);
             b->pos = pos;
@@ -424,6 +426,7 @@ void PhysicsSystem::sync_in() {
         }
         if (driving && world_->is_sleeping(b->id)) world_->wake(b->id);
     }
+    if (!anything_moved) return;
     for (ColliderRec* r : standalone_) {
         const Object& o = r->c->object();
         const glm::vec3 pos = o.position();
@@ -469,9 +472,13 @@ void PhysicsSystem::dispatch_events() {
 
 void PhysicsSystem::fixed_step(double dt) {
     apply_pending();
+    // Events need a rigid body on one side: a scene without bodies has nothing to step.
+    if (body_list_.empty()) return;
     sync_in();
     events_ = world_->step(float(dt));
     sync_out();
+    // The poses written back are the world's own; what moves after this is news.
+    seen_epoch_ = Object::transform_epoch();
     dispatch_events();
 }
 

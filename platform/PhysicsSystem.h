@@ -95,6 +95,7 @@ private:
     std::unordered_map<std::uint64_t, Collider*> by_user_;
     std::unordered_map<WheelCollider*, Rigidbody*> wheels_;  // live wheels and the body they were put on
     std::vector<ColliderRec*> standalone_;
+    std::uint64_t seen_epoch_ = ~std::uint64_t{0};
     std::vector<BodyRec*> body_list_;
     std::vector<Rigidbody*> pending_bodies_;
     std::vector<Collider*> pending_colliders_;

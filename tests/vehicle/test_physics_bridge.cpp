@@ -346,3 +346,17 @@ TEST_F(Physics, AChaseCameraWhoseTargetIsSwitchedOffFollowsTheDrivenBus) {
 }
 
 }  // namespace
+
+// The bridge only looks at poses when something has moved since its last step; a zone
+// that game code moves onto a resting bus, long after everything settled, still meets it.
+TEST_F(Physics, AZoneMovedOntoARestingBusAfterAQuietSpellEntersOnce) {
+    g.load_text(scene(bus(R"(, {"type": "Listener"})") +
+                      R"(, {"name": "Zone", "position": [0, 1.5, 100], "components": [
+                            {"type": "BoxCollider", "trigger": true, "size": [8, 4, 8]}]})"));
+    g.comp<Rigidbody>("Bus").set_drag(10);
+    g.run_until(8);
+    EXPECT_TRUE(g_events.empty());
+    g.obj("Zone").set_position(g.obj("Bus").position());
+    g.run_until(9);
+    EXPECT_EQ(g_events, (std::vector<std::string>{"Bus enter Zone"}));
+}
