@@ -126,6 +126,39 @@ TEST(Walker, AdvancesOncePerMarkerEntryUntilItLeavesAMarkerTaggedWays) {
     EXPECT_FALSE(g.obj("walker").get<WaypointMover>().enabled());
 }
 
+TEST(Walker, WalkingThroughRealMarkersTheLatchCountsTwoOverlappingOnesOnce) {
+    // A walker on a kinematic body heads straight up +Z through markers a and b, which
+    // overlap, and then c (1 m deep each); the physics reports the entries and exits.
+    reset_statics(0);
+    TestGame g;
+    json w = walker("walker", {{"PassengerWayPoints", {"far", "far", "far", "far"}}});
+    w["components"].push_back({{"type", "Rigidbody"}, {"kinematic", true}});
+    auto box = [](const std::string& name, float z) { return at_pos(marker(name), 0, 0, z); };
+    json objects = json::array({w, at_pos(node("far"), 0, 0, 100), box("a", 5), box("b", 5.5f), box("c", 10)});
+    g.load_text(json{{"format", "velmora-scene/1"}, {"name", "Road"}, {"objects", objects}}.dump());
+    Petrol& p = g.obj("walker").get<Petrol>();
+    struct Probe {
+        double t;  // the walker's capsule spans z 3t - 0.3 to 3t + 0.3
+        int wp;
+        bool latched;
+    };
+    // a spans z 4.5 to 5.5, b 5 to 6, c 9.5 to 10.5.
+    const Probe probes[] = {
+        {1.0, 0, false},   // short of a
+        {1.5, 1, true},    // inside a
+        {1.75, 1, true},   // inside both: entering b did not count
+        {2.0, 1, false},   // left a, still inside b: leaving either clears the latch
+        {2.5, 1, false},   // out of both
+        {3.3, 2, true},    // inside c
+    };
+    for (const auto& pr : probes) {
+        g.run_until(pr.t);
+        SCOPED_TRACE("t " + std::to_string(pr.t) + ", z " + std::to_string(g.obj("walker").position().z));
+        EXPECT_EQ(p.CurrentWpNumber, pr.wp);
+        EXPECT_EQ(p.WpReached, pr.latched);
+    }
+}
+
 TEST(Walker, AtTheEndOfItsListItStopsAndGoesAwayTheFrameAfter) {
     reset_statics(0);
     TestGame g;
