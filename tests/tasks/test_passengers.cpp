@@ -95,6 +95,12 @@ TEST(Walker, TurnsPartWayOnTheGroundPlaneThenStepsAlongItsNewForward) {
     EXPECT_NEAR(std::abs(glm::dot(f.rotation(), quarter)), 1.0f, kTol);
     expect_vec(f.position(), {0.3f, 0, 0});
 
+    // The step is in scaled time: at half speed a real tenth of a second walks 0.05 x 3.
+    g.engine().set_time_scale(0.5);
+    g.run_until(0.15, 0.1);
+    expect_vec(f.position(), {0.45f, 0, 0});
+    g.engine().set_time_scale(1);
+
     // No waypoints: it stays where it is.
     g.run_until(1);
     expect_vec(g.obj("idle").position(), {0, 0, 0});
@@ -235,7 +241,7 @@ TEST(Walker, MovePassengerStartsTheZonesWalkersOneAndAHalfSecondsApart) {
                               walker("w1", {{"PassengerWayPoints", {"wp1"}}}, false), zone})));
     g.run_until(1);
     TasksTrigger& t = g.obj("zone").get<TasksTrigger>();
-    t.start("MovePassenger");
+    g.do_("call zone TasksTrigger.MovePassenger");
     EXPECT_NEAR(g.when("enable w0 Petrol"), 1, 1e-6);
     EXPECT_TRUE(g.obj("w0").get<Animator>().get_bool("walk"));
     g.run_until(2.9);

@@ -142,6 +142,8 @@ TEST(TaskZonePickUp, EachBlockSwitchesItsOwnGroupsCamerasDoorsAndLevelObjects) {
         g.obj("allsounds/child1").off();
         g.obj(door).on();
         g.obj(closed).off();
+        // The selected bus braked, so that the level manager's release shows in every mode.
+        g.obj("bus").get<Rigidbody>().set_drag(3);
         g.run_until(T + 30);
 
         // Timings: brake, walk, seat belt, hand-back.
@@ -153,7 +155,9 @@ TEST(TaskZonePickUp, EachBlockSwitchesItsOwnGroupsCamerasDoorsAndLevelObjects) {
         EXPECT_NEAR(g.when("on " + std::string(m.belt_camera)), T + 11 + m.walk, kEps);
         EXPECT_NEAR(g.when("on playerbtn", T), T + 18 + m.walk, kEps);
         EXPECT_NEAR(g.when("off " + std::string(m.zone) + "cam"), T + 18 + m.walk, kEps);
-        // The second-mode bus is held at 6 through the walk: Wait releases the first-mode bus only.
+        // The level manager's Wait lets the selected bus go in every block, even where it is
+        // not the block's bus; the second-mode bus is held at 6 through the walk.
+        EXPECT_NEAR(g.when("drag bus 0.01", T), T + 5.01, kEps);
         if (c.mode > 0) {
             EXPECT_EQ(g.trace().events_with_prefix("drag mode2bus ").size(), 2u);
         }
