@@ -130,6 +130,10 @@ TEST(Walker, AdvancesOncePerMarkerEntryUntilItLeavesAMarkerTaggedWays) {
     }
     EXPECT_FALSE(p.endMovement);
     EXPECT_FALSE(g.obj("walker").get<WaypointMover>().enabled());
+    // Switched off and on again with its group, it walks on from where it was.
+    g.obj("walker").off();
+    g.obj("walker").on();
+    EXPECT_EQ(p.CurrentWpNumber, 2);
 }
 
 TEST(Walker, WalkingThroughRealMarkersTheLatchCountsTwoOverlappingOnesOnce) {
