@@ -6,4 +6,4 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_TESTS=OFF -DVELMORA_BENCH=OFF > /dev/null
 cmake --build build -j"$(nproc)" --target velmora-sim
-exec build/velmora-sim --content content --until 12 --script content/scripts/demo.txt "$@"
+exec build/velmora-sim --content content --until 60 --script content/scripts/demo.txt "$@"
