@@ -7,6 +7,7 @@
 #include "frontend/camchang.h"
 #include "frontend/camchang1.h"
 #include "frontend/levellock.h"
+#include "frontend/mapback.h"
 #include "frontend/loading.h"
 #include "frontend/modeselection.h"
 #include "frontend/splashads.h"
@@ -20,6 +21,7 @@ void register_frontend_classes(Registry& r) {
     r.add_script<ImgShow1>();
     r.add_script<Mainmanue>();
     r.add_script<modeselection>();
+    r.add_script<mapback>();
     r.add_script<levellock>();
     r.add_script<AudioSystem1>();
     r.add_script<AudioSystemSet>();

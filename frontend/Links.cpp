@@ -37,10 +37,11 @@ const LinkTable& table_for(const std::filesystem::path& content_dir) {
     if (in) {
         std::stringstream text;
         text << in.rdbuf();
-        auto doc = nlohmann::json::parse(text.str(), nullptr, false);
-        if (doc.is_object() && doc.contains("links") && doc["links"].is_object())
-            for (auto& [name, value] : doc["links"].items())
-                if (value.is_string()) table[name] = value.get<std::string>();
+        const auto doc = nlohmann::json::parse(text.str(), nullptr, false);
+        if (doc.is_object())
+            if (auto links = doc.find("links"); links != doc.end() && links->is_object())
+                for (const auto& [name, value] : links->items())
+                    if (value.is_string()) table[name] = value.get<std::string>();
     }
     return cache.emplace(key, std::move(table)).first->second;
 }

@@ -1,5 +1,6 @@
 #include "frontend/camchang1.h"
 
+#include "frontend/CameraViews.h"
 #include "level/Gamemanager.h"
 #include "platform/FieldTraits.h"
 
@@ -15,19 +16,10 @@ void camchang1::describe(ClassBuilder<camchang1>& d) {
 Object& camchang1::bus_camera() { return Gamemanager::instac->mode2bus.get().child(2).child(5); }
 
 void camchang1::Nextmusic() {
-    if (C == 0 || C == 1) ++C;
-    else if (C == 2) C = 0;
+    CameraViews::next(C);
     cam();
 }
 
-void camchang1::cam() {
-    if (C == 2) {
-        bus_camera().on();
-        camchange.off();
-    } else if (C == 0) {
-        camchange.on();
-        bus_camera().off();
-    }
-}
+void camchang1::cam() { CameraViews::show(C, camchange, bus_camera); }
 
 }  // namespace velmora

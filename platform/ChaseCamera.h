@@ -15,7 +15,7 @@ public:
     const char* kind() const override { return kind_name(); }
     static void describe(ClassBuilder<ChaseCamera>& d);
 
-    Slot target;  // empty: the object of the vehicle controller that owns this camera
+    Slot target;  // empty or switched off: the object of the active vehicle controller
     float distance = 12;
     float height = 3;
     float smoothing = 5;  // how fast it catches up, per second

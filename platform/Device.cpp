@@ -4,9 +4,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "platform/Trace.h"
 
@@ -46,9 +48,13 @@ void Device::open_url(const std::string& url) {
     char* argv[] = {const_cast<char*>("xdg-open"), const_cast<char*>(url.c_str()), nullptr};
     pid_t pid = 0;
     if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) == 0) {
-        // Reap it in the background so no zombie stays behind.
-        int status = 0;
-        waitpid(pid, &status, WNOHANG);
+        // The launcher may run for a while; a detached waiter collects it when it ends,
+        // so no zombie stays behind and the frame never waits.
+        std::thread([pid] {
+            int status = 0;
+            while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+            }
+        }).detach();
     }
 }
 

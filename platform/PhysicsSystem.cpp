@@ -70,9 +70,6 @@ void PhysicsSystem::component_live(Component& c, bool live) {
         std::erase(pending_colliders_, col);
         if (live) pending_colliders_.push_back(col);
         else drop_collider(*col);
-    } else if (auto* vc = dynamic_cast<VehicleController*>(&c)) {
-        // Whether the vehicle is driven decides whether it may sleep.
-        mark_vehicle(vc->body());
     }
 }
 
@@ -196,19 +193,15 @@ void PhysicsSystem::rebuild_vehicle(BodyRec& b) {
     Object& o = b.rb->object();
     std::vector<Component*> below;
     o.collect_components(below);
-    bool driven = false;
-    for (Component* c : below) {
+    for (Component* c : below)
         if (auto* w = dynamic_cast<WheelCollider*>(c)) {
             auto it = wheels_.find(w);
             if (it != wheels_.end() && it->second == b.rb) b.wheels.push_back(w);
-        } else if (auto* vc = dynamic_cast<VehicleController*>(c); vc && vc->live()) {
-            driven = true;
         }
-    }
     if (b.wheels.empty() || !b.dynamic) return;
     const glm::quat inv = glm::inverse(o.rotation());
     VehicleDesc vd;
-    vd.keep_awake = driven;  // only the driven bus stays awake; parked ones may sleep
+    vd.keep_awake = false;  // sync_in keeps the driven one awake
     for (WheelCollider* w : b.wheels) {
         const Object& wo = w->object();
         const float s = world_scale(wo).y;
@@ -326,6 +319,9 @@ Collider* PhysicsSystem::live_collider(std::uint64_t user) const {
 void PhysicsSystem::sync_in() {
     // Nothing in the process moved since the last step: no pose needs a look.
     const bool anything_moved = Object::transform_epoch() != seen_epoch_;
+    // Only the bus the player drives stays awake; a parked one sleeps once it rests.
+    const VehicleController* active = engine_.vehicles().active();
+    const Rigidbody* driven = active ? active->body() : nullptr;
     for (BodyRec* b : body_list_) {
         const Object& o = b->rb->object();
         const glm::vec3 pos = anything_moved ? o.position() : b->pos;
@@ -340,6 +336,8 @@ void PhysicsSystem::sync_in() {
             b->velocity = b->rb->velocity;
         }
         if (!b->vehicle.valid()) continue;
+        if (const bool keep = b->rb == driven; keep != world_->vehicle_keep_awake(b->vehicle))
+            world_->set_vehicle_keep_awake(b->vehicle, keep);
         bool driving = false;
         for (std::size_t i = 0; i < b->wheels.size(); ++i) {
             const WheelCollider& w = *b->wheels[i];

@@ -24,8 +24,10 @@ void VehicleSystem::late_update(double dt) {
     if (!active) return;
     ChaseCamera* cam = active->camera.get_or_null();
     if (!cam || !cam->live()) return;
+    // A target that is out of the world (the bus of the other mode, switched off with its
+    // holder) gives way to the bus being driven.
     const Object* target = cam->target.get_or_null();
-    if (!target) target = &active->object();
+    if (!target || !target->active_in_hierarchy()) target = &active->object();
     cam->follow(*target, dt);
 }
 

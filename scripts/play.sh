@@ -14,4 +14,4 @@ fi
 scripts/install-deps.sh
 cmake -S . -B build-play -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_DESKTOP=OFF -DVELMORA_TESTS=OFF -DVELMORA_BENCH=OFF > /dev/null
 cmake --build build-play -j"$(nproc)" --target velmora-sim
-exec build-play/velmora-sim --content content --until 12 --script content/scripts/demo.txt "$@"
+exec build-play/velmora-sim --content content --until 60 --script content/scripts/demo.txt "$@"

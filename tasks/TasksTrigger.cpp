@@ -116,7 +116,8 @@ void TasksTrigger::describe(ClassBuilder<TasksTrigger>& d) {
         .field("firstCamera", &TasksTrigger::firstCamera)
         .field("dropPoint", &TasksTrigger::dropPoint)
         .field("passengers", &TasksTrigger::passengers);
-    d.sequence("MovePassenger", &TasksTrigger::MovePassenger);
+    d.op("MovePassenger", &TasksTrigger::MovePassenger);
+    d.sequence("MovePassenger", &TasksTrigger::MovePassengerSteps);
 }
 
 void TasksTrigger::trigger_enter(Collider& other) { start(entered(other.object().tag()), "entered"); }
@@ -292,7 +293,9 @@ Sequence TasksTrigger::dropoff(const DropBlock& b) {
     gm().winsound.off();
 }
 
-Sequence TasksTrigger::MovePassenger() {
+void TasksTrigger::MovePassenger() { start(MovePassengerSteps(), "MovePassenger"); }
+
+Sequence TasksTrigger::MovePassengerSteps() {
     for (std::size_t k = 0; k < passengers.size(); ++k) {
         passengers[k].get<Petrol>().enable();
         co_await wait(1.5);

@@ -37,8 +37,10 @@ public:
 
     // Each entry of the bus runs this on its own; `tag` is the entering object's tag.
     Sequence entered(std::string tag);
-    // Starts the walkers of `passengers` 1.5 s apart (bound by the scene content).
-    Sequence MovePassenger();
+    // Starts the walkers of `passengers` 1.5 s apart, as the run "MovePassenger". Nothing in
+    // the game calls it; the scene content may bind it to a button.
+    void MovePassenger();
+    Sequence MovePassengerSteps();
 
 private:
     Sequence pickup(const PickupBlock& b);

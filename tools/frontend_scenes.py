@@ -263,6 +263,8 @@ def levelsceen():
                 obj("Menunameholder", [text([40, 30, 320, 36], "", 24)]),
                 obj("Menunameholder1", [text([40, 70, 320, 36], "", 22, GREY)])]),
             obj("levelpnl", children=[*road, *tiles]),
+            button("backbtn", [40, 630, 200, 60], "Back", [call("UI/backbtn", "mapback.backadd")],
+                   extra=[{"type": "mapback"}]),
             full_panel("comercialpnl", "Advertisement"),
             full_panel("adslodingpnl", "Getting ready..."),
             full_panel("Loadingpanal", "Loading level...")])], MENU_CLIPS)

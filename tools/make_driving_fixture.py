@@ -26,6 +26,7 @@ merged into the generated scene. Only the standard library is used.
 import argparse
 import copy
 import json
+import math
 import os
 import re
 import sys
@@ -386,6 +387,8 @@ PANELS = {
     "beautifulweather": "What a beautiful night", "timerclock": "3 2 1", "gobtn": "GO!",
     "strtjourneypnl": "Start the journey", "BlackScreen": "",
 }
+# The engine-start button takes the instruction panel down with it: the player has read it.
+INSTRUCTION_PANELS = ["instructionpnllvl1", "instructionpnllvl2", "instructionpnllvl3", "instructionpnllvl4"]
 # Voices and sounds: slot -> tone in Hz.
 SOUNDS = ["hellosir", "hisir", "orderdbus", "showroom", "justcome", "likethebus", "itssame", "ringingsound",
           "waitingsound", "fewmoments", "puncture", "okay", "busoutofcontrol", "dontpanic", "petrolneed", "filltank",
@@ -481,11 +484,26 @@ def dress(scene):
             {"type": "MeshRenderer", "mesh": "plane", "size": [12, 1, 2], "material": "marker"}]))
         starts[k]["components"] = [{"type": "MeshRenderer", "mesh": "cube", "size": [0.3, 0.3, 0.3], "material": "marker"}]
 
+    # Respawn points stand on roads of the second-mode levels (the first route on those of
+    # levels 5 and 6, the second on those of levels 7 to 10), 100 m along and facing down
+    # the road, so a respawned bus lands on the ground.
+    for name, first in (("pos", 5), ("pos2", 7)):
+        for k, o in enumerate(x for x in scene["objects"] if x["name"] == name):
+            p, r = start_pose(first + k)
+            yaw = math.radians(r[1])
+            o["position"] = [round(p[0] + 100.0 * math.sin(yaw), 3), 0.0, round(p[2] + 100.0 * math.cos(yaw), 3)]
+            o["rotation"] = r
+
     # Buses: a body and four wheels each (children after the ones the code addresses).
+    # The body's box rides 0.6 m above the road on the springs, so the wheels carry the bus
+    # and it can drive; resting on the road, the box would hold it in place.
     for name, body in (("bus", "busbody"), ("mode2bus", "bus2body")):
         add(name, {"type": "MeshRenderer", "mesh": "cube", "size": [2.6, 3.2, 11], "material": body})
+        for c in root(name)["components"]:
+            if c["type"] == "BoxCollider":
+                c["center"] = [0, 2.2, 0]
         for w, (x, z) in enumerate([(-1.2, 3.6), (1.2, 3.6), (-1.2, -3.6), (1.2, -3.6)]):
-            kids(name, obj("wheel%d" % w, position=[x, 0.55, z], components=[
+            kids(name, obj("wheel%d" % w, position=[x, 0.8, z], components=[
                 {"type": "WheelCollider", "radius": 0.55, "suspension": 0.3}]))
         # Child 1, shown for 3 s when the intro hands over: a label over the bus.
         root(name)["children"][1]["components"] = [
@@ -540,7 +558,8 @@ def dress(scene):
     add("daybtn2", button("Day", [20, 260, 120, 50], [call("day2")]))
     kids("panalplayerbtn",
          obj("enginebtn", components=[button("Engine", [1080, 380, 180, 70],
-                                             [call("enginestrt"), {"target": "panalplayerbtn/enginebtn", "setActive": False}])]),
+                                             [call("enginestrt"), {"target": "panalplayerbtn/enginebtn", "setActive": False}] +
+                                             [{"target": n, "setActive": False} for n in INSTRUCTION_PANELS])]),
          obj("pausebtn", components=[button("Pause", [20, 20, 120, 50], [call("pause")])]),
          obj("rainbtn", components=[button("Rain", [20, 80, 120, 50], [call("rain")])]),
          obj("snowbtn", components=[button("Snow", [20, 140, 120, 50], [call("snow")])]),

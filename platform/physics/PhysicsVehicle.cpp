@@ -68,7 +68,15 @@ PhysicsVehicle::PhysicsVehicle(btDiscreteDynamicsWorld& world, PhysicsBody& chas
 
 PhysicsVehicle::~PhysicsVehicle() {
     world_.removeAction(vehicle_.get());
-    if (keep_awake_) {
+    set_keep_awake(false);
+}
+
+void PhysicsVehicle::set_keep_awake(bool keep) {
+    if (keep == keep_awake_) return;
+    keep_awake_ = keep;
+    if (keep) {
+        chassis_.rigid->forceActivationState(DISABLE_DEACTIVATION);
+    } else {
         chassis_.rigid->forceActivationState(ACTIVE_TAG);
         chassis_.rigid->activate(true);
     }

@@ -31,6 +31,10 @@ public:
     void set_steer_angle(int wheel, float degrees);
     WheelState wheel_state(int wheel) const;
     float speed() const;  // m/s along the chassis +Z, negative when reversing
+    // The driven bus never sleeps; a parked one may. Letting go wakes it once so it
+    // settles and then falls asleep on its own.
+    void set_keep_awake(bool keep);
+    bool keep_awake() const { return keep_awake_; }
 
     void before_step(float dt);
     void after_step(float dt);

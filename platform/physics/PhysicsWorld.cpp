@@ -461,4 +461,8 @@ float PhysicsWorld::vehicle_speed(VehicleId id) const { return vehicle(id).speed
 
 float PhysicsWorld::vehicle_speed_kmh(VehicleId id) const { return vehicle(id).speed() * 3.6f; }
 
+void PhysicsWorld::set_vehicle_keep_awake(VehicleId id, bool keep) { vehicle(id).set_keep_awake(keep); }
+
+bool PhysicsWorld::vehicle_keep_awake(VehicleId id) const { return vehicle(id).keep_awake(); }
+
 }  // namespace velmora

@@ -99,6 +99,9 @@ public:
     WheelState wheel_state(VehicleId id, int wheel) const;
     float vehicle_speed(VehicleId id) const;       // m/s along the chassis +Z, negative reversing
     float vehicle_speed_kmh(VehicleId id) const;
+    // Whether the chassis is kept awake (VehicleDesc::keep_awake), changed at run time.
+    void set_vehicle_keep_awake(VehicleId id, bool keep);
+    bool vehicle_keep_awake(VehicleId id) const;
 
 private:
     PhysicsBody& body(BodyId id) const;

@@ -4,6 +4,7 @@
 
 #include "FrontendFixture.h"
 #include "frontend/SettingsKeys.h"
+#include "platform/AudioSource.h"
 
 using namespace velmora;
 using namespace velmora::test;
@@ -141,6 +142,33 @@ TEST(LevelCompletion, RecordedLevelShowsCompletedAtTheNextMenuStart) {
     EXPECT_EQ(row(g, "completelevels", 12), "010000000000");
     EXPECT_EQ(row(g, "seletedlevels", 12), "101000000000");
     EXPECT_EQ(row(g, "locklevels", 12), "101111111111");
+}
+
+// The shipped driving scene carries the front end's pieces: the chosen music volume on
+// its music, the completion recorder on the victory panel, and one camera button that
+// walks the views of whichever bus drives.
+TEST(LevelCompletion, ShippedDrivingSceneRecordsAppliesVolumesAndSwitchesCameras) {
+    reset_statics();
+    TestGame g;  // the shipped content
+    g.engine().settings().set_float(keys::Music, 0.3f);
+    g.engine().settings().set_float(keys::Music00, 1.0f);
+    Mainmanue::levelno = 3;
+    load_with_ads(g, "Gameplay");
+    for (const char* src : {"gameplaymusic", "gameplaymusic2", "bgmusic", "bgmusic[1]", "bgmusic[2]"})
+        EXPECT_FLOAT_EQ(g.comp<AudioSource>(src).volume(), 0.3f) << src;
+
+    g.obj("playerbtn").on();  // the driving controls, as boarding hands them over
+    g.obj("drivecam").on();
+    for (int press = 0; press < 2; ++press) g.do_("press playerbtn/cambtn");
+    EXPECT_TRUE(g.on("mode1/bus/child2/child5"));
+    EXPECT_FALSE(g.on("drivecam"));
+    g.do_("press playerbtn/cambtn");
+    EXPECT_TRUE(g.on("drivecam"));
+    EXPECT_FALSE(g.self_on("mode1/bus/child2/child5"));
+
+    g.obj("victorypanal").on();
+    EXPECT_EQ(g.engine().settings().get_int(keys::lock(4)), 1);
+    EXPECT_EQ(g.engine().fault_count(), 0);
 }
 
 }  // namespace

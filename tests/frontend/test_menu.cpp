@@ -182,6 +182,23 @@ TEST(MenuInterludes, ModeButtonsActOnTheNextFrame) {
     EXPECT_EQ(g.engine().scenes().current_name(), "levelsceen");
 }
 
+// The route map's back button returns to the menu a frame later, on the main panel as
+// after `home`: the profile was filled in on the way to the map.
+TEST(MenuInterludes, RouteMapBackButtonReturnsToTheMainPanel) {
+    reset_statics();
+    TestGame g;  // the shipped route map and menu
+    load_with_ads(g, "levelsceen");
+    g.script("1 press UI/backbtn\n");
+    g.run_until(1);
+    EXPECT_EQ(g.engine().scenes().current_name(), "levelsceen");  // not inside the press
+    g.run_until(1.1);
+    EXPECT_EQ(g.engine().scenes().current_name(), "Mainmanue");
+    EXPECT_FALSE(g.on("UI/profilepnl"));
+    EXPECT_TRUE(g.on("UI/manuepnl"));
+    EXPECT_FALSE(Gamemanager::profile);
+    EXPECT_EQ(g.engine().fault_count(), 0);
+}
+
 // The scheme choice is stored (1 touch buttons, 0 steering wheel) and the next menu
 // start selects it again.
 TEST(ControlScheme, ChoiceIsStoredAndSelectedAtTheNextMenuStart) {

@@ -2,6 +2,9 @@
 // from the device memory, the privacy-policy button, and the shipped start-up flow.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "FrontendFixture.h"
 #include "platform/SceneLoader.h"
 
@@ -100,6 +103,27 @@ TEST(StartupScreens, ShippedGameGoesFromTheAdSceneThroughTheMenuToALevel) {
     EXPECT_GT(g.when("scene levelsceen"), 15.5);
     EXPECT_EQ(Mainmanue::levelno, 2);
     EXPECT_DOUBLE_EQ(g.when("load Gameplay"), 21.0);  // "Gameplay" itself is the level flow's
+}
+
+// The demo that scripts/play.sh runs: through the menu and the route map into the first
+// level, up to driving it and switching its camera, without a single fault line.
+TEST(StartupScreens, ShippedDemoScriptPlaysIntoTheFirstLevelWithoutFaults) {
+    reset_statics();
+    TestGame g;
+    std::ifstream in(VELMORA_SOURCE_DIR "/content/scripts/demo.txt");
+    std::stringstream demo;
+    demo << in.rdbuf();
+    ASSERT_FALSE(demo.str().empty());
+    g.load_scene(g.engine().scenes().loader().first_scene());
+    g.script(demo.str());
+    g.run_until(60);
+    EXPECT_EQ(g.trace().events_with_prefix("fault"), std::vector<std::string>{});
+    EXPECT_GT(g.when("scene levelsceen"), 24.0);
+    EXPECT_DOUBLE_EQ(g.when("scene Gameplay"), 30.0);
+    EXPECT_DOUBLE_EQ(g.when("volume gameplaymusic 0.4"), 30.0);
+    EXPECT_GT(g.when("on playerbtn"), 30.0);
+    EXPECT_DOUBLE_EQ(g.when("on mode1/bus/child2/child5"), 54.0);
+    EXPECT_EQ(Mainmanue::levelno, 0);
 }
 
 }  // namespace

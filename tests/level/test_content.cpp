@@ -33,6 +33,7 @@ TEST(ShippedScene, EveryLevelPlaysItsIntroAndHandsOverTheControls) {
         EXPECT_EQ(g.when(std::string("on ") + instruction[level]), panel[level]);
         EXPECT_TRUE(g.on("playerbtn"));
         EXPECT_FALSE(g.on("seatbeltbtn")) << "the seat-belt button hides itself";
+        EXPECT_FALSE(g.on(instruction[level])) << "the engine start takes the instructions down";
         EXPECT_EQ(g.on("mode1/bus"), level <= 4);
         EXPECT_EQ(g.on("cammode2/mode2bus"), level >= 5) << "only the level's bus is in the world";
         expect_no_fault(g);
@@ -57,6 +58,10 @@ TEST(ShippedScene, ButtonsOfTheDrivingViewAndThePanels) {
     EXPECT_EQ(g.when("drag cammode2/mode2bus 0.01"), 32);
     EXPECT_EQ(Gamemanager::P, 1);
     EXPECT_EQ(Gamemanager::P2, 1);
+    // The respawned bus stands on the ground at the second route's first point.
+    glm::vec3 bus = g.obj("cammode2/mode2bus").position(), point = g.obj("pos2").position();
+    EXPECT_GT(bus.y, -1.0f);
+    EXPECT_LT(glm::distance(glm::vec2(bus.x, bus.z), glm::vec2(point.x, point.z)), 5.0f);
 
     g.obj("completepnal2").on();
     g.do_("press completepnal2/nextbtn");
@@ -81,5 +86,27 @@ TEST(ShippedScene, TheSkipButtonCanOnlyBePressedDuringTheIntro) {
         g.run_until(c.press + 1);
         EXPECT_EQ(g.when("on comercialpnl2") >= 0, c.skips);
         EXPECT_EQ(g.trace().events_with_prefix("fault runner").size(), c.skips ? 0u : 1u);
+    }
+}
+
+// A player who starts the engine, buckles up and holds the throttle drives the shipped road
+// through the level's zones to its end: the level is won and stored as completed. One level
+// of each kind of ending: a finish zone in each mode, and a closing cutscene.
+TEST(ShippedScene, HoldingTheThrottleDrivesThroughTheZonesToTheWin) {
+    const double panel[12] = {78.5, 38, 3, 15, 3, 24, 3, 3, 3, 3, 11, 3};
+    for (int level : {2, 6, 8}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        TestGame g;
+        reset_level_statics(level);
+        g.load_scene("Gameplay");
+        const double t = panel[level] + 1;
+        g.script(std::to_string(t) + " press panalplayerbtn/enginebtn\n" + std::to_string(t + 2) +
+                 " press seatbeltbtn\n" + std::to_string(t + 3) + " axis Vertical 1\n");
+        g.run_until(t + 200);
+        EXPECT_GE(g.when("on victorypanal"), t + 3);
+        EXPECT_GE(g.when("on completepnal2"), t + 3);
+        EXPECT_LT(g.when("on failpanal"), 0);
+        EXPECT_EQ(g.engine().settings().get_int("lock" + std::to_string(level + 1)), 1);
+        expect_no_fault(g);
     }
 }

@@ -25,7 +25,9 @@ TEST(LevelStart, EveryLevelIndex) {
         EXPECT_EQ(g.when("sleep -1"), 0);
         EXPECT_TRUE(g.self_on("levels" + entry));
         for (int other = 0; other < 12; ++other) {
-            if (other != level) EXPECT_FALSE(g.self_on(other ? "levels[" + std::to_string(other) + "]" : "levels"));
+            if (other != level) {
+                EXPECT_FALSE(g.self_on(other ? "levels[" + std::to_string(other) + "]" : "levels"));
+            }
         }
         EXPECT_EQ(g.comp<Text>("Leveltext").text(), std::to_string(level + 1));
         EXPECT_EQ(g.comp<Camera>("mcamera").far_clip(), first ? 170 : 150);
@@ -108,4 +110,25 @@ TEST(LevelStart, NoMusicRotationInTheFirstMode) {
     load_level(g, 2);
     g.run_until(700);
     EXPECT_TRUE(g.trace().events_with_prefix("on bgmusic").empty());
+}
+
+TEST(LevelStart, TheStaticsOutliveARestartAndANextLevel) {
+    TestGame g;
+    load_level(g, 2);
+    Gamemanager::P = 2;
+    Gamemanager::P2 = 4;
+    Gamemanager::modepanel1 = true;
+    Gamemanager::profile = true;
+    g.script("10 call GameManager Gamemanager.Restart\n");
+    g.run_until(13);
+    ASSERT_EQ(g.when("scene Gameplay", 1), 12);
+    EXPECT_EQ(Gamemanager::instac.get_or_null(), &g.comp<Gamemanager>("GameManager")) << "the fresh manager";
+    g.do_("call GameManager Gamemanager.next");
+    g.run_until(20);
+    ASSERT_EQ(g.when("scene Gameplay", 12.5), 14);
+    EXPECT_EQ(Mainmanue::levelno, 3);
+    EXPECT_EQ(Gamemanager::P, 2);
+    EXPECT_EQ(Gamemanager::P2, 4);
+    EXPECT_TRUE(Gamemanager::modepanel1);
+    EXPECT_TRUE(Gamemanager::profile);
 }

@@ -300,6 +300,25 @@ TEST(PhysicsWorldTriggers, DisablingOrRemovingInsideForgetsThePair) {
     }
 }
 
+TEST(PhysicsWorldTriggers, SwitchingAZoneToSolidAndBackForgetsThePair) {
+    PhysicsWorld world(glm::vec3(0.0f));
+    const ColliderId zone = add_trigger_box(world, {0.0f, 1.0f, 0.0f}, {2.0f, 2.0f, 2.0f});
+    const Walker w = add_walker(world, {0.0f, 1.0f, 0.0f});
+    ASSERT_EQ(count(run(world, 2), PhysicsEventType::TriggerEnter), 1);
+    // A solid zone makes no trigger exit for the walker inside it (a kinematic body does
+    // not collide with static geometry either) ...
+    world.set_collider_trigger(zone, false);
+    EXPECT_FALSE(world.collider_is_trigger(zone));
+    EXPECT_TRUE(run(world, 5).empty());
+    // ... and as a trigger again it reports the walker still inside, once.
+    world.set_collider_trigger(zone, true);
+    const auto events = run(world, 5);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].type, PhysicsEventType::TriggerEnter);
+    EXPECT_EQ(events[0].a, zone);
+    EXPECT_EQ(events[0].b, w.capsule);
+}
+
 TEST(PhysicsWorldTriggers, OverlappingZonesEachReportTheBus) {
     PhysicsWorld world;
     add_ground(world);

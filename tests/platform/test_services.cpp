@@ -1,9 +1,16 @@
 // Small services: the seeded generator with both ends included, device calls, time scale.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <set>
+#include <thread>
 
+#include "platform/Device.h"
 #include "platform/Random.h"
+#include "platform/Trace.h"
 #include "support/TestGame.h"
 
 using namespace velmora;
@@ -62,4 +69,45 @@ TEST(StoredSettingsTrace, ChangedValuesAreTracedWithTheirType) {
     EXPECT_EQ(g.count("set lock1 int 1"), 1);
     EXPECT_EQ(g.count("set Music float 0.3"), 1);
     EXPECT_EQ(g.count("set PlayerName string \"Ana \\\"B\\\"\\n\""), 1);
+}
+
+// A web page is handed to the launcher as one argument, never through a shell, and the
+// launcher is collected when it ends, however long it takes.
+TEST(DeviceServices, TheLauncherGetsTheAddressAsOneArgumentAndLeavesNoZombie) {
+    namespace fs = std::filesystem;
+    fs::path bin = fs::temp_directory_path() / ("velmora-launcher-" + std::to_string(::getpid()));
+    fs::create_directories(bin);
+    {
+        std::ofstream f(bin / "xdg-open");
+        f << "#!/bin/sh\necho $$ > \"" << (bin / "pid").string() << "\"\nprintf '%s|%s' \"$#\" \"$1\" > \""
+          << (bin / "args").string() << ".tmp\"\nmv \"" << (bin / "args").string() << ".tmp\" \""
+          << (bin / "args").string() << "\"\nsleep 0.3\n";
+    }
+    fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+    const std::string old_path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ::setenv("PATH", (bin.string() + ":" + old_path).c_str(), 1);
+
+    Trace trace;
+    Device device(trace, 4096, true);
+    const std::string url = "https://velmora-bus.example/privacy?a=1&b=$(touch " + (bin / "hacked").string() + ")";
+    device.open_url(url);
+    device.open_url("file:///etc/passwd");  // not a web page: traced, not opened
+    ::setenv("PATH", old_path.c_str(), 1);
+
+    for (int k = 0; k < 100 && !fs::exists(bin / "args"); ++k) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::string args, pid;
+    std::getline(std::ifstream(bin / "args"), args);
+    std::getline(std::ifstream(bin / "pid"), pid);
+    EXPECT_EQ(args, "1|" + url);
+    EXPECT_FALSE(fs::exists(bin / "hacked"));
+    ASSERT_FALSE(pid.empty());
+    // Once the launcher has ended, it is gone from the process table (a zombie would stay).
+    bool gone = false;
+    for (int k = 0; k < 150 && !gone; ++k) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        gone = !fs::exists("/proc/" + pid);
+    }
+    EXPECT_TRUE(gone) << "launcher " << pid << " was not collected";
+    EXPECT_EQ(trace.count("open file:///etc/passwd"), 1);
+    fs::remove_all(bin);
 }

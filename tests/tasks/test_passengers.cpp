@@ -95,6 +95,12 @@ TEST(Walker, TurnsPartWayOnTheGroundPlaneThenStepsAlongItsNewForward) {
     EXPECT_NEAR(std::abs(glm::dot(f.rotation(), quarter)), 1.0f, kTol);
     expect_vec(f.position(), {0.3f, 0, 0});
 
+    // The step is in scaled time: at half speed a real tenth of a second walks 0.05 x 3.
+    g.engine().set_time_scale(0.5);
+    g.run_until(0.15, 0.1);
+    expect_vec(f.position(), {0.45f, 0, 0});
+    g.engine().set_time_scale(1);
+
     // No waypoints: it stays where it is.
     g.run_until(1);
     expect_vec(g.obj("idle").position(), {0, 0, 0});
@@ -124,6 +130,43 @@ TEST(Walker, AdvancesOncePerMarkerEntryUntilItLeavesAMarkerTaggedWays) {
     }
     EXPECT_FALSE(p.endMovement);
     EXPECT_FALSE(g.obj("walker").get<WaypointMover>().enabled());
+    // Switched off and on again with its group, it walks on from where it was.
+    g.obj("walker").off();
+    g.obj("walker").on();
+    EXPECT_EQ(p.CurrentWpNumber, 2);
+}
+
+TEST(Walker, WalkingThroughRealMarkersTheLatchCountsTwoOverlappingOnesOnce) {
+    // A walker on a kinematic body heads straight up +Z through markers a and b, which
+    // overlap, and then c (1 m deep each); the physics reports the entries and exits.
+    reset_statics(0);
+    TestGame g;
+    json w = walker("walker", {{"PassengerWayPoints", {"far", "far", "far", "far"}}});
+    w["components"].push_back({{"type", "Rigidbody"}, {"kinematic", true}});
+    auto box = [](const std::string& name, float z) { return at_pos(marker(name), 0, 0, z); };
+    json objects = json::array({w, at_pos(node("far"), 0, 0, 100), box("a", 5), box("b", 5.5f), box("c", 10)});
+    g.load_text(json{{"format", "velmora-scene/1"}, {"name", "Road"}, {"objects", objects}}.dump());
+    Petrol& p = g.obj("walker").get<Petrol>();
+    struct Probe {
+        double t;  // the walker's capsule spans z 3t - 0.3 to 3t + 0.3
+        int wp;
+        bool latched;
+    };
+    // a spans z 4.5 to 5.5, b 5 to 6, c 9.5 to 10.5.
+    const Probe probes[] = {
+        {1.0, 0, false},   // short of a
+        {1.5, 1, true},    // inside a
+        {1.75, 1, true},   // inside both: entering b did not count
+        {2.0, 1, false},   // left a, still inside b: leaving either clears the latch
+        {2.5, 1, false},   // out of both
+        {3.3, 2, true},    // inside c
+    };
+    for (const auto& pr : probes) {
+        g.run_until(pr.t);
+        SCOPED_TRACE("t " + std::to_string(pr.t) + ", z " + std::to_string(g.obj("walker").position().z));
+        EXPECT_EQ(p.CurrentWpNumber, pr.wp);
+        EXPECT_EQ(p.WpReached, pr.latched);
+    }
 }
 
 TEST(Walker, AtTheEndOfItsListItStopsAndGoesAwayTheFrameAfter) {
@@ -202,7 +245,7 @@ TEST(Walker, MovePassengerStartsTheZonesWalkersOneAndAHalfSecondsApart) {
                               walker("w1", {{"PassengerWayPoints", {"wp1"}}}, false), zone})));
     g.run_until(1);
     TasksTrigger& t = g.obj("zone").get<TasksTrigger>();
-    t.start("MovePassenger");
+    g.do_("call zone TasksTrigger.MovePassenger");
     EXPECT_NEAR(g.when("enable w0 Petrol"), 1, 1e-6);
     EXPECT_TRUE(g.obj("w0").get<Animator>().get_bool("walk"));
     g.run_until(2.9);

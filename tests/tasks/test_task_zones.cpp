@@ -130,16 +130,21 @@ TEST(TaskZonePickUp, EachBlockSwitchesItsOwnGroupsCamerasDoorsAndLevelObjects) {
         TestGame g;
         load_with_zone(g, c.level, m.zone);
         g.script(std::string(kBoarding) + "90 enter " + m.zone + " " + m.bus);
-        g.run_until(T - 1);
-        // Every waiting group stands at its stop; the driving sound is off, as after a pause.
-        for (auto& h : hideable) g.obj(h).on();
-        g.obj("allsounds/child1").off();
-        g.run_until(T + 30);
-
         const std::string bus = m.bus;
         const std::string door = bus + (c.mode == 0 ? "/child2/child0/child9" : "/child2/child1");
         const std::string closed = bus + (c.mode == 0 ? "/child2/child0/child10" : "/child2/child2");
         const std::string walkers = m.walkers;
+
+        g.run_until(T - 1);
+        // Every waiting group stands at its stop; the driving sound is off, as after a pause;
+        // the door was left open, so step 6 has something to close.
+        for (auto& h : hideable) g.obj(h).on();
+        g.obj("allsounds/child1").off();
+        g.obj(door).on();
+        g.obj(closed).off();
+        // The selected bus braked, so that the level manager's release shows in every mode.
+        g.obj("bus").get<Rigidbody>().set_drag(3);
+        g.run_until(T + 30);
 
         // Timings: brake, walk, seat belt, hand-back.
         EXPECT_NEAR(g.when("drag " + bus + " 6"), T, kEps);
@@ -150,7 +155,9 @@ TEST(TaskZonePickUp, EachBlockSwitchesItsOwnGroupsCamerasDoorsAndLevelObjects) {
         EXPECT_NEAR(g.when("on " + std::string(m.belt_camera)), T + 11 + m.walk, kEps);
         EXPECT_NEAR(g.when("on playerbtn", T), T + 18 + m.walk, kEps);
         EXPECT_NEAR(g.when("off " + std::string(m.zone) + "cam"), T + 18 + m.walk, kEps);
-        // The second-mode bus is held at 6 through the walk: Wait releases the first-mode bus only.
+        // The level manager's Wait lets the selected bus go in every block, even where it is
+        // not the block's bus; the second-mode bus is held at 6 through the walk.
+        EXPECT_NEAR(g.when("drag bus 0.01", T), T + 5.01, kEps);
         if (c.mode > 0) {
             EXPECT_EQ(g.trace().events_with_prefix("drag mode2bus ").size(), 2u);
         }
@@ -172,6 +179,8 @@ TEST(TaskZonePickUp, EachBlockSwitchesItsOwnGroupsCamerasDoorsAndLevelObjects) {
         }
 
         // Doors, cameras, sounds and passengers inside the bus.
+        EXPECT_NEAR(g.when("off " + door, T), T + 5 + m.walk, kEps);
+        EXPECT_NEAR(g.when("on " + closed, T), T + 5 + m.walk, kEps);
         EXPECT_EQ(g.self_on(door), m.door_open_after);
         EXPECT_EQ(g.self_on(closed), !m.door_open_after);
         EXPECT_EQ(g.obj(door).get<Animator>().enabled(), m.door_animated_after);
@@ -257,6 +266,49 @@ TEST(TaskZoneEntry, PickUpThenDropOffEndsTheLevelOnTheCompletionPanel) {
     EXPECT_NEAR(g.when("on completepnal2"), T + 24 + 26.5, kEps);
     EXPECT_FALSE(g.on("playerbtn"));
     EXPECT_EQ(g.obj("bus").get<Rigidbody>().drag(), 5.0f);
+}
+
+TEST(TaskZoneEntry, TheBusDrivingInThroughThePhysicsStartsTheBlockOnce) {
+    TestGame g;
+    load_driving(g, 2, driving_scene());
+    g.script(kBoarding);
+    g.run_until(T);
+    // Put on the road just short of the zone, rolling into it at 10 m/s.
+    Object& bus = g.obj("bus");
+    bus.place({300, 0, -14}, glm::quat(1, 0, 0, 0));
+    bus.get<Rigidbody>().velocity = {0, 0, 10};
+    g.run_until(T + 30);
+    const double in = g.when("disable pickzone BoxCollider");
+    EXPECT_GT(in, T);
+    EXPECT_LT(in, T + 1);
+    EXPECT_EQ(g.count("on arivalsound"), 1);
+    EXPECT_NEAR(g.when("on playerbtn", T), in + 24, kEps);
+}
+
+TEST(TaskZoneWalkers, TheStopsWalkersReachTheirLastMarkerThroughThePhysicsAndLeave) {
+    // Boarding at the stop, then getting off at the destination: each walker enters its
+    // markers through the physics, hands over to its mover and is gone before the group
+    // is switched off or the level ends.
+    TestGame g;
+    load_driving(g, 1, driving_scene());
+    g.script(std::string(kBoarding) + "90 enter pickzone bus\n120 enter dropzone bus");
+    g.run_until(150);
+    struct Walk {
+        const char* walker;
+        double from, by;
+    };
+    for (const Walk& w : {Walk{"waypoints/passenger", T + 5, T + 11}, Walk{"levelpassengers1/passenger", 125, 133}}) {
+        SCOPED_TRACE(w.walker);
+        const std::string path = w.walker;
+        const double mover = g.when("enable " + path + " WaypointMover");
+        EXPECT_GT(mover, w.from);
+        EXPECT_LT(mover, w.by);
+        const double gone = g.when("destroy " + path);
+        EXPECT_GT(gone, mover);
+        EXPECT_LT(gone, mover + 0.05);
+        EXPECT_EQ(g.when("param " + path + " walk false"), gone);
+        EXPECT_EQ(g.find(path), nullptr);
+    }
 }
 
 TEST(TaskZoneEntry, AMissingSlotStopsTheBlockAtThatAction) {

@@ -45,7 +45,8 @@ std::string scene(const std::string& objects) {
 
 // A 12 t bus on four wheels; `extra` adds components to the bus object, `children`
 // objects below it.
-std::string bus(const std::string& extra = "", const std::string& children = "") {
+std::string bus(const std::string& extra = "", const std::string& children = "", const std::string& name = "Bus",
+                float x = 0) {
     std::string wheels;
     const char* names[] = {"FL", "FR", "BL", "BR"};
     const float xz[4][2] = {{1.1f, 4}, {-1.1f, 4}, {1.1f, -4}, {-1.1f, -4}};
@@ -53,7 +54,7 @@ std::string bus(const std::string& extra = "", const std::string& children = "")
         wheels += std::string(k ? "," : "") + R"({"name": ")" + names[k] + R"(", "position": [)" + std::to_string(xz[k][0]) +
                   ", -0.9, " + std::to_string(xz[k][1]) +
                   R"(], "components": [{"type": "WheelCollider", "radius": 0.5, "suspension": 0.3}]})";
-    return R"({"name": "Bus", "tag": "Player", "position": [0, 1.6, -250], "components": [
+    return R"({"name": ")" + name + R"(", "tag": "Player", "position": [)" + std::to_string(x) + R"(, 1.6, -250], "components": [
         {"type": "Rigidbody", "mass": 12000, "drag": 0.01}, {"type": "BoxCollider", "size": [2.5, 2.5, 12]})" +
            extra + R"(], "children": [)" + wheels + children + "]}";
 }
@@ -271,6 +272,28 @@ TEST_F(Physics, TheVehicleControllerDrivesTheActiveBusFromTheAxesAndTheOnScreenP
     controls.set_pedal(VehicleControls::Pedal::Brake, false);
 }
 
+TEST_F(Physics, OnlyTheDrivenBusStaysAwakeAParkedOneSleeps) {
+    // Both buses carry a controller; the one enabled last is driven.
+    g.load_text(scene(bus(kController) + "," + bus(kController, "", "Spare", 10) + kChaseCam));
+    auto& spare = g.comp<VehicleController>("Spare");
+    auto& world = physics().world();
+    auto asleep = [&](const char* path) { return world.is_sleeping(physics().body_of(g.comp<Rigidbody>(path))); };
+    ASSERT_EQ(g.engine().vehicles().active(), &spare);
+    g.run_until(4);
+    EXPECT_FALSE(asleep("Spare"));
+    EXPECT_TRUE(asleep("Bus"));
+    // Handing the controls to the other bus wakes it and lets the spare settle and sleep.
+    spare.disable();
+    spare.enable();
+    g.comp<VehicleController>("Bus").disable();
+    g.comp<VehicleController>("Bus").enable();
+    g.run_for(0.1);
+    EXPECT_FALSE(asleep("Bus"));
+    g.run_for(4);
+    EXPECT_FALSE(asleep("Bus"));
+    EXPECT_TRUE(asleep("Spare"));
+}
+
 TEST_F(Physics, ControlSchemesShowTheirOwnSteeringWidgets) {
     g.load_text(scene(bus(kController) + kChaseCam));
     auto& controls = g.engine().vehicles();
@@ -310,6 +333,16 @@ TEST_F(Physics, TheChaseCameraFollowsTheBusSmoothlyAtItsDistanceAndHeight) {
     const glm::vec3 look = glm::normalize(g.obj("Bus").position() - g.obj("drivecam").position());
     EXPECT_GT(glm::dot(g.obj("drivecam").forward(), look), 0.999f);
     EXPECT_EQ(g.trace().events_with_prefix("place drivecam").size(), 0u);
+}
+
+TEST_F(Physics, AChaseCameraWhoseTargetIsSwitchedOffFollowsTheDrivenBus) {
+    // The camera names the first bus; the level drives the other one with the first off.
+    g.load_text(scene(bus(kController) + "," + bus(kController, "", "Spare", 10) + kChaseCam));
+    g.obj("Bus").off();
+    g.run_until(0.5);
+    const Object& spare = g.obj("Spare");
+    const glm::vec3 behind = spare.position() - spare.forward() * 12.0f + glm::vec3(0, 3, 0);
+    EXPECT_LT(glm::length(g.obj("drivecam").position() - behind), 0.05f);
 }
 
 }  // namespace

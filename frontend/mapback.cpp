@@ -1,0 +1,23 @@
+#include "frontend/mapback.h"
+
+#include "level/Gamemanager.h"
+#include "platform/Engine.h"
+#include "platform/FieldTraits.h"
+
+namespace velmora {
+
+void mapback::describe(ClassBuilder<mapback>& d) {
+    d.op("backadd", &mapback::backadd);
+    d.sequence("backaddcall", &mapback::backaddcall);
+}
+
+void mapback::backadd() { start("backaddcall"); }
+
+Sequence mapback::backaddcall() {
+    co_await next_frame();
+    // The menu's own "skip the profile" flag: it opens on the main panel and clears it.
+    Gamemanager::profile = true;
+    Engine::get().scenes().load("Mainmanue");
+}
+
+}  // namespace velmora
