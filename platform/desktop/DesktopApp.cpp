@@ -1,0 +1,218 @@
+#include "platform/desktop/DesktopApp.h"
+
+#include <SDL.h>
+#include <SDL_opengl.h>
+#include <backends/imgui_impl_opengl2.h>
+#include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
+
+#include <algorithm>
+#include <iostream>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/Runner.h"
+#include "platform/SceneLoader.h"
+#include "platform/desktop/AdPlaceholders.h"
+#include "platform/desktop/AudioMixer.h"
+#include "platform/desktop/DrivingControls.h"
+#include "platform/desktop/KeyboardInput.h"
+#include "platform/desktop/SceneRenderer.h"
+#include "platform/desktop/Screenshot.h"
+#include "platform/desktop/TextureCache.h"
+#include "platform/desktop/UiCanvas.h"
+#include "platform/desktop/UiFonts.h"
+#include "platform/desktop/UiLayer.h"
+#include "platform/desktop/UiStyle.h"
+
+namespace velmora {
+
+// Everything that lives as long as the window.
+struct DesktopApp::Parts {
+    explicit Parts(Engine& engine)
+        : textures(engine.options().content_dir), scene(textures), ui(textures, fonts), ads(fonts), controls(fonts) {}
+    SDL_Window* window = nullptr;
+    SDL_GLContext gl = nullptr;
+    bool imgui = false;
+    TextureCache textures;
+    UiFonts fonts;
+    SceneRenderer scene;
+    UiLayer ui;
+    AdPlaceholders ads;
+    DrivingControls controls;
+    KeyboardInput keyboard;
+    std::vector<UiAction> actions;
+    int screen_saver = -2;
+};
+
+DesktopApp::DesktopApp(Engine& engine, Options options) : engine_(engine), options_(std::move(options)) {
+    // The mixer hears of every sound from the first scene on.
+    engine_.add_system(std::make_unique<AudioMixer>(engine_.options().content_dir));
+}
+
+DesktopApp::~DesktopApp() { close(); }
+
+bool DesktopApp::open(std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return false;
+    }
+    parts_ = std::make_unique<Parts>(engine_);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    parts_->window = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                      options_.width, options_.height,
+                                      SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!parts_->window) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return false;
+    }
+    parts_->gl = SDL_GL_CreateContext(parts_->window);
+    if (!parts_->gl) {
+        error = std::string("cannot create an OpenGL context: ") + SDL_GetError();
+        return false;
+    }
+    SDL_GL_MakeCurrent(parts_->window, parts_->gl);
+    // A capture runs as fast as it can; play waits for the display.
+    SDL_GL_SetSwapInterval(options_.frames > 0 ? 0 : 1);
+
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    parts_->imgui = true;
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;  // the layout is the game's, nothing to remember
+    ui_style::apply(ImGui::GetStyle());
+    parts_->fonts.load();
+    ImGui_ImplSDL2_InitForOpenGL(parts_->window, parts_->gl);
+    ImGui_ImplOpenGL2_Init();
+    return true;
+}
+
+void DesktopApp::close() {
+    if (!parts_) return;
+    if (parts_->imgui) {
+        ImGui_ImplOpenGL2_Shutdown();
+        ImGui_ImplSDL2_Shutdown();
+        ImGui::DestroyContext();
+    }
+    // GL objects go while their context is still there.
+    Parts* p = parts_.get();
+    SDL_GLContext gl = p->gl;
+    SDL_Window* window = p->window;
+    parts_.reset();
+    if (gl) SDL_GL_DeleteContext(gl);
+    if (window) SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void DesktopApp::render_frame(int frame) {
+    Parts& p = *parts_;
+    ImGui_ImplOpenGL2_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    if (options_.pointer)
+        if (auto ptr = options_.pointer(frame)) {
+            ImGuiIO& io = ImGui::GetIO();
+            io.MousePos = {ptr->x, ptr->y};
+            io.MouseDown[0] = ptr->down;
+        }
+    ImGui::NewFrame();
+    const ImGuiIO& io = ImGui::GetIO();
+    const UiCanvas canvas = UiCanvas::fit(io.DisplaySize.x, io.DisplaySize.y);
+    p.ui.draw(engine_, canvas, p.actions, [&] { p.controls.draw(engine_.vehicles(), canvas); });
+    p.ads.draw(engine_.ads(), canvas, p.actions);
+    ImGui::Render();
+
+    int fb_w = 0, fb_h = 0;
+    SDL_GL_GetDrawableSize(p.window, &fb_w, &fb_h);
+    p.scene.draw(engine_, fb_w, fb_h);
+    ImGui_ImplOpenGL2_RenderDrawData(ImGui::GetDrawData());
+}
+
+int DesktopApp::run(const std::string& first_scene) {
+    try {
+        if (!first_scene.empty()) engine_.scenes().load_now(first_scene);
+    } catch (const LoadError& e) {
+        std::cerr << "velmora: " << e.what() << "\n";
+        return 2;
+    }
+    std::string error;
+    if (!open(error)) {
+        std::cerr << "velmora: " << error << "\n";
+        close();
+        return 1;
+    }
+    Parts& p = *parts_;
+    Runner runner(engine_, options_.script);
+    std::size_t next_command = 0;
+    auto on_input = [&] {
+        p.keyboard.update_axes(engine_.input(), ImGui::GetIO().WantTextInput);
+        // What the player did in the interface last frame, in the order it was done.
+        auto actions = std::move(p.actions);
+        p.actions.clear();
+        for (auto& a : actions) a();
+        const auto& commands = options_.script.commands;
+        while (next_command < commands.size() && commands[next_command].time <= engine_.time() + 1e-9)
+            runner.execute(commands[next_command++]);
+    };
+
+    int status = 0;
+    int frames = 0;
+    Uint64 last = SDL_GetPerformanceCounter();
+    const double ticks = double(SDL_GetPerformanceFrequency());
+    bool running = true;
+    while (running) {
+        if (options_.before_frame) options_.before_frame(frames);
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            ImGui_ImplSDL2_ProcessEvent(&e);
+            if (e.type == SDL_QUIT) running = false;
+            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE && engine_.ads().interstitial_showing()) {
+                p.actions.push_back([this] { engine_.ads().close_interstitial(); });
+                continue;
+            }
+            p.keyboard.handle(e, engine_.input(), ImGui::GetIO().WantTextInput);
+        }
+        if (!running) break;
+
+        const Uint64 now = SDL_GetPerformanceCounter();
+        double dt = options_.fixed_step > 0 ? options_.fixed_step : double(now - last) / ticks;
+        last = now;
+        // After a stall (the window dragged, a slow load) the game slows down rather
+        // than jumping ahead.
+        dt = std::clamp(dt, 0.0, 0.1);
+        engine_.frame(dt, on_input);
+        if (engine_.device().quit_requested()) break;
+
+        const int sleep = engine_.device().sleep_timeout();
+        if (sleep != p.screen_saver) {
+            p.screen_saver = sleep;
+            if (sleep == -1) SDL_DisableScreenSaver();
+            else SDL_EnableScreenSaver();
+        }
+
+        render_frame(frames);
+        ++frames;
+        if (options_.frames > 0 && frames >= options_.frames) {
+            if (!options_.screenshot.empty()) {
+                int w = 0, h = 0;
+                SDL_GL_GetDrawableSize(p.window, &w, &h);
+                if (!save_screenshot(options_.screenshot, w, h, error)) {
+                    std::cerr << "velmora: screenshot " << error << "\n";
+                    status = 1;
+                }
+            }
+            break;
+        }
+        SDL_GL_SwapWindow(p.window);
+        // Without a display that waits for its refresh, keep to a few hundred frames a
+        // second rather than spinning.
+        if (options_.fixed_step <= 0 && double(SDL_GetPerformanceCounter() - now) / ticks < 0.004) SDL_Delay(2);
+    }
+    if (status == 0 && runner.failed_commands() > 0) status = 2;
+    close();
+    return status;
+}
+
+}  // namespace velmora

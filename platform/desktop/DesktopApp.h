@@ -1,0 +1,65 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/RunnerScript.h"
+
+namespace velmora {
+
+class Engine;
+
+// The windowed game: an SDL2 window with an OpenGL context that runs the engine on the
+// wall clock, draws the scene and the interface every frame, and feeds the keyboard and
+// mouse to the game. The engine is the same one the headless runner drives.
+class DesktopApp {
+public:
+    struct Options {
+        int width = 1280, height = 720;
+        std::string title = "Velmora Bus";
+        // A scripted capture: after `frames` frames (0: run until the window closes)
+        // the program ends, writing the last frame to `screenshot` if it is set.
+        int frames = 0;
+        std::string screenshot;
+        // Frames of a fixed length instead of the wall clock (a capture that lands on
+        // the same moment every time); 0 for the wall clock.
+        double fixed_step = 0;
+        // Runner commands carried out at their times, as velmora-sim would.
+        RunnerScript script;
+
+        // For tests, which drive the window by hand. `before_frame` runs before frame k
+        // (from 0) reads the window's events, so it can push some; `pointer` replaces
+        // the mouse in frame k where it gives one (window coordinates).
+        struct Pointer {
+            float x = 0, y = 0;
+            bool down = false;
+        };
+        std::function<void(int frame)> before_frame;
+        std::function<std::optional<Pointer>(int frame)> pointer;
+    };
+
+    // Adds the sound to the engine: create the app before the first scene loads.
+    DesktopApp(Engine& engine, Options options);
+    ~DesktopApp();
+    DesktopApp(const DesktopApp&) = delete;
+    DesktopApp& operator=(const DesktopApp&) = delete;
+
+    // Loads the first scene (none: play the scene that is there), opens the window and
+    // plays until it is closed, the game quits or the capture is done. 0 when all went
+    // well; 1 when the window cannot be opened or the screenshot cannot be written; 2 when
+    // the scene cannot be loaded or a script command could not be carried out.
+    int run(const std::string& first_scene = {});
+
+private:
+    struct Parts;
+    bool open(std::string& error);
+    void close();
+    void render_frame(int frame);
+
+    Engine& engine_;
+    Options options_;
+    std::unique_ptr<Parts> parts_;
+};
+
+}  // namespace velmora

@@ -1,0 +1,34 @@
+#pragma once
+#include <set>
+#include <string>
+
+union SDL_Event;
+
+namespace velmora {
+
+class Input;
+
+// The keyboard as the game's input: arrows and W/A/S/D drive the "Vertical" and
+// "Horizontal" axes, and every key that goes down is a key-down of the next frame under
+// its lower-case name ("x", "space", "left").
+class KeyboardInput {
+public:
+    // A window event; keys that go down are queued on `input`, unless the interface
+    // takes the keyboard (the player types a name). Held keys are followed from the
+    // events; losing the focus lets go of them all.
+    void handle(const SDL_Event& e, Input& input, bool interface_has_keyboard);
+    // Sets the axes from the keys held now. While the interface takes the keyboard (the
+    // player types a name) the axes rest at 0.
+    void update_axes(Input& input, bool interface_has_keyboard);
+    void release_all() { held_.clear(); }
+
+    static std::string key_name(int sdl_keycode);
+    // -1, 0 or 1 from a pair of opposite keys.
+    static float axis_of(bool negative, bool positive) { return float(positive) - float(negative); }
+
+private:
+    bool held(int scancode) const { return held_.count(scancode) != 0; }
+    std::set<int> held_;  // scancodes
+};
+
+}  // namespace velmora

@@ -1,0 +1,49 @@
+#pragma once
+#include <functional>
+#include <vector>
+
+#include "platform/desktop/UiCanvas.h"
+
+namespace velmora {
+
+class Component;
+class Engine;
+class TextureCache;
+class UiFonts;
+
+// Something the player did in the interface, carried out in the next frame's input
+// phase, as the runner's commands are.
+using UiAction = std::function<void()>;
+
+// Draws the game's interface with Dear ImGui: the live Image, Text, Button, Slider and
+// InputField components in their rects, in hierarchy order (later on top). Clicking a
+// live button does what the runner's `press` does, dragging a slider what `slide` does
+// (its first touch runs its press actions), typing what `type` does. What lies on top
+// takes the click: an image over a button covers it.
+class UiLayer {
+public:
+    UiLayer(TextureCache& textures, const UiFonts& fonts) : textures_(textures), fonts_(fonts) {}
+
+    // `beneath` draws under every game element (the driving controls).
+    void draw(Engine& engine, const UiCanvas& canvas, std::vector<UiAction>& actions,
+              const std::function<void()>& beneath = {});
+    int items_drawn() const { return items_drawn_; }
+
+private:
+    enum class Kind { Image, Text, Button, Slider, Field };
+    struct Item {
+        Component* c;
+        Kind kind;
+    };
+
+    void collect(Engine& engine);
+    void draw_item(const Item& item, const UiCanvas& canvas, std::vector<UiAction>& actions);
+
+    TextureCache& textures_;
+    const UiFonts& fonts_;
+    std::vector<Item> items_;
+    std::vector<const Component*> hidden_texts_;  // drawn by their input field, or placeholders of a filled one
+    int items_drawn_ = 0;
+};
+
+}  // namespace velmora
