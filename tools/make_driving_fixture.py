@@ -405,6 +405,55 @@ CAMERAS_ABOVE = ["lelcam1", "lvecam2", "lvlcam3", "lvelcam4", "lvlcam5", "lvl6st
 CAMERAS_BELOW = ["lvlcam6", "lvl2cam2"]
 
 
+# Camera -> (level, z along the level's road that the shot looks at, then the camera's
+# offset: to the side, up, back along the road).
+CAMERA_SHOTS = {
+    # Level 0's intro: the order on the phone, the showroom, the new bus.
+    "lelcam1": (0, 0.0, 14.0, 6.0, 10.0), "lvecam2": (0, 0.0, -12.0, 4.0, 6.0),
+    "lvlcam3": (0, 0.0, 8.0, 3.0, -12.0), "lvelcam4": (0, 0.0, -6.0, 10.0, 16.0),
+    "lvlcam5": (0, 0.0, 10.0, 2.5, 8.0), "lvlcam6": (0, 0.0, 0.0, 8.0, 22.0),
+    "lvl2cam2": (1, 0.0, 12.0, 5.0, 12.0), "lvl2cam3": (1, 150.0, 14.0, 6.0, 10.0),
+    "lvl5cutseencam": (4, 150.0, 14.0, 6.0, 10.0),
+    "lvl6strtcam": (5, 0.0, 14.0, 6.0, 10.0), "lvl6camgirlboye": (5, 90.0, 12.0, 4.0, 8.0),
+    "lvl6cutseencam": (5, 130.0, 14.0, 6.0, 10.0), "lvl6cutssencam2": (5, 170.0, -14.0, 6.0, 10.0),
+    "lvl6cutseen3cam": (5, 290.0, 14.0, 8.0, 12.0),
+    "lvl8anicam": (7, 150.0, 14.0, 6.0, 10.0), "lvl9cam2": (8, 150.0, -14.0, 6.0, 10.0),
+    "lvl9anicam": (8, 350.0, 14.0, 8.0, 12.0), "lvl10cam": (9, 150.0, 14.0, 6.0, 10.0),
+    "lvl10cam2": (9, 350.0, -14.0, 8.0, 12.0), "lvl11cam1": (10, 0.0, 14.0, 6.0, 10.0),
+    "lvl11cam": (10, 150.0, 14.0, 6.0, 10.0),
+}
+
+
+def look_at(eye, target):
+    """Euler angles in degrees (pitch about X, positive looking down; yaw about Y) that
+    turn +Z from eye towards target."""
+    dx, dy, dz = (t - e for t, e in zip(target, eye))
+    yaw = math.degrees(math.atan2(dx, dz))
+    pitch = -math.degrees(math.atan2(dy, math.hypot(dx, dz)))
+    return [round(pitch, 3), round(yaw, 3), 0.0]
+
+
+def rename_refs(scene, old, new):
+    """Points every reference to the object `old` (a field holding its path, alone or in
+    an array, or a button action's target) at its new path."""
+    def fix(v):
+        if v == old:
+            return new
+        if isinstance(v, list):
+            return [fix(x) for x in v]
+        if isinstance(v, dict):
+            return {key: fix(x) for key, x in v.items()}
+        return v
+
+    def walk(o):
+        o["components"] = [fix(c) for c in o.get("components", [])]
+        for ch in o.get("children", []):
+            walk(ch)
+
+    for o in scene["objects"]:
+        walk(o)
+
+
 def call(op, arg=None):
     a = {"target": "GameManager", "call": "Gamemanager." + op}
     if arg is not None:
@@ -517,6 +566,21 @@ def dress(scene):
     for n in CAMERAS_BELOW:
         add(n, {"type": "Camera", "depth": 0, "far": 600})
     root("mcamera")["components"][0]["depth"] = -1
+
+    # Each intro and cutscene camera belongs to one level: it rides under that level's
+    # root, so it is only live in its level (an intro camera left on by the scene would
+    # otherwise take the view in every other level), and it looks at the road where its
+    # shot happens, from the side and above.
+    levels_by_index = [o for o in scene["objects"] if o["name"] == "levels"]
+    for name, (k, z, side, up, back) in CAMERA_SHOTS.items():
+        cam = root(name)
+        scene["objects"].remove(cam)
+        del roots[name]
+        eye = [side, up, z - back]
+        cam["position"] = eye
+        cam["rotation"] = look_at(eye, [0.0, 1.5, z])
+        levels_by_index[k].setdefault("children", []).append(cam)
+        rename_refs(scene, name, entry_path("levels", k) + "/" + name)
 
     # The city, by day and by night.
     for name, mat in (("cityenvironmentcityday", "building"), ("cityenvironmentcitynight", "buildingnight")):

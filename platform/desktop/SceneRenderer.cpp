@@ -14,8 +14,8 @@
 #include "platform/Material.h"
 #include "platform/MeshRenderer.h"
 #include "platform/Object.h"
-#include "platform/desktop/ActiveCamera.h"
-#include "platform/desktop/LiveObjects.h"
+#include "platform/ActiveCamera.h"
+#include "platform/LiveObjects.h"
 #include "platform/desktop/TextureCache.h"
 
 namespace velmora {

@@ -14,7 +14,7 @@
 #include "platform/Object.h"
 #include "platform/Slider.h"
 #include "platform/Text.h"
-#include "platform/desktop/LiveObjects.h"
+#include "platform/LiveObjects.h"
 #include "platform/desktop/TextureCache.h"
 #include "platform/desktop/UiFonts.h"
 #include "platform/desktop/UiStyle.h"

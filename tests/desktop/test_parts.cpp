@@ -4,7 +4,7 @@
 #include <glm/geometric.hpp>
 
 #include "platform/Camera.h"
-#include "platform/desktop/ActiveCamera.h"
+#include "platform/ActiveCamera.h"
 #include "platform/desktop/MeshArrays.h"
 #include "platform/desktop/UiCanvas.h"
 #include "support/TestGame.h"

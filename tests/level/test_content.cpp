@@ -5,6 +5,9 @@
 #include "LevelFixture.h"
 #include "frontend/Mainmanue.h"
 #include "level/Gamemanager.h"
+#include "platform/ActiveCamera.h"
+#include "platform/Camera.h"
+#include "platform/Object.h"
 
 using namespace velmora;
 using namespace velmora::test;
@@ -36,6 +39,11 @@ TEST(ShippedScene, EveryLevelPlaysItsIntroAndHandsOverTheControls) {
         EXPECT_FALSE(g.on(instruction[level])) << "the engine start takes the instructions down";
         EXPECT_EQ(g.on("mode1/bus"), level <= 4);
         EXPECT_EQ(g.on("cammode2/mode2bus"), level >= 5) << "only the level's bus is in the world";
+        // The view is the chase camera's: no intro camera of this level or of another one
+        // is left above it.
+        Camera* view = active_camera(g.engine());
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(&view->object(), g.find("drivecam/child0/child0"));
         expect_no_fault(g);
     }
 }

@@ -1,4 +1,4 @@
-#include "platform/desktop/LiveObjects.h"
+#include "platform/LiveObjects.h"
 
 #include "platform/Engine.h"
 #include "platform/Object.h"

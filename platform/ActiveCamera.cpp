@@ -1,8 +1,8 @@
-#include "platform/desktop/ActiveCamera.h"
+#include "platform/ActiveCamera.h"
 
 #include "platform/Camera.h"
 #include "platform/Object.h"
-#include "platform/desktop/LiveObjects.h"
+#include "platform/LiveObjects.h"
 
 namespace velmora {
 
