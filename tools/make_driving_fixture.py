@@ -424,6 +424,100 @@ CAMERA_SHOTS = {
 }
 
 
+# Bus stops of the shipped levels: level -> (block flag, z of the stop along the road) for
+# the pick-up and, where the level ends at a drop-off, the same for the drop-off. Each
+# pick-up block has its own group of walkers (a slot of the level manager), so a group
+# belongs to one level; the drop-off walkers are the level's `levelpassengersK`.
+TASK_STOPS = {
+    2: [("pickTrigger", 240.0, "waypoints")],
+    6: [("pickTrigger1", 170.0, "waypoints1"), ("dropTrigger2", 300.0, None)],
+    7: [("pickTrigger4", 200.0, "waypoints4"), ("dropTrigger2", 300.0, None)],
+    10: [("pickTrigger2", 200.0, "waypoints2"), ("dropTrigger2", 300.0, None)],
+}
+# Where things stand at a stop, in the level's frame, from the stop's z: the bus parks on
+# the road 8 m past the zone's middle; the door is on its -X side near the front, the
+# shelter on that side of the road (the roadside fail blocks stand on the +X side).
+STOP_PARK = 8.0
+DOOR = (-1.9, 3.0)
+SHELTER_X = -7.0
+
+
+def walker(name, position, components):
+    return obj(name, position=position, components=[
+        {"type": "MeshRenderer", "mesh": "cube", "size": [0.5, 1.8, 0.4], "material": "walker"},
+        {"type": "Animator"},
+        {"type": "Rigidbody", "kinematic": True},
+        {"type": "CapsuleCollider", "radius": 0.3, "height": 1.8, "center": [0, 0.9, 0]},
+        {"type": "WaypointMover", "enabled": False},
+    ] + components)
+
+
+def way_marker(name, position):
+    return obj(name, tag="Ways", position=position, components=[
+        {"type": "BoxCollider", "trigger": True, "size": [1.0, 2.0, 1.0], "center": [0, 1.0, 0]}])
+
+
+def add_task_stops(scene, roots):
+    """Zones, stops, cameras and walkers of the shipped levels' bus stops (TASK_STOPS)."""
+    levels = [o for o in scene["objects"] if o["name"] == "levels"]
+    scene["assets"]["materials"].update({
+        "walker": {"color": [0.85, 0.35, 0.3, 1]}, "stopmark": {"color": [0.2, 0.6, 1.0, 1]},
+        "shelter": {"color": [0.3, 0.35, 0.45, 1]}})
+
+    def move_under(name, k):
+        o = roots.pop(name)
+        scene["objects"].remove(o)
+        levels[k].setdefault("children", []).append(o)
+        rename_refs(scene, name, entry_path("levels", k) + "/" + name)
+        return o
+
+    for k, stops in sorted(TASK_STOPS.items()):
+        here = entry_path("levels", k)
+        for n, (flag, z, group) in enumerate(stops):
+            zone = "stop%d" % n
+            park = z + STOP_PARK
+            door = [DOOR[0], 0.0, park + DOOR[1]]
+            eye = [SHELTER_X - 5.0, 4.0, park - 6.0]
+            levels[k]["children"].extend([
+                obj(zone, position=[0.0, 0.0, z], components=[
+                    {"type": "BoxCollider", "trigger": True, "size": [10, 4, 6], "center": [0, 2, 0]},
+                    {"type": "TasksTrigger", flag: True, "busPosition": here + "/" + zone + "park",
+                     "firstCamera": here + "/" + zone + "cam", "dropPoint": here + "/" + zone + "next"}],
+                    children=[obj("marker", position=[0, 0.06, 0], components=[
+                        {"type": "MeshRenderer", "mesh": "plane", "size": [12, 1, 6], "material": "stopmark"}])]),
+                obj(zone + "park", position=[0.0, 0.0, park]),
+                obj(zone + "shelter", position=[SHELTER_X - 2.0, 1.5, park + DOOR[1]], components=[
+                    {"type": "MeshRenderer", "mesh": "cube", "size": [1.0, 3.0, 6.0], "material": "shelter"}]),
+                obj(zone + "cam", active=False, position=eye, rotation=look_at(eye, [DOOR[0], 1.5, door[2]]),
+                    components=[{"type": "Camera", "depth": 2, "far": 600}, animator()],
+                    children=[obj("celebration", active=False, components=[
+                        {"type": "Text", "text": "Passengers delivered!", "rect": [340, 120, 600, 60], "size": 40}])]),
+                # The next target: a marker over the road at the drop-off (or the finish).
+                obj(zone + "next", active=False, position=[0.0, 6.0, stops[n + 1][1] if n + 1 < len(stops) else 350.0],
+                    components=[{"type": "MeshRenderer", "mesh": "cube", "size": [1, 1, 1], "material": "stopmark"}]),
+            ])
+            if group:
+                # Three passengers wait by the shelter and walk to the door, where they board.
+                g = move_under(group, k)
+                far = [DOOR[0] - 2.5, 0.0, door[2]]
+                g["children"] = [way_marker("toroad", far), way_marker("todoor", door)] + [
+                    walker("passenger%d" % j, [SHELTER_X, 0.0, door[2] - 2.0 + 2.0 * j], [
+                        {"type": "Petrol", "MovementSpeed": 2, "PassengerWayPoints": [
+                            here + "/" + group + "/toroad", here + "/" + group + "/todoor"]}])
+                    for j in range(3)]
+            else:
+                # The level's passengers step out of the door and walk off past the shelter.
+                name = "levelpassengers%d" % k
+                g = move_under(name, k)
+                out1 = [DOOR[0] - 2.5, 0.0, door[2]]
+                out2 = [SHELTER_X - 4.0, 0.0, door[2] + 3.0]
+                g["children"] = [way_marker("out1", out1), way_marker("out2", out2)] + [
+                    walker("passenger%d" % j, [DOOR[0], 0.0, door[2] - 0.5 + 0.5 * j], [
+                        {"type": "Petrol", "MovementSpeed": 2, "PassengerWayPoints": [
+                            here + "/" + name + "/out1", here + "/" + name + "/out2"]}])
+                    for j in range(3)]
+
+
 def look_at(eye, target):
     """Euler angles in degrees (pitch about X, positive looking down; yaw about Y) that
     turn +Z from eye towards target."""
@@ -581,6 +675,8 @@ def dress(scene):
         cam["rotation"] = look_at(eye, [0.0, 1.5, z])
         levels_by_index[k].setdefault("children", []).append(cam)
         rename_refs(scene, name, entry_path("levels", k) + "/" + name)
+
+    add_task_stops(scene, roots)
 
     # The city, by day and by night.
     for name, mat in (("cityenvironmentcityday", "building"), ("cityenvironmentcitynight", "buildingnight")):

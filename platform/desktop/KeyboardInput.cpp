@@ -25,15 +25,15 @@ void KeyboardInput::handle(const SDL_Event& e, Input& input, bool interface_has_
 }
 
 void KeyboardInput::update_axes(Input& input, bool interface_has_keyboard) {
-    if (interface_has_keyboard) {
-        input.set_axis("Vertical", 0);
-        input.set_axis("Horizontal", 0);
-        return;
-    }
-    input.set_axis("Vertical", axis_of(held(SDL_SCANCODE_DOWN) || held(SDL_SCANCODE_S),
-                                       held(SDL_SCANCODE_UP) || held(SDL_SCANCODE_W)));
-    input.set_axis("Horizontal", axis_of(held(SDL_SCANCODE_LEFT) || held(SDL_SCANCODE_A),
-                                         held(SDL_SCANCODE_RIGHT) || held(SDL_SCANCODE_D)));
+    const bool keys = !interface_has_keyboard;
+    const float v = keys ? axis_of(held(SDL_SCANCODE_DOWN) || held(SDL_SCANCODE_S),
+                                   held(SDL_SCANCODE_UP) || held(SDL_SCANCODE_W))
+                         : 0.0f;
+    const float h = keys ? axis_of(held(SDL_SCANCODE_LEFT) || held(SDL_SCANCODE_A),
+                                   held(SDL_SCANCODE_RIGHT) || held(SDL_SCANCODE_D))
+                         : 0.0f;
+    if (v != vertical_) input.set_axis("Vertical", vertical_ = v);
+    if (h != horizontal_) input.set_axis("Horizontal", horizontal_ = h);
 }
 
 }  // namespace velmora

@@ -17,8 +17,9 @@ public:
     // takes the keyboard (the player types a name). Held keys are followed from the
     // events; losing the focus lets go of them all.
     void handle(const SDL_Event& e, Input& input, bool interface_has_keyboard);
-    // Sets the axes from the keys held now. While the interface takes the keyboard (the
-    // player types a name) the axes rest at 0.
+    // Sets the axes from the keys held now, when that changes: an axis the keys leave
+    // alone keeps what a runner script set. While the interface takes the keyboard (the
+    // player types a name) the keys count as let go.
     void update_axes(Input& input, bool interface_has_keyboard);
     void release_all() { held_.clear(); }
 
@@ -29,6 +30,7 @@ public:
 private:
     bool held(int scancode) const { return held_.count(scancode) != 0; }
     std::set<int> held_;  // scancodes
+    float vertical_ = 0, horizontal_ = 0;  // what the keys gave the axes last
 };
 
 }  // namespace velmora

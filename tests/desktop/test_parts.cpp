@@ -1,10 +1,14 @@
 // The window's parts that need no display: meshes, the canvas, the rendering camera.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <glm/geometric.hpp>
 
 #include "platform/Camera.h"
 #include "platform/ActiveCamera.h"
+#include "platform/Input.h"
+#include "platform/desktop/KeyboardInput.h"
 #include "platform/desktop/MeshArrays.h"
 #include "platform/desktop/UiCanvas.h"
 #include "support/TestGame.h"
@@ -66,6 +70,36 @@ TEST(ActiveCamera, IsTheLiveCameraOfHighestDepthLatestInTheHierarchy) {
     EXPECT_EQ(&active_camera(g.engine())->object(), &g.obj("off"));
     for (const char* p : {"low", "first", "off"}) g.obj(p).off();
     EXPECT_EQ(active_camera(g.engine()), nullptr);
+}
+
+TEST(KeyboardInput, KeysMoveTheAxesWhenTheyChangeAndLeaveAScriptedAxisAlone) {
+    Input input;
+    KeyboardInput keys;
+    auto key = [&](Uint32 type, SDL_Scancode code) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.scancode = code;
+        e.key.keysym.sym = SDL_GetKeyFromScancode(code);
+        keys.handle(e, input, false);
+    };
+    input.set_axis("Vertical", 1);  // a runner script holds the throttle
+    keys.update_axes(input, false);
+    keys.update_axes(input, false);
+    EXPECT_EQ(input.axis("Vertical"), 1) << "no key changed: the scripted throttle holds";
+    key(SDL_KEYDOWN, SDL_SCANCODE_S);
+    keys.update_axes(input, false);
+    EXPECT_EQ(input.axis("Vertical"), -1);
+    key(SDL_KEYDOWN, SDL_SCANCODE_LEFT);
+    keys.update_axes(input, true);  // the player starts typing: the keys count as let go
+    EXPECT_EQ(input.axis("Vertical"), 0);
+    EXPECT_EQ(input.axis("Horizontal"), 0);
+    keys.update_axes(input, false);
+    EXPECT_EQ(input.axis("Horizontal"), -1);
+    key(SDL_KEYUP, SDL_SCANCODE_LEFT);
+    key(SDL_KEYUP, SDL_SCANCODE_S);
+    keys.update_axes(input, false);
+    EXPECT_EQ(input.axis("Vertical"), 0);
+    EXPECT_EQ(input.axis("Horizontal"), 0);
 }
 
 }  // namespace

@@ -118,3 +118,49 @@ TEST(ShippedScene, HoldingTheThrottleDrivesThroughTheZonesToTheWin) {
         expect_no_fault(g);
     }
 }
+
+// The bus stops of the shipped levels: holding the throttle, the bus stops at the pick-up,
+// every waiting passenger walks to the door and boards, and where the level ends at a
+// drop-off the level's passengers get off there and the win is stored.
+TEST(ShippedScene, BusStopsBoardTheirPassengersAndTheDropOffEndsTheLevel) {
+    struct Case {
+        int level;
+        const char* boarding;   // the pick-up's walker group
+        bool drop_off;
+    } cases[] = {{2, "levels[2]/waypoints", false}, {6, "levels[6]/waypoints1", true},
+                 {7, "levels[7]/waypoints4", true}, {10, "levels[10]/waypoints2", true}};
+    const double panel[12] = {78.5, 38, 3, 15, 3, 24, 3, 3, 3, 3, 11, 3};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        TestGame g;
+        reset_level_statics(c.level);
+        g.load_scene("Gameplay");
+        const double t = panel[c.level] + 1;
+        g.script(std::to_string(t) + " press panalplayerbtn/enginebtn\n" + std::to_string(t + 2) +
+                 " press seatbeltbtn\n" + std::to_string(t + 3) + " axis Vertical 1\n");
+        g.run_until(t + 200);
+        const std::string here = c.level ? "levels[" + std::to_string(c.level) + "]" : "levels";
+        const double stop = g.when("disable " + here + "/stop0 BoxCollider");
+        ASSERT_GT(stop, t) << "the bus reached the stop";
+        for (int k = 0; k < 3; ++k) {
+            const std::string walker = std::string(c.boarding) + "/passenger" + std::to_string(k);
+            // Walking starts at step 5 (5 s in) and must end before step 6 (6 or 7 s later).
+            EXPECT_GT(g.when("destroy " + walker), stop + 5) << walker;
+            EXPECT_LT(g.when("destroy " + walker), stop + 11) << walker << " boarded in time";
+        }
+        const double won = g.when("on victorypanal");
+        EXPECT_GT(won, stop);
+        if (c.drop_off) {
+            const double drop = g.when("disable " + here + "/stop1 BoxCollider");
+            ASSERT_GT(drop, stop);
+            EXPECT_NEAR(won, drop + 19.5, 1e-9) << "the second-mode drop-off shows the victory panel 19.5 s in";
+            for (int k = 0; k < 3; ++k)
+                EXPECT_GT(g.when("destroy " + here + "/levelpassengers" + std::to_string(c.level) + "/passenger" +
+                                 std::to_string(k)),
+                          drop + 5);
+        }
+        EXPECT_EQ(g.engine().settings().get_int("lock" + std::to_string(c.level + 1)), 1);
+        EXPECT_LT(g.when("on failpanal"), 0);
+        expect_no_fault(g);
+    }
+}
