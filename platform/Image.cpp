@@ -5,7 +5,8 @@
 namespace velmora {
 
 void Image::describe(ClassBuilder<Image>& d) {
-    d.field("color", &Image::color).field("rect", &Image::rect).field("texture", &Image::texture);
+    d.field("color", &Image::color).field("rect", &Image::rect).field("texture", &Image::texture)
+        .field("raycastTarget", &Image::raycastTarget);
 }
 
 }  // namespace velmora

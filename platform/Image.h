@@ -18,6 +18,9 @@ public:
     glm::vec4 color{1.0f};
     glm::vec4 rect{0.0f, 0.0f, 1280.0f, 720.0f};
     AssetRef<Texture> texture;
+    // Whether the image takes the clicks on it (a panel covers what lies below); marks
+    // drawn over a button for show leave it off so the button stays pressable.
+    bool raycastTarget = true;
 };
 
 }  // namespace velmora

@@ -34,8 +34,12 @@ def obj(name, components=(), children=(), active=True):
     return o
 
 
-def image(rect, color):
-    return {"type": "Image", "rect": rect, "color": color}
+def image(rect, color, clicks=True):
+    """An image; `clicks=False` for a mark over a button, which lets the clicks through."""
+    c = {"type": "Image", "rect": rect, "color": color}
+    if not clicks:
+        c["raycastTarget"] = False
+    return c
 
 
 def text(rect, words, size=24, color=WHITE):
@@ -89,12 +93,12 @@ def level_tiles(panel, positions, size=(140, 110)):
         tiles.append(button("level%dbtn" % (k + 1), [x, y, w, h], str(k + 1),
                             [call("Menu", "Mainmanue.levelfunction", k)]))
         # As built: every level locked, none completed, the first one next to play.
-        locks.append(obj("locklevels", [image([x, y, w, h], SHADE)],
-                         [label("text", [x + 10, y + h - 36, w - 20, 28], "locked", 18, GREY)]))
-        done.append(obj("completelevels", [image([x + w - 44, y + 6, 38, 38], GREEN)],
+        locks.append(obj("locklevels", [image([x, y, w, h], SHADE, clicks=False)],
+                         [label("text", [x + 10, y + h - 36, w - 20, 28], "new", 18, GREY)]))
+        done.append(obj("completelevels", [image([x + w - 44, y + 6, 38, 38], GREEN, clicks=False)],
                         [label("text", [x + w - 44, y + 10, 38, 30], "ok", 18)], active=False))
-        nexts.append(obj("seletedlevels", [image([x - 6, y - 6, w + 12, 8], GOLD)],
-                         [label("text", [x + 10, y + h - 36, w - 20, 28], "next", 18, GOLD)],
+        nexts.append(obj("seletedlevels", [image([x - 6, y - 6, w + 12, 8], GOLD, clicks=False)],
+                         [label("text", [x + 10, y - 30, w - 20, 22], "next", 18, GOLD)],
                          active=(k == 0)))
     arrays = {slot: [panel + "/" + slot + ("[%d]" % k if k else "") for k in range(len(positions))]
               for slot in ("locklevels", "completelevels", "seletedlevels")}

@@ -112,8 +112,9 @@ void UiLayer::draw_item(const Item& item, const UiCanvas& canvas, std::vector<Ui
         if (tex) dl->AddImage(reinterpret_cast<ImTextureID>(std::uintptr_t(tex)), {w.x, w.y}, {w.z, w.w}, {0, 0},
                               {1, 1}, colour_of(img.color));
         else dl->AddRectFilled({w.x, w.y}, {w.z, w.w}, colour_of(img.color));
-        // An image takes the clicks on it, so a panel covers what lies below.
-        ImGui::InvisibleButton("##cover", place(w));
+        // An image takes the clicks on it, so a panel covers what lies below, unless it
+        // is only a mark shown over something else.
+        if (img.raycastTarget) ImGui::InvisibleButton("##cover", place(w));
         break;
     }
     case Kind::Text: {

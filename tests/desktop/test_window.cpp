@@ -9,7 +9,9 @@
 #include <functional>
 #include <map>
 
+#include "frontend/Mainmanue.h"
 #include "platform/AdService.h"
+#include "platform/Button.h"
 #include "platform/InputField.h"
 #include "platform/Slider.h"
 #include "platform/Text.h"
@@ -52,6 +54,13 @@ struct Window {
         game.load_text(scene_json);
         return app->run();
     }
+    // The same with a scene of the shipped content.
+    int run_scene(const std::string& name, int frames) {
+        opt.frames = frames;
+        app = std::make_unique<DesktopApp>(game.engine(), opt);
+        game.load_scene(name);
+        return app->run();
+    }
 };
 
 const char* kPanels = R"({"format": "velmora-scene/1", "name": "Panels", "objects": [
@@ -84,6 +93,28 @@ TEST(Window, ClickingAButtonDoesWhatPressDoesAndImagesCoverWhatIsBelow) {
     EXPECT_FALSE(g.on("UI/openbtn"));
     EXPECT_EQ(g.count("on menu"), 1);
     EXPECT_FALSE(g.on("secret")) << "a button under an image takes no click";
+}
+
+TEST(Window, TheLevelDisplaysMarksLetTheClicksThroughToTheShippedLevelButtons) {
+    // A click on the middle of a tile, which carries the "new" shade (and for level 1 the
+    // next mark), presses the level's button. The ad interlude's panel then covers the
+    // map, so each level is tried in a window of its own.
+    for (const auto& [button, level] : {std::pair{"UI/levelpnl/level1btn", 0}, {"UI/levelpnl/level5btn", 4}}) {
+        SCOPED_TRACE(button);
+        Window w;
+        Mainmanue::levelno = 7;
+        auto at = [&w, button = button](bool down) {
+            const glm::vec4 r = w.game.comp<Button>(button).rect;
+            return Pointer{r.x + r.z / 2, r.y + r.w / 2, down};
+        };
+        w.opt.pointer = [&](int f) -> std::optional<Pointer> {
+            if (f == 3 || f == 4) return at(f == 3);
+            return std::nullopt;
+        };
+        ASSERT_EQ(w.run_scene("levelsceen", 8), 0);
+        EXPECT_TRUE(w.game.on("UI/levelpnl/locklevels" + std::string(level ? "[4]" : ""))) << "the shade is on";
+        EXPECT_EQ(Mainmanue::levelno, level);
+    }
 }
 
 TEST(Window, DraggingASliderTouchesItOnceAndMovesIt) {
