@@ -7,6 +7,7 @@
 #include <iostream>
 #include <string>
 
+#include "app/CommandLine.h"
 #include "app/GameClasses.h"
 #include "platform/Engine.h"
 #include "platform/Runner.h"
@@ -17,40 +18,15 @@ using namespace velmora;
 
 namespace {
 
-const char* kUsage =
-    "usage: velmora-sim [--content DIR] [--scene NAME] [--level N] [--until SECONDS] [--step SECONDS]\n"
-    "                   [--script FILE] [--trace FILE|-] [--data-dir DIR] [--memory-mb N] [--seed N]\n";
-
-int bad(const std::string& msg) {
-    std::cerr << "velmora-sim: " << msg << "\n" << kUsage;
-    return 2;
-}
-
-bool to_double(const char* s, double& out) {
-    char* end = nullptr;
-    out = std::strtod(s, &end);
-    return *s && !*end;
-}
-bool to_long(const char* s, long long& out) {
-    char* end = nullptr;
-    out = std::strtoll(s, &end, 10);
-    return *s && !*end;
-}
-
-std::filesystem::path default_content() {
-    if (std::filesystem::exists("content/index.json")) return "content";
-#ifdef VELMORA_CONTENT_DIR
-    return VELMORA_CONTENT_DIR;
-#else
-    return "content";
-#endif
-}
+const CommandLine kLine("velmora-sim",
+                        "usage: velmora-sim [--content DIR] [--scene NAME] [--level N] [--until SECONDS] [--step SECONDS]\n"
+                        "                   [--script FILE] [--trace FILE|-] [--data-dir DIR] [--memory-mb N] [--seed N]\n");
 
 }  // namespace
 
 int main(int argc, char** argv) {
     Engine::Options opt;
-    opt.content_dir = default_content();
+    opt.content_dir = CommandLine::default_content();
     std::string scene, script_file, trace_file = "-";
     long long level = -1, seed = 1, memory = 0;
     double until = 60, step = 1.0 / 60.0;
@@ -58,51 +34,38 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--help" || a == "-h") {
-            std::cout << kUsage;
+            std::cout << kLine.usage();
             return 0;
         }
-        if (i + 1 >= argc) return bad("option " + a + " needs a value");
+        if (i + 1 >= argc) return kLine.bad("option " + a + " needs a value");
         const char* v = argv[++i];
         if (a == "--content") opt.content_dir = v;
         else if (a == "--scene") scene = v;
         else if (a == "--level") {
-            if (!to_long(v, level)) return bad("--level takes an integer, not \"" + std::string(v) + "\"");
+            if (!CommandLine::to_long(v, level)) return kLine.bad("--level takes an integer, not \"" + std::string(v) + "\"");
             have_level = true;
         } else if (a == "--until") {
-            if (!to_double(v, until) || until < 0) return bad("--until takes seconds, not \"" + std::string(v) + "\"");
+            if (!CommandLine::to_double(v, until) || until < 0) return kLine.bad("--until takes seconds, not \"" + std::string(v) + "\"");
         } else if (a == "--step") {
-            if (!to_double(v, step) || step <= 0) return bad("--step takes positive seconds, not \"" + std::string(v) + "\"");
+            if (!CommandLine::to_double(v, step) || step <= 0) return kLine.bad("--step takes positive seconds, not \"" + std::string(v) + "\"");
         } else if (a == "--script") script_file = v;
         else if (a == "--trace") trace_file = v;
         else if (a == "--data-dir") opt.data_dir = v;
         else if (a == "--memory-mb") {
-            if (!to_long(v, memory) || memory <= 0) return bad("--memory-mb takes a positive integer");
+            if (!CommandLine::to_long(v, memory) || memory <= 0) return kLine.bad("--memory-mb takes a positive integer");
             opt.memory_mb = int(memory);
         } else if (a == "--seed") {
-            if (!to_long(v, seed)) return bad("--seed takes an integer");
+            if (!CommandLine::to_long(v, seed)) return kLine.bad("--seed takes an integer");
             opt.seed = std::uint64_t(seed);
         } else {
-            return bad("unknown option " + a);
+            return kLine.bad("unknown option " + a);
         }
     }
 
     RunnerScript script;
-    if (!script_file.empty()) {
-        try {
-            script = RunnerScript::read(script_file);
-        } catch (const LoadError& e) {
-            std::cerr << "velmora-sim: " << e.what() << "\n";
-            return 2;
-        }
-    }
-    std::FILE* out = stdout;
-    if (trace_file != "-") {
-        out = std::fopen(trace_file.c_str(), "w");
-        if (!out) {
-            std::cerr << "velmora-sim: " << trace_file << ": cannot be written: " << std::strerror(errno) << "\n";
-            return 2;
-        }
-    }
+    if (!script_file.empty() && !kLine.read_script(script_file, script)) return 2;
+    std::FILE* out = nullptr;
+    if (!kLine.open_trace(trace_file, out)) return 2;
     opt.trace_out = out;
     opt.keep_trace = false;
 
@@ -115,8 +78,7 @@ int main(int argc, char** argv) {
             if (scene.empty()) scene = engine.scenes().loader().first_scene();
             engine.scenes().load_now(scene);
         } catch (const LoadError& e) {
-            std::cerr << "velmora-sim: " << e.what() << "\n";
-            status = 2;
+            status = kLine.fail(e.what());
         }
         if (status == 0) {
             Runner runner(engine, std::move(script));
@@ -124,7 +86,6 @@ int main(int argc, char** argv) {
             if (runner.failed_commands() > 0) status = 2;
         }
     }
-    if (out != stdout) std::fclose(out);
-    else std::fflush(stdout);
+    CommandLine::close_trace(out);
     return status;
 }
