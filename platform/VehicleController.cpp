@@ -17,7 +17,13 @@ void VehicleController::describe(ClassBuilder<VehicleController>& d) {
         .field("brakeTorque", &VehicleController::brake_torque)
         .field("idleBrake", &VehicleController::idle_brake)
         .field("maxSteer", &VehicleController::max_steer)
-        .field("camera", &VehicleController::camera);
+        .field("camera", &VehicleController::camera)
+        .field("controls", &VehicleController::controls);
+}
+
+bool VehicleController::takes_input() const {
+    const Object* shown = controls.get_or_null();
+    return !shown || shown->active_in_hierarchy();
 }
 
 Rigidbody* VehicleController::body() const {

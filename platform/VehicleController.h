@@ -19,6 +19,7 @@ class Rigidbody;
 // Driving: the rear wheels get throttle * motorTorque up to maxSpeed; throttle against
 // the direction of travel brakes every wheel first (brakeTorque per unit), and no
 // throttle at all holds idleBrake on every wheel. The front wheels steer up to maxSteer.
+// While its `controls` are hidden it drives with no input at all.
 class VehicleController : public Component {
 public:
     static const char* kind_name() { return "VehicleController"; }
@@ -31,6 +32,12 @@ public:
     float idle_brake = 600;     // per wheel with no throttle: the engine's own braking
     float max_steer = 30;       // degrees
     Ref<ChaseCamera> camera;
+    // The game's on-screen driving controls: while this object is out of the world (the
+    // player may not drive: an intro, a cutscene, a stop, the end of a level) the bus takes
+    // no input and holds its idle brake. Unset: it always takes input.
+    Slot controls;
+
+    bool takes_input() const;
 
     // What the controller did in the last step.
     float throttle = 0, steering = 0;

@@ -14,6 +14,10 @@ void VehicleSystem::fixed_step(double) {
     for (VehicleController* v : controls.live_controllers())
         if (v != active) v->release();
     if (!active) return;
+    if (!active->takes_input()) {
+        active->drive(0, 0);
+        return;
+    }
     Input& in = engine_.input();
     active->drive(std::clamp(in.axis("Vertical") + controls.vertical(), -1.0f, 1.0f),
                   std::clamp(in.axis("Horizontal") + controls.horizontal(), -1.0f, 1.0f));

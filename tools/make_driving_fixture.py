@@ -645,6 +645,9 @@ def dress(scene):
         for c in root(name)["components"]:
             if c["type"] == "BoxCollider":
                 c["center"] = [0, 2.2, 0]
+            # The bus takes the player's input only while the driving controls show.
+            if c["type"] == "VehicleController":
+                c["controls"] = "playerbtn"
         for w, (x, z) in enumerate([(-1.2, 3.6), (1.2, 3.6), (-1.2, -3.6), (1.2, -3.6)]):
             kids(name, obj("wheel%d" % w, position=[x, 0.8, z], components=[
                 {"type": "WheelCollider", "radius": 0.55, "suspension": 0.3}]))

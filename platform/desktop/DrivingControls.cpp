@@ -4,9 +4,10 @@
 
 #include <algorithm>
 
-#include "platform/VehicleControls.h"
 #include "platform/desktop/UiFonts.h"
 #include "platform/desktop/UiStyle.h"
+#include "platform/VehicleController.h"
+#include "platform/VehicleControls.h"
 
 namespace velmora {
 
@@ -31,8 +32,14 @@ bool hold_button(const char* label, const glm::vec4& w, ImFont* font, float px) 
 }  // namespace
 
 void DrivingControls::draw(VehicleControls& controls, const UiCanvas& canvas) {
-    if (!controls.active()) {
+    if (!controls.active() || !controls.active()->takes_input()) {
+        // Out of sight the controls are let go.
         wheel_ = 0;
+        controls.set_pedal(VehicleControls::Pedal::Accelerate, false);
+        controls.set_pedal(VehicleControls::Pedal::Brake, false);
+        controls.set_button(VehicleControls::TouchButton::Left, false);
+        controls.set_button(VehicleControls::TouchButton::Right, false);
+        controls.set_wheel(0);
         return;
     }
     const float px = 22 * canvas.scale;

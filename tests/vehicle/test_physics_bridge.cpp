@@ -272,6 +272,23 @@ TEST_F(Physics, TheVehicleControllerDrivesTheActiveBusFromTheAxesAndTheOnScreenP
     controls.set_pedal(VehicleControls::Pedal::Brake, false);
 }
 
+TEST_F(Physics, ABusWhoseDrivingControlsAreHiddenTakesNoInput) {
+    g.load_text(scene(bus(R"(, {"type": "VehicleController", "maxSpeed": 30, "camera": "drivecam", "controls": "hud"})") +
+                      kChaseCam + R"(, {"name": "hud", "active": false})"));
+    auto& vc = g.comp<VehicleController>("Bus");
+    g.engine().vehicles().set_pedal(VehicleControls::Pedal::Accelerate, true);
+    g.script("1 axis Vertical 1\n");
+    g.run_until(4);
+    EXPECT_NEAR(vc.speed_kmh, 0.0f, 0.5f) << "held throttle does nothing while the controls are hidden";
+    EXPECT_EQ(g.comp<WheelCollider>("Bus/BL").motor_torque, 0);
+    EXPECT_GT(g.comp<WheelCollider>("Bus/BL").brake_torque, 0) << "it holds its idle brake";
+    g.obj("hud").on();
+    g.run_until(8);
+    EXPECT_GT(vc.speed_kmh, 10.0f) << "once they show, the same input drives it";
+    g.obj("hud").off();
+    g.engine().vehicles().set_pedal(VehicleControls::Pedal::Accelerate, false);
+}
+
 TEST_F(Physics, OnlyTheDrivenBusStaysAwakeAParkedOneSleeps) {
     // Both buses carry a controller; the one enabled last is driven.
     g.load_text(scene(bus(kController) + "," + bus(kController, "", "Spare", 10) + kChaseCam));
