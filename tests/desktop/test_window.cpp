@@ -12,6 +12,7 @@
 #include "frontend/Mainmanue.h"
 #include "platform/AdService.h"
 #include "platform/Button.h"
+#include "platform/VehicleController.h"
 #include "platform/InputField.h"
 #include "platform/Slider.h"
 #include "platform/Text.h"
@@ -29,6 +30,7 @@ struct Window {
     DesktopApp::Options opt;
     std::map<int, Pointer> pointer;                     // by frame
     std::map<int, std::function<void()>> before;        // by frame
+    std::function<void(int)> before_all;                // before every frame
     std::unique_ptr<DesktopApp> app;
 
     explicit Window(TestGame::Config cfg = {}) : game(std::move(cfg)) {
@@ -40,6 +42,7 @@ struct Window {
             return std::prev(it)->second;
         };
         opt.before_frame = [this](int f) {
+            if (before_all) before_all(f);
             if (auto it = before.find(f); it != before.end()) it->second();
         };
     }
@@ -195,6 +198,65 @@ TEST(Window, TheInterstitialCardTakesTheClicksUntilClosed) {
     EXPECT_FALSE(ads.interstitial_showing());
     const double opened = w.game.when("on menu");
     EXPECT_GT(opened, 79.0 / 60.0) << "the click under the card did nothing";
+}
+
+// A player at the window, from the first scene to driving the first level with the mouse
+// alone: every ad card is closed as it comes, and each button is clicked once it shows.
+TEST(Window, APlayerClicksFromTheStartUpScreensToDrivingTheFirstLevel) {
+    Window w;
+    const double step = 1.0 / 30.0;
+    w.opt.fixed_step = step;
+    struct Click {
+        const char* button;
+        const char* ready;  // clicked once this is on screen too (nullptr: the button alone)
+    };
+    std::vector<Click> plan = {{"UI/profilepnl/savebtn", nullptr}, {"UI/manuepnl/playbtn", nullptr},
+                               {"UI/modepanel/mode2btn", nullptr}, {"UI/levelpnl/level1btn", nullptr},
+                               {"fastbtn", nullptr},
+                               // The player reads the instructions, then starts the engine.
+                               {"panalplayerbtn/enginebtn", "instructionpnllvl1"}, {"seatbeltbtn", nullptr}};
+    std::size_t next = 0;
+    int released_at = -1;  // frame of the button up after a click, where it went down
+    Pointer last{2, 2, false};
+    double driving_from = -1;
+    auto centre = [](const glm::vec4& r, bool down) { return Pointer{r.x + r.z / 2, r.y + r.w / 2, down}; };
+    w.opt.pointer = [&](int f) -> std::optional<Pointer> {
+        TestGame& g = w.game;
+        if (f == released_at) return Pointer{last.x, last.y, false};
+        auto press = [&](Pointer p) {
+            released_at = f + 1;
+            return last = p;
+        };
+        if (g.engine().ads().interstitial_showing()) return press(Pointer{930, 158, true});  // the card's Close
+        if (next < plan.size()) {
+            Object* o = g.find(plan[next].button);
+            const bool ready = !plan[next].ready || g.on(plan[next].ready);
+            if (!o || !o->active_in_hierarchy() || !ready) return Pointer{2, 2, false};
+            return press(centre(o->get<Button>().rect, true));
+        }
+        // Then the accelerator pedal, held, once the driving controls show.
+        if (!g.on("playerbtn")) return Pointer{2, 2, false};
+        if (driving_from < 0) driving_from = g.now();
+        return Pointer{1180, 600, true};
+    };
+    float speed_after_8s = -1;
+    w.before_all = [&](int f) {
+        // A click is done when its button goes up; the plan moves on.
+        if (f == released_at && next < plan.size() && !w.game.engine().ads().interstitial_showing()) ++next;
+        if (driving_from > 0 && speed_after_8s < 0 && w.game.now() >= driving_from + 8)
+            speed_after_8s = w.game.comp<VehicleController>("mode1/bus").speed_kmh;
+    };
+    const int frames = int(60 / step);
+    w.opt.frames = frames;
+    w.app = std::make_unique<DesktopApp>(w.game.engine(), w.opt);
+    ASSERT_EQ(w.app->run(w.game.engine().scenes().loader().first_scene()), 0);
+    TestGame& g = w.game;
+    EXPECT_EQ(next, plan.size()) << "stuck before " << (next < plan.size() ? plan[next].button : "");
+    EXPECT_EQ(Mainmanue::levelno, 0);
+    EXPECT_GT(g.count("ad interstitial"), 2) << "the ads came and were closed";
+    ASSERT_GT(driving_from, 0) << "the driving controls showed";
+    EXPECT_GT(speed_after_8s, 10.0f) << "the pedal drives the bus";
+    for (const auto& l : g.trace().lines()) EXPECT_EQ(l.find(" fault "), std::string::npos) << l;
 }
 
 // A PCM WAV file of a short silence.
