@@ -24,7 +24,8 @@ const CommandLine kLine("velmora",
     "usage: velmora [--content DIR] [--scene NAME] [--level N] [--data-dir DIR] [--memory-mb N] [--seed N]\n"
     "               [--no-ads] [--width W] [--height H] [--trace FILE|-]\n"
     "               [--screenshot FILE] [--frames N] [--step SECONDS] [--script FILE]\n"
-    "Keys: arrows or W/A/S/D drive; the mouse works the menus and the on-screen pedals.\n");
+    "Keys: arrows or W/A/S/D drive, or a gamepad (triggers and left stick); the mouse works the\n"
+    "menus and the on-screen pedals.\n");
 
 }  // namespace
 

@@ -16,6 +16,7 @@
 #include "platform/desktop/AdPlaceholders.h"
 #include "platform/desktop/AudioMixer.h"
 #include "platform/desktop/DrivingControls.h"
+#include "platform/desktop/GamepadInput.h"
 #include "platform/desktop/KeyboardInput.h"
 #include "platform/desktop/SceneRenderer.h"
 #include "platform/desktop/Screenshot.h"
@@ -41,6 +42,8 @@ struct DesktopApp::Parts {
     AdPlaceholders ads;
     DrivingControls controls;
     KeyboardInput keyboard;
+    GamepadInput gamepads;
+    bool gamepads_up = false;  // the game-controller subsystem was started here
     std::vector<UiAction> actions;
     int screen_saver = -2;
 };
@@ -58,6 +61,9 @@ bool DesktopApp::open(std::string& error) {
         return false;
     }
     parts_ = std::make_unique<Parts>(engine_);
+    // Gamepads are welcome but not needed: without the subsystem the keys and mouse drive.
+    parts_->gamepads_up = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (parts_->gamepads_up) parts_->gamepads.open_all();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
@@ -101,9 +107,11 @@ void DesktopApp::close() {
     Parts* p = parts_.get();
     SDL_GLContext gl = p->gl;
     SDL_Window* window = p->window;
+    const bool gamepads_up = p->gamepads_up;
     parts_.reset();
     if (gl) SDL_GL_DeleteContext(gl);
     if (window) SDL_DestroyWindow(window);
+    if (gamepads_up) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
@@ -147,7 +155,7 @@ int DesktopApp::run(const std::string& first_scene) {
     Runner runner(engine_, options_.script);
     std::size_t next_command = 0;
     auto on_input = [&] {
-        p.keyboard.update_axes(engine_.input(), ImGui::GetIO().WantTextInput);
+        p.keyboard.update_axes(engine_.input(), ImGui::GetIO().WantTextInput, p.gamepads.axes());
         // What the player did in the interface last frame, in the order it was done.
         auto actions = std::move(p.actions);
         p.actions.clear();
@@ -173,6 +181,7 @@ int DesktopApp::run(const std::string& first_scene) {
                 continue;
             }
             p.keyboard.handle(e, engine_.input(), ImGui::GetIO().WantTextInput);
+            p.gamepads.handle(e);
         }
         if (!running) break;
 

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cctype>
 
 #include "platform/Input.h"
@@ -24,7 +25,7 @@ void KeyboardInput::handle(const SDL_Event& e, Input& input, bool interface_has_
     if (!name.empty()) input.press_key(name);
 }
 
-void KeyboardInput::update_axes(Input& input, bool interface_has_keyboard) {
+void KeyboardInput::update_axes(Input& input, bool interface_has_keyboard, glm::vec2 pad) {
     const bool keys = !interface_has_keyboard;
     const float v = keys ? axis_of(held(SDL_SCANCODE_DOWN) || held(SDL_SCANCODE_S),
                                    held(SDL_SCANCODE_UP) || held(SDL_SCANCODE_W))
@@ -32,8 +33,9 @@ void KeyboardInput::update_axes(Input& input, bool interface_has_keyboard) {
     const float h = keys ? axis_of(held(SDL_SCANCODE_LEFT) || held(SDL_SCANCODE_A),
                                    held(SDL_SCANCODE_RIGHT) || held(SDL_SCANCODE_D))
                          : 0.0f;
-    if (v != vertical_) input.set_axis("Vertical", vertical_ = v);
-    if (h != horizontal_) input.set_axis("Horizontal", horizontal_ = h);
+    const float sv = std::clamp(v + pad.y, -1.0f, 1.0f), sh = std::clamp(h + pad.x, -1.0f, 1.0f);
+    if (sv != vertical_) input.set_axis("Vertical", vertical_ = sv);
+    if (sh != horizontal_) input.set_axis("Horizontal", horizontal_ = sh);
 }
 
 }  // namespace velmora

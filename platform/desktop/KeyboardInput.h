@@ -2,6 +2,8 @@
 #include <set>
 #include <string>
 
+#include <glm/vec2.hpp>
+
 union SDL_Event;
 
 namespace velmora {
@@ -17,10 +19,10 @@ public:
     // takes the keyboard (the player types a name). Held keys are followed from the
     // events; losing the focus lets go of them all.
     void handle(const SDL_Event& e, Input& input, bool interface_has_keyboard);
-    // Sets the axes from the keys held now, when that changes: an axis the keys leave
-    // alone keeps what a runner script set. While the interface takes the keyboard (the
-    // player types a name) the keys count as let go.
-    void update_axes(Input& input, bool interface_has_keyboard);
+    // Sets the axes from the keys held now plus `pad` (the gamepads' share), when that
+    // changes: an axis the keys and pads leave alone keeps what a runner script set. While
+    // the interface takes the keyboard (the player types a name) the keys count as let go.
+    void update_axes(Input& input, bool interface_has_keyboard, glm::vec2 pad = {0, 0});
     void release_all() { held_.clear(); }
 
     static std::string key_name(int sdl_keycode);
@@ -30,7 +32,7 @@ public:
 private:
     bool held(int scancode) const { return held_.count(scancode) != 0; }
     std::set<int> held_;  // scancodes
-    float vertical_ = 0, horizontal_ = 0;  // what the keys gave the axes last
+    float vertical_ = 0, horizontal_ = 0;  // what the keys and pads gave the axes last
 };
 
 }  // namespace velmora

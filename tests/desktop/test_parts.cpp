@@ -8,6 +8,7 @@
 #include "platform/Camera.h"
 #include "platform/ActiveCamera.h"
 #include "platform/Input.h"
+#include "platform/desktop/GamepadInput.h"
 #include "platform/desktop/KeyboardInput.h"
 #include "platform/desktop/MeshArrays.h"
 #include "platform/desktop/UiCanvas.h"
@@ -100,6 +101,31 @@ TEST(KeyboardInput, KeysMoveTheAxesWhenTheyChangeAndLeaveAScriptedAxisAlone) {
     keys.update_axes(input, false);
     EXPECT_EQ(input.axis("Vertical"), 0);
     EXPECT_EQ(input.axis("Horizontal"), 0);
+}
+
+TEST(GamepadInput, TriggersDriveSticksAndPadSteerAndNothingMovesAtRest) {
+    using Raw = GamepadInput::Raw;
+    struct Case {
+        const char* what;
+        Raw pad;
+        float h, v;
+    } cases[] = {
+        {"at rest", {}, 0, 0},
+        {"sticks and triggers within their dead zones", {7000, -7000, 2000, 2500}, 0, 0},
+        {"right trigger full", {0, 0, 0, 32767}, 0, 1},
+        {"left trigger full: brake, then reverse", {0, 0, 32767, 0}, 0, -1},
+        {"both triggers cancel", {0, 0, 32767, 32767}, 0, 0},
+        {"stick full left", {-32768, 0}, -1, 0},
+        {"stick pushed up drives forward", {0, -32768}, 0, 1},
+        {"stick halfway right", {20383, 0}, 0.5f, 0},
+        {"d-pad up and right", {0, 0, 0, 0, true, false, false, true}, 1, 1},
+        {"trigger and d-pad add up, clamped", {0, 0, 0, 32767, true}, 0, 1},
+    };
+    for (const Case& c : cases) {
+        const glm::vec2 a = GamepadInput::axes_of(c.pad);
+        EXPECT_NEAR(a.x, c.h, 1e-3f) << c.what;
+        EXPECT_NEAR(a.y, c.v, 1e-3f) << c.what;
+    }
 }
 
 }  // namespace

@@ -185,6 +185,48 @@ TEST(Window, ArrowsAndLettersDriveTheAxesAndKeyDowns) {
     EXPECT_TRUE(x_down);
 }
 
+TEST(Window, AGamepadPluggedInDrivesTheAxesWithTheKeys) {
+    Window w;
+    SDL_Joystick* pad = nullptr;
+    std::map<int, std::pair<float, float>> seen;  // frame -> vertical, horizontal
+    for (int f = 0; f < 12; ++f) {
+        w.before[f] = [&, f] {
+            const Input& in = w.game.engine().input();
+            seen[f] = {in.axis("Vertical"), in.axis("Horizontal")};
+            if (f == 1) {
+                // A pad is plugged in while the game runs.
+                const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                                            SDL_CONTROLLER_BUTTON_MAX, 0);
+                ASSERT_GE(index, 0) << SDL_GetError();
+                pad = SDL_JoystickOpen(index);
+                ASSERT_NE(pad, nullptr) << SDL_GetError();
+                // A virtual pad's trigger at rest is the bottom of its joystick axis.
+                SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERLEFT, SDL_JOYSTICK_AXIS_MIN);
+                SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, SDL_JOYSTICK_AXIS_MIN);
+            }
+            if (f == 3) {
+                SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
+                SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, -32768);
+            }
+            if (f == 6) push_key(SDL_KEYDOWN, SDL_SCANCODE_S);  // the brake key against the trigger
+            if (f == 8) {
+                push_key(SDL_KEYUP, SDL_SCANCODE_S);
+                SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, SDL_JOYSTICK_AXIS_MIN);
+                SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, 0);
+            }
+        };
+    }
+    ASSERT_EQ(w.run(kPanels, 11), 0);
+    if (pad) {
+        SDL_JoystickClose(pad);
+        SDL_JoystickDetachVirtual(0);
+    }
+    EXPECT_EQ(seen[3], std::make_pair(0.0f, 0.0f)) << "a pad at rest leaves the axes alone";
+    EXPECT_EQ(seen[5], std::make_pair(1.0f, -1.0f)) << "trigger drives, stick steers";
+    EXPECT_EQ(seen[7], std::make_pair(0.0f, -1.0f)) << "pad and keys add up";
+    EXPECT_EQ(seen[10], std::make_pair(0.0f, 0.0f)) << "let go";
+}
+
 TEST(Window, TheInterstitialCardTakesTheClicksUntilClosed) {
     Window w;
     // Ready after a second of loading; shown in frame 70.
