@@ -5,6 +5,7 @@
 #include <cstring>
 #include <iostream>
 
+#include "app/GameClasses.h"
 #include "platform/SceneLoader.h"
 
 namespace velmora {
@@ -17,6 +18,46 @@ int CommandLine::bad(const std::string& message) const {
 int CommandLine::fail(const std::string& message) const {
     std::cerr << program_ << ": " << message << "\n";
     return 2;
+}
+
+CommandLine::Take CommandLine::take_common(const std::string& a, const char* v, Engine::Options& opt,
+                                           Common& c) const {
+    long long number = 0;
+    auto wrong = [&](const std::string& message) {
+        bad(message);
+        return Take::Bad;
+    };
+    if (a == "--content") opt.content_dir = v;
+    else if (a == "--scene") c.scene = v;
+    else if (a == "--script") c.script_file = v;
+    else if (a == "--trace") c.trace_file = v;
+    else if (a == "--data-dir") opt.data_dir = v;
+    else if (a == "--level") {
+        if (!to_long(v, c.level)) return wrong("--level takes an integer, not \"" + std::string(v) + "\"");
+        c.have_level = true;
+    } else if (a == "--memory-mb") {
+        if (!to_long(v, number) || number <= 0) return wrong("--memory-mb takes a positive integer");
+        opt.memory_mb = int(number);
+    } else if (a == "--seed") {
+        if (!to_long(v, number)) return wrong("--seed takes an integer");
+        opt.seed = std::uint64_t(number);
+    } else {
+        return Take::NotMine;
+    }
+    return Take::Taken;
+}
+
+bool CommandLine::prepare(Engine& engine, const Common& c, std::string& scene) const {
+    register_game_classes(engine.registry());
+    if (c.have_level) set_selected_level(int(c.level));
+    scene = c.scene;
+    try {
+        if (scene.empty()) scene = engine.scenes().loader().first_scene();
+        return true;
+    } catch (const LoadError& e) {
+        fail(e.what());
+        return false;
+    }
 }
 
 bool CommandLine::to_double(const char* text, double& out) {

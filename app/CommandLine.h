@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/Engine.h"
 #include "platform/RunnerScript.h"
 
 namespace velmora {
@@ -19,6 +20,21 @@ public:
     // Prints "PROGRAM: MESSAGE" to stderr; returns exit status 2.
     int fail(const std::string& message) const;
     const std::string& usage() const { return usage_; }
+
+    // The options both programs take.
+    struct Common {
+        std::string scene, script_file, trace_file;
+        bool have_level = false;
+        long long level = -1;
+    };
+    enum class Take { Taken, NotMine, Bad };
+    // Takes --content, --scene, --level, --data-dir, --memory-mb, --seed, --script or
+    // --trace with its value; Bad when the value is wrong (reported with the usage).
+    Take take_common(const std::string& option, const char* value, Engine::Options& opt, Common& c) const;
+    // Registers the game's classes, selects the level asked for and names the scene to
+    // start with (the content's first unless one was asked for); false when the content
+    // cannot say (reported).
+    bool prepare(Engine& engine, const Common& c, std::string& scene) const;
 
     // The whole text must be the number.
     static bool to_double(const char* text, double& out);

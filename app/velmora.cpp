@@ -1,16 +1,11 @@
 // velmora: the game in a window.
 #include <SDL.h>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
 #include <iostream>
 #include <string>
 
 #include "app/CommandLine.h"
-#include "app/GameClasses.h"
 #include "platform/Engine.h"
 #include "platform/RunnerScript.h"
 #include "platform/SceneLoader.h"
@@ -35,9 +30,8 @@ int main(int argc, char** argv) {
     opt.open_urls = true;
     opt.keep_trace = false;
     DesktopApp::Options app;
-    std::string scene, script_file, trace_file;
-    long long level = -1, number = 0;
-    bool have_level = false;
+    CommandLine::Common common;
+    long long number = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--help" || a == "-h") {
@@ -51,19 +45,10 @@ int main(int argc, char** argv) {
         if (i + 1 >= argc) return kLine.bad("option " + a + " needs a value");
         const char* v = argv[++i];
         const std::string value = v;
-        if (a == "--content") opt.content_dir = v;
-        else if (a == "--scene") scene = v;
-        else if (a == "--level") {
-            if (!CommandLine::to_long(v, level)) return kLine.bad("--level takes an integer, not \"" + value + "\"");
-            have_level = true;
-        } else if (a == "--data-dir") opt.data_dir = v;
-        else if (a == "--memory-mb") {
-            if (!CommandLine::to_long(v, number) || number <= 0) return kLine.bad("--memory-mb takes a positive integer");
-            opt.memory_mb = int(number);
-        } else if (a == "--seed") {
-            if (!CommandLine::to_long(v, number)) return kLine.bad("--seed takes an integer");
-            opt.seed = std::uint64_t(number);
-        } else if (a == "--width" || a == "--height") {
+        const CommandLine::Take took = kLine.take_common(a, v, opt, common);
+        if (took == CommandLine::Take::Bad) return 2;
+        if (took == CommandLine::Take::Taken) continue;
+        if (a == "--width" || a == "--height") {
             if (!CommandLine::to_long(v, number) || number < 64 || number > 16384)
                 return kLine.bad(a + " takes a size in pixels from 64 to 16384, not \"" + value + "\"");
             (a == "--width" ? app.width : app.height) = int(number);
@@ -75,28 +60,21 @@ int main(int argc, char** argv) {
         } else if (a == "--step") {
             if (!CommandLine::to_double(v, app.fixed_step) || !(app.fixed_step > 0) || app.fixed_step > 1)
                 return kLine.bad("--step takes seconds above 0 and at most 1, not \"" + value + "\"");
-        } else if (a == "--script") script_file = v;
-        else if (a == "--trace") trace_file = v;
-        else return kLine.bad("unknown option " + a);
+        } else return kLine.bad("unknown option " + a);
     }
     // A screenshot is of a given frame; without --frames it is the first second's last.
     if (!app.screenshot.empty() && app.frames == 0) app.frames = 60;
 
-    if (!script_file.empty() && !kLine.read_script(script_file, app.script)) return 2;
+    if (!common.script_file.empty() && !kLine.read_script(common.script_file, app.script)) return 2;
     std::FILE* trace = nullptr;
-    if (!kLine.open_trace(trace_file, trace)) return 2;
+    if (!kLine.open_trace(common.trace_file, trace)) return 2;
     opt.trace_out = trace;
 
     int status = 0;
     {
         Engine engine(opt);
-        register_game_classes(engine.registry());
-        if (have_level) set_selected_level(int(level));
-        try {
-            if (scene.empty()) scene = engine.scenes().loader().first_scene();
-        } catch (const LoadError& e) {
-            status = kLine.fail(e.what());
-        }
+        std::string scene;
+        if (!kLine.prepare(engine, common, scene)) status = 2;
         if (status == 0) {
             DesktopApp window(engine, std::move(app));  // before the first scene, for its sounds
             status = window.run(scene);

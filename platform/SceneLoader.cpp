@@ -49,7 +49,7 @@ std::string read_file(const std::filesystem::path& p) {
 
 struct PendingComponent {
     Component* component;
-    const json* spec;
+    const json* fields;  // the component's object in the scene file
     std::string pointer;
 };
 
@@ -277,7 +277,7 @@ private:
     void bind_fields() {
         for (auto& p : pending_) {
             const ClassDesc* d = p.component->desc();
-            for (auto it = p.spec->begin(); it != p.spec->end(); ++it) {
+            for (auto it = p.fields->begin(); it != p.fields->end(); ++it) {
                 if (it.key() == "type" || it.key() == "enabled") continue;
                 std::string pf = p.pointer + "/" + escape_key(it.key());
                 const FieldDesc* f = d->field(it.key());

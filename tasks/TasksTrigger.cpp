@@ -19,10 +19,23 @@ namespace {
 
 using GmSlot = Slot Gamemanager::*;
 
+Gamemanager& gm() { return Gamemanager::instac.get(); }
+
+Object& below(Object& o, const std::vector<std::size_t>& path) {
+    Object* at = &o;
+    for (std::size_t k : path) at = &at->child(k);
+    return *at;
+}
+
 // Which bus a block drives and where its doors sit below it (child index paths).
 struct BusRig {
-    Object& (*bus)(Gamemanager&);
-    std::vector<std::size_t> door, closed_door, seated;  // seated: passengers inside (first mode)
+    Object& (*pick)(Gamemanager&);
+    std::vector<std::size_t> door_path, closed_door_path, seated_path;  // seated: passengers inside (first mode)
+
+    Object& bus() const { return pick(gm()); }
+    Object& door() const { return below(bus(), door_path); }
+    Object& closed_door() const { return below(bus(), closed_door_path); }
+    Object& seated() const { return below(bus(), seated_path); }
 };
 
 Object& first_mode_bus(Gamemanager& m) { return m.selected_bus(); }
@@ -31,10 +44,13 @@ Object& second_mode_bus(Gamemanager& m) { return m.mode2bus.get(); }
 const BusRig kFirstModeBus{&first_mode_bus, {2, 0, 9}, {2, 0, 10}, {2, 0, 0}};
 const BusRig kSecondModeBus{&second_mode_bus, {2, 1}, {2, 2}, {}};
 
-Object& below(Object& o, const std::vector<std::size_t>& path) {
-    Object* at = &o;
-    for (std::size_t k : path) at = &at->child(k);
-    return *at;
+// Step 1 of every block: the controls go, the zone works once, its marker goes and the
+// bus is braked.
+void hold(Object& zone, const BusRig& rig) {
+    gm().playerbtn.off();
+    zone.get<BoxCollider>().disable();
+    zone.child(0).off();
+    rig.bus().get<Rigidbody>().set_drag(6);
 }
 
 // A slot of the level manager switched only in one level.
@@ -47,8 +63,6 @@ void switch_for_level(Gamemanager& m, const std::vector<LevelSlot>& list, bool o
     for (const auto& e : list)
         if (Mainmanue::levelno == e.level) (m.*e.slot).set_active(on);
 }
-
-Gamemanager& gm() { return Gamemanager::instac.get(); }
 
 }  // namespace
 
@@ -132,22 +146,17 @@ Sequence TasksTrigger::entered(std::string tag) {
 }
 
 Sequence TasksTrigger::pickup(const PickupBlock& b) {
-    auto bus = [&]() -> Object& { return b.rig->bus(gm()); };
-    auto door = [&]() -> Object& { return below(bus(), b.rig->door); };
-    auto closed_door = [&]() -> Object& { return below(bus(), b.rig->closed_door); };
+    const BusRig& rig = *b.rig;
 
     // 1: the bus arrives and is held.
     gm().arivalsound.on();
-    gm().playerbtn.off();
-    object().get<BoxCollider>().disable();
-    object().child(0).off();
-    bus().get<Rigidbody>().set_drag(6);
+    hold(object(), rig);
     co_await wait(1);
 
     // 2: cut to black and park the bus on the stop.
     gm().BlackScreen.on();
     if (b.seated_on_arrival) (gm().*b.seated_on_arrival).on();
-    bus().place(busPosition->position(), busPosition->rotation());
+    rig.bus().place(busPosition->position(), busPosition->rotation());
     gm().drivecam.off();
     co_await wait(1);
 
@@ -158,7 +167,7 @@ Sequence TasksTrigger::pickup(const PickupBlock& b) {
     co_await wait(1.5);
 
     // 4: the doors open.
-    door().get<Animator>().enable();
+    rig.door().get<Animator>().enable();
     if (b.animate_zone_camera) firstCamera->get<Animator>().enable();
     gm().dooropn.on();
     gm().dooropnsound1.on();
@@ -175,24 +184,24 @@ Sequence TasksTrigger::pickup(const PickupBlock& b) {
 
     // 6: the doors close.
     (gm().*b.walkers).off();
-    door().get<Animator>().disable();
-    closed_door().on();
-    door().off();
+    rig.door().get<Animator>().disable();
+    rig.closed_door().on();
+    rig.door().off();
     gm().doorclosed.on();
     gm().doorclosed1.on();
     co_await wait(3);
 
     // 7: back to the chase camera, the bus free to roll; the next target shows.
     switch (b.step7) {
-        case Step7::ShowSeated: below(bus(), b.rig->seated).on(); break;
+        case Step7::ShowSeated: rig.seated().on(); break;
         case Step7::OpenDoor:
-            door().on();
-            closed_door().off();
+            rig.door().on();
+            rig.closed_door().off();
             break;
-        case Step7::AnimateDoor: door().get<Animator>().enable(); break;
+        case Step7::AnimateDoor: rig.door().get<Animator>().enable(); break;
     }
     gm().drivecam.on();
-    bus().get<Rigidbody>().set_drag(0.1f);
+    rig.bus().get<Rigidbody>().set_drag(0.1f);
     dropPoint.on();
     co_await wait(3);
 
@@ -220,22 +229,17 @@ Sequence TasksTrigger::pickup(const PickupBlock& b) {
 }
 
 Sequence TasksTrigger::dropoff(const DropBlock& b) {
-    auto bus = [&]() -> Object& { return b.rig->bus(gm()); };
-    auto door = [&]() -> Object& { return below(bus(), b.rig->door); };
-    auto closed_door = [&]() -> Object& { return below(bus(), b.rig->closed_door); };
+    const BusRig& rig = *b.rig;
 
     // 1: the bus arrives and is held.
-    gm().playerbtn.off();
-    object().get<BoxCollider>().disable();
-    object().child(0).off();
-    bus().get<Rigidbody>().set_drag(6);
+    hold(object(), rig);
     co_await wait(1);
 
     // 2: cut to black and park the bus; it stays braked from here on.
     gm().BlackScreen.on();
     gm().drivecam.off();
-    bus().get<Rigidbody>().set_drag(5);
-    bus().place(busPosition->position(), busPosition->rotation());
+    rig.bus().get<Rigidbody>().set_drag(5);
+    rig.bus().place(busPosition->position(), busPosition->rotation());
     co_await wait(1);
 
     // 3: the arrival from the zone's camera.
@@ -245,9 +249,9 @@ Sequence TasksTrigger::dropoff(const DropBlock& b) {
     co_await wait(1.5);
 
     // 4: the doors open.
-    closed_door().off();
-    door().on();
-    door().get<Animator>().enable();
+    rig.closed_door().off();
+    rig.door().on();
+    rig.door().get<Animator>().enable();
     co_await wait(1.5);
 
     // 5: the level's passengers get off.
@@ -256,13 +260,13 @@ Sequence TasksTrigger::dropoff(const DropBlock& b) {
     co_await wait(b.walk_time);
 
     // 6: the doors close.
-    closed_door().on();
-    door().off();
+    rig.closed_door().on();
+    rig.door().off();
     co_await wait(1.5);
 
     // 7: the bus's model swaps to its emptied state.
-    bus().child(7).on();
-    bus().child(3).off();
+    rig.bus().child(7).on();
+    rig.bus().child(3).off();
     co_await wait(4);
 
     // 8: the celebration.
