@@ -8,6 +8,10 @@ The files it writes are the ones the game loads; edit this script, not them.
 import json
 import math
 import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "audio"))
+import clips  # noqa: E402  what each clip is made of (tools/audio/clips.py)
 
 SCENES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "scenes")
 
@@ -128,7 +132,7 @@ def sounds(music_clip):
                 obj("click", [{"type": "AudioSource", "clip": "click", "playOnAwake": False, "volume": 0.8}])])
 
 
-MENU_CLIPS = {"clips": {"menutune": {"tone": 262, "seconds": 2.0}, "click": {"tone": 880, "seconds": 0.05}}}
+MENU_CLIPS = {"clips": {"menutune": clips.asset("menutune"), "click": clips.asset("click")}}
 
 
 # ---- the scenes ----
@@ -159,7 +163,7 @@ def splash():
                 button("policybtn", [300, 570, 300, 64], "Privacy policy", [call("Title", "loading.PrivacyPolicy")]),
                 button("okbtn", [680, 570, 300, 64], "OK", [show("UI/privcy", False)])], active=False)]),
         obj("music", [{"type": "AudioSource", "clip": "titletune", "loop": True}], active=False)],
-        {"clips": {"titletune": {"tone": 392, "seconds": 1.5}}})
+        {"clips": {"titletune": clips.asset("titletune")}})
 
 
 def name_field(field, rect, suggestion):

@@ -32,6 +32,10 @@ import re
 import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(ROOT, "tools", "audio"))
+
+import clips as sound_clips  # noqa: E402  what each clip is made of
+from lines import panel_texts  # noqa: E402  the words of the dialogue panels, which the voices speak
 HEADER = os.path.join(ROOT, "level", "Gamemanager.h")
 FIXTURE = os.path.join(ROOT, "tests", "fixtures", "driving", "Gameplay.json")
 FIXTURE_EXTRA = os.path.join(ROOT, "tests", "fixtures", "driving", "extra")
@@ -366,15 +370,7 @@ CONTENT_ON = ["seen1", "damybus", "buspassengers", "TRAFFIC", "lvl2cutseen", "bu
 LEVEL_GROUND = {0: [1, 2, 3], 1: [4, 5, 6], 2: [7, 8, 9], 3: [10, 11, 12], 4: [1, 2, 3]}
 
 # Interface panels: slot -> (rect x, y, w, h; colour; text).
-DIALOGUE = {
-    "pnl8": "*ring ring*", "lvl1pnl1": "Hello sir!", "lvl1pnl2": "Hi! How can I help you?",
-    "lvl1pnl3": "I ordered a bus from your company.", "lvl1pnl4": "Please come to the showroom.",
-    "lvl1pnl5": "I have just come in.", "pnl9": "Please wait a moment...", "wi8pnl": "A few moments, please.",
-    "lvl1pnl6": "Do you like the bus?", "lvl1pnl7": "It's the same one I ordered!",
-    "lvl2pnl1": "The bus has a puncture!", "lvl2pnl2": "Okay, I'll bring another one.",
-    "lvl4pnl": "We need petrol.", "lvl4pnl2": "Fill the tank, please.", "fillerbar": "Filling the tank...",
-    "brisvanepnl": "What a beautiful view!",
-}
+DIALOGUE = panel_texts()
 PANELS = {
     "instructionpnllvl1": "Start the engine, fasten the seat belt and drive to the finish.",
     "instructionpnllvl2": "Take the new bus to the customer.",
@@ -389,7 +385,7 @@ PANELS = {
 }
 # The engine-start button takes the instruction panel down with it: the player has read it.
 INSTRUCTION_PANELS = ["instructionpnllvl1", "instructionpnllvl2", "instructionpnllvl3", "instructionpnllvl4"]
-# Voices and sounds: slot -> tone in Hz.
+# Voices and sounds: slots whose object plays its clip of the same name.
 SOUNDS = ["hellosir", "hisir", "orderdbus", "showroom", "justcome", "likethebus", "itssame", "ringingsound",
           "waitingsound", "fewmoments", "puncture", "okay", "busoutofcontrol", "dontpanic", "petrolneed", "filltank",
           "sound1", "sound2", "sound3", "timersound", "congsound", "seatbeltsound", "doorclosed", "doorclosed1",
@@ -604,10 +600,8 @@ def dress(scene):
         "marker": {"color": [1, 0.3, 0.2, 1]}, "prop": {"color": [0.6, 0.6, 0.62, 1]},
     })
     clips = assets["clips"]
-    for k, n in enumerate(SOUNDS):
-        clips[n] = {"tone": 300 + 20 * k, "seconds": 0.4}
-    for k, n in enumerate(MUSIC):
-        clips["music_" + n] = {"tone": 220 + 55 * k, "seconds": 4.0}
+    for n in SOUNDS:
+        clips[n] = sound_clips.asset(n)
 
     # The ground and a road per level, made of the level's ground materials.
     scene["objects"].insert(2, obj("Ground", components=[
@@ -687,19 +681,7 @@ def dress(scene):
             kids(name, obj("building%d" % b, position=[-30.0 if b % 2 else 30.0, 10, 60.0 * b + 30], components=[
                 {"type": "MeshRenderer", "mesh": "cube", "size": [20, 20, 30], "material": mat}]))
 
-    # Sounds and music play when their object comes on.
-    for n in SOUNDS:
-        add(n, {"type": "AudioSource", "clip": n, "playOnAwake": True})
-    for n in MUSIC:
-        for o in scene["objects"]:
-            if o["name"] == n:
-                o.setdefault("components", []).append(
-                    {"type": "AudioSource", "clip": "music_" + n, "playOnAwake": True, "loop": True})
-    kids_of_sounds = root("allsounds")["children"]
-    clips["engine"] = {"tone": 90, "seconds": 2.0}
-    clips["traffic"] = {"tone": 150, "seconds": 2.0}
-    kids_of_sounds[0]["components"] = [{"type": "AudioSource", "clip": "traffic", "loop": True}]
-    kids_of_sounds[1]["components"] = [{"type": "AudioSource", "clip": "engine", "loop": True}]
+    add_sounds(scene, root, add, kids)
 
     # Panels on the 1280 x 720 canvas.
     for n, text in DIALOGUE.items():
@@ -717,15 +699,18 @@ def dress(scene):
     add("fastbtn", button("Skip", [1120, 90, 140, 60], [call("skip")]))
     add("seatbeltbtn", button("Seat belt", [1080, 460, 180, 70],
                               [call("seatbelt"), {"target": "seatbeltbtn", "setActive": False}]))
-    add("daybtn", button("Day", [20, 260, 120, 50], [call("day")]))
-    add("daybtn2", button("Day", [20, 260, 120, 50], [call("day2")]))
+    rain_on = {"target": "weather/rain", "setActive": True}
+    rain_off = {"target": "weather/rain", "setActive": False}
+    add("daybtn", button("Day", [20, 260, 120, 50], [call("day"), rain_off]))
+    add("daybtn2", button("Day", [20, 260, 120, 50], [call("day2"), rain_off]))
     kids("panalplayerbtn",
          obj("enginebtn", components=[button("Engine", [1080, 380, 180, 70],
-                                             [call("enginestrt"), {"target": "panalplayerbtn/enginebtn", "setActive": False}] +
+                                             [call("enginestrt"), {"target": "startersound", "setActive": True},
+                                              {"target": "panalplayerbtn/enginebtn", "setActive": False}] +
                                              [{"target": n, "setActive": False} for n in INSTRUCTION_PANELS])]),
          obj("pausebtn", components=[button("Pause", [20, 20, 120, 50], [call("pause")])]),
-         obj("rainbtn", components=[button("Rain", [20, 80, 120, 50], [call("rain")])]),
-         obj("snowbtn", components=[button("Snow", [20, 140, 120, 50], [call("snow")])]),
+         obj("rainbtn", components=[button("Rain", [20, 80, 120, 50], [call("rain"), rain_on])]),
+         obj("snowbtn", components=[button("Snow", [20, 140, 120, 50], [call("snow"), rain_off])]),
          obj("nightbtn", components=[button("Night", [20, 200, 120, 50], [call("night")])]))
     # Respawns put the second-mode bus back on the road; they belong to its levels.
     kids("cammode2",
@@ -745,6 +730,86 @@ def dress(scene):
          obj("restartbtn", components=[button("Restart", [420, 450, 200, 70], [call("Restart")])]),
          obj("homebtn", components=[button("Home", [660, 450, 200, 70], [call("home")])]))
 
+
+
+# ---------------------------------------------------------------- sound
+
+def source(clip, volume=None, loop=None, spatial=None, play=True):
+    """An audio source playing `clip` when its object comes on; `spatial` is the distance
+    in metres inside which it is heard at full volume (it fades out to eight times that,
+    and pans with the listening camera)."""
+    c = {"type": "AudioSource", "clip": clip, "playOnAwake": play}
+    if loop if loop is not None else clip in sound_clips.LOOPING:
+        c["loop"] = True
+    if volume is not None:
+        c["volume"] = volume
+    if spatial:
+        c["spatial"] = True
+        c["minDistance"] = spatial
+        c["maxDistance"] = 8 * spatial
+    return c
+
+
+def add_sounds(scene, root, add, kids):
+    """Voices, effects, music and the world's sound."""
+    clips = scene["assets"]["clips"]
+
+    def clip(name):
+        clips[name] = sound_clips.asset(name)
+        return name
+
+    for n in SOUNDS:
+        add(n, source(clip(n)))
+    # Music: each track of the second-mode rotation is its own tune.
+    for n in MUSIC:
+        entries = [o for o in scene["objects"] if o["name"] == n]
+        for k, o in enumerate(entries):
+            name = "music_%s%d" % (n, k) if len(entries) > 1 else "music_" + n
+            o.setdefault("components", []).append(source(clip(name), volume=0.7))
+    # The driving sounds: the town's traffic (child 0) and the bus's own diesel (child 1),
+    # which follows the active bus's engine speed and throttle.
+    kids_of_sounds = root("allsounds")["children"]
+    kids_of_sounds[0]["components"] = [source(clip("traffic"), volume=0.5)]
+    kids_of_sounds[1]["components"] = [source(clip("engine"), loop=True, volume=0.9)]
+    # The bus: horn (key H and the on-screen button), air-brake hiss when it comes to a
+    # stop, the indicator's tick while it turns; the vehicle controller plays them.
+    for bus, holder in (("bus", "mode1"), ("mode2bus", "cammode2")):
+        path = holder + "/" + bus
+        b = next(o for o in root(holder)["children"] if o["name"] == bus)
+        for c in b["components"]:
+            if c["type"] == "VehicleController":
+                c.update({"hornSound": path + "/horn", "brakeSound": path + "/brakehiss",
+                          "indicatorSound": path + "/indicator"})
+        b["children"].extend([
+            obj("horn", components=[source(clip("horn"), play=False, spatial=15)]),
+            obj("brakehiss", components=[source(clip("brakehiss"), play=False, spatial=12, volume=0.8)]),
+            obj("indicator", components=[source(clip("indicator"), play=False, loop=True, volume=0.5)]),
+        ])
+    # The starter turns the engine over when the engine button is pressed.
+    scene["objects"].append(obj("startersound", active=False, components=[source(clip("starter"))]))
+    # The crash into a "fail" object: tyres and the impact, with the bystander's shout.
+    kids("oyebhai", obj("crash", components=[source(clip("crash"))]))
+    # Crowds: the level-1 intro's onlookers, the people waiting at every stop.
+    for o in scene["objects"]:
+        if o["name"] != "levels":
+            continue
+        for ch in o.get("children", []):
+            if ch["name"].endswith("shelter"):
+                ch.setdefault("children", []).append(
+                    obj("murmur", components=[source(clip("stationcrowd"), spatial=10, volume=0.8)]))
+    # The world: birds along the hill line of the second mode, crickets in the night town,
+    # rain with thunder while it rains.
+    kids("cammode2", obj("birds", components=[source(clip("birds"), volume=0.45)]))
+    kids("cityenvironmentcitynight", obj("crickets", components=[source(clip("nightsound"), volume=0.5)]))
+    clip("thunder1")
+    clip("thunder2")
+    scene["objects"].append(obj("weather", children=[
+        obj("rain", active=False, components=[
+            source(clip("rain"), volume=0.7),
+            {"type": "Lightning", "lightning": "weather/rain/flash", "Thunder": ["thunder1", "thunder2"],
+             "offMin": 6, "offMax": 18}],
+            children=[obj("flash", active=False, components=[
+                {"type": "Image", "color": [1, 1, 1, 0.35], "rect": [0, 0, 1280, 720], "raycastTarget": False}])])]))
 
 
 # ---------------------------------------------------------------- output
