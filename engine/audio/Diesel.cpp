@@ -85,7 +85,8 @@ float Diesel::sample() {
     whine_phase_ -= std::floor(whine_phase_);
     const float whine = std::sin(float(2.0 * 3.14159265358979 * whine_phase_)) * 0.008f * load_ * x;
 
-    const float level = 0.45f + 0.3f * load_ + 0.25f * x;
+    // Scaled so the loudest engine peaks a few dB under full scale.
+    const float level = 0.2f * (0.45f + 0.3f * load_ + 0.25f * x);
     const float y = (body + pipes + knock + mech + intake + whine) * level;
     return out_dc_.high(y);
 }

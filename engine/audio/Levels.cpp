@@ -43,23 +43,21 @@ double peak_db(const Pcm& pcm) {
     return to_db(peak);
 }
 
-void normalise(Pcm& pcm, double target_db, double ceiling_db) {
-    const double now = loudness_db(pcm);
-    if (now <= -119.0) return;
-    const float gain = float(std::pow(10.0, (target_db - now) / 20.0));
-    const float ceiling = float(std::pow(10.0, ceiling_db / 20.0)) * 0.995f;
-    const std::size_t ch = std::size_t(pcm.channels), frames = pcm.frames();
-    // Gain each frame needs to stay under the ceiling.
-    std::vector<float> need(frames, 1.0f);
+namespace {
+
+// Applies `gain`, holding peaks under `ceiling` (linear) with a limiter that looks 5 ms
+// ahead and lets go over 80 ms.
+void limit(const Pcm& in, Pcm& out, float gain, float ceiling) {
+    const std::size_t ch = std::size_t(in.channels), frames = in.frames();
+    std::vector<float> need(frames, 1.0f);  // the gain each frame needs to stay under
     for (std::size_t f = 0; f < frames; ++f) {
         float peak = 0;
-        for (std::size_t c = 0; c < ch; ++c) peak = std::max(peak, std::fabs(pcm.samples[f * ch + c] * gain));
+        for (std::size_t c = 0; c < ch; ++c) peak = std::max(peak, std::fabs(in.samples[f * ch + c] * gain));
         if (peak > ceiling) need[f] = ceiling / peak;
     }
-    // The smallest need in the next 5 ms, with a 80 ms release.
-    const std::size_t ahead = std::size_t(std::max(1, pcm.rate / 200));
-    std::vector<float> g(frames, 1.0f);
-    std::deque<std::size_t> window;  // indices of increasing need
+    const std::size_t ahead = std::size_t(std::max(1, in.rate / 200));
+    std::vector<float> g(frames, 1.0f);  // the smallest need in the next 5 ms
+    std::deque<std::size_t> window;
     for (std::size_t f = frames + ahead; f-- > 0;) {
         if (f < frames) {
             while (!window.empty() && need[window.back()] >= need[f]) window.pop_back();
@@ -68,17 +66,36 @@ void normalise(Pcm& pcm, double target_db, double ceiling_db) {
         while (!window.empty() && window.front() > f + ahead) window.pop_front();
         if (f < frames) g[f] = window.empty() ? 1.0f : need[window.front()];
     }
-    const float release = 1.0f - std::exp(-1.0f / (0.08f * float(pcm.rate)));
-    const float attack = 1.0f - std::exp(-1.0f / (0.001f * float(pcm.rate)));
+    const float release = 1.0f - std::exp(-1.0f / (0.08f * float(in.rate)));
+    const float attack = 1.0f - std::exp(-1.0f / (0.001f * float(in.rate)));
     float level = 1.0f;
+    out = in;
     for (std::size_t f = 0; f < frames; ++f) {
         level += (g[f] - level) * (g[f] < level ? attack : release);
         const float k = gain * std::min(level, need[f]);
         for (std::size_t c = 0; c < ch; ++c) {
-            float& v = pcm.samples[f * ch + c];
+            float& v = out.samples[f * ch + c];
             v = std::clamp(v * k, -ceiling, ceiling);
         }
     }
+}
+
+}  // namespace
+
+void normalise(Pcm& pcm, double target_db, double ceiling_db) {
+    const double now = loudness_db(pcm);
+    if (now <= -119.0) return;
+    const float ceiling = float(std::pow(10.0, ceiling_db / 20.0)) * 0.995f;
+    // The limiter takes some loudness with the peaks: a second and third pass make it up.
+    double gain_db = target_db - now;
+    Pcm out;
+    for (int pass = 0; pass < 3; ++pass) {
+        limit(pcm, out, float(std::pow(10.0, gain_db / 20.0)), ceiling);
+        const double got = loudness_db(out);
+        if (std::fabs(got - target_db) < 0.2) break;
+        gain_db += std::min(12.0, target_db - got);
+    }
+    pcm = std::move(out);
 }
 
 void trim_silence(Pcm& pcm, double threshold_db, double pad_seconds) {

@@ -6,16 +6,22 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/constants.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <iostream>
 
+#include "platform/ActiveCamera.h"
 #include "platform/AudioClip.h"
 #include "platform/AudioSource.h"
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+#include "platform/Object.h"
+#include "platform/VehicleController.h"
 
 namespace velmora {
 
 namespace {
 
-constexpr int kChannels = 32;
+constexpr int kChannels = 48;
 
 int mixer_volume(float v) { return int(std::clamp(v, 0.0f, 1.0f) * float(MIX_MAX_VOLUME) + 0.5f); }
 
@@ -38,7 +44,19 @@ std::vector<std::int16_t> tone_samples(float hz, float seconds) {
     return s;
 }
 
+bool is_diesel(const AudioClip& c) { return c.synth == "diesel"; }
+
 }  // namespace
+
+float AudioMixer::distance_gain(float d, float min_d, float max_d) {
+    min_d = std::max(0.01f, min_d);
+    max_d = std::max(min_d * 1.01f, max_d);
+    if (d <= min_d) return 1.0f;
+    if (d >= max_d) return 0.0f;
+    // Inverse distance, eased to nothing over the last half of the range.
+    const float fade = std::clamp((max_d - d) / (0.5f * (max_d - min_d)), 0.0f, 1.0f);
+    return min_d / d * fade;
+}
 
 AudioMixer::AudioMixer(std::filesystem::path content_dir) : content_dir_(std::move(content_dir)) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -52,7 +70,11 @@ AudioMixer::AudioMixer(std::filesystem::path content_dir) : content_dir_(std::mo
     }
     open_ = true;
     Mix_AllocateChannels(kChannels);
-    channel_owner_.assign(kChannels, nullptr);
+    channels_.assign(kChannels, Channel{});
+    diesel_buffer_.assign(8192, 0.0f);
+    // The engine's channel plays silence that its effect overwrites with the synthesis.
+    silence_.assign(std::size_t(kRate / 10) * 2, 0);
+    silence_chunk_ = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(silence_.data()), Uint32(silence_.size() * sizeof(std::int16_t)));
 }
 
 AudioMixer::~AudioMixer() {
@@ -60,11 +82,13 @@ AudioMixer::~AudioMixer() {
     Mix_HaltChannel(-1);
     for (auto& [key, sound] : sounds_)
         if (sound.chunk) Mix_FreeChunk(sound.chunk);
+    if (silence_chunk_) Mix_FreeChunk(silence_chunk_);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 Mix_Chunk* AudioMixer::chunk_for(const AudioClip& clip) {
+    if (is_diesel(clip)) return silence_chunk_;
     const std::string key = key_of(clip);
     auto it = sounds_.find(key);
     if (it != sounds_.end()) return it->second.chunk;
@@ -84,14 +108,37 @@ Mix_Chunk* AudioMixer::chunk_for(const AudioClip& clip) {
     return chunk;
 }
 
-int AudioMixer::start(const AudioClip& clip, float volume, bool loop, const AudioSource* owner) {
+int AudioMixer::start(const AudioClip& clip, const AudioSource& source, bool loop, bool own) {
     Mix_Chunk* chunk = chunk_for(clip);
     if (!chunk) return -1;
-    const int ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
-    if (ch < 0 || ch >= int(channel_owner_.size())) return -1;  // every channel busy: this one is not heard
-    Mix_Volume(ch, mixer_volume(volume));
-    channel_owner_[std::size_t(ch)] = owner;
+    const bool diesel = is_diesel(clip);
+    const int ch = Mix_PlayChannel(-1, chunk, diesel || loop ? -1 : 0);
+    if (ch < 0 || ch >= int(channels_.size())) return -1;  // every channel busy: this one is not heard
+    channels_[std::size_t(ch)] = Channel{&source, own, clip.group, diesel};
+    if (diesel) {
+        SDL_LockAudio();
+        diesel_.settle();
+        SDL_UnlockAudio();
+        Mix_RegisterEffect(ch, &AudioMixer::diesel_effect, nullptr, this);
+    }
+    level(ch);
     return ch;
+}
+
+void AudioMixer::diesel_effect(int, void* stream, int len, void* self) {
+    auto* m = static_cast<AudioMixer*>(self);
+    auto* out = static_cast<std::int16_t*>(stream);
+    int frames = len / int(2 * sizeof(std::int16_t));
+    while (frames > 0) {
+        const int n = std::min(frames, int(m->diesel_buffer_.size()));
+        m->diesel_.render(m->diesel_buffer_.data(), n);
+        for (int i = 0; i < n; ++i) {
+            const auto v = std::int16_t(std::lround(std::clamp(m->diesel_buffer_[std::size_t(i)] * 0.7f, -1.0f, 1.0f) * 32767.0f));
+            out[2 * i] = out[2 * i + 1] = v;
+        }
+        out += 2 * n;
+        frames -= n;
+    }
 }
 
 void AudioMixer::halt(const AudioSource& source) {
@@ -99,11 +146,63 @@ void AudioMixer::halt(const AudioSource& source) {
     if (it == voices_.end()) return;
     const int ch = it->second.channel;
     // The channel may have finished and been given to another sound since.
-    if (ch >= 0 && channel_owner_[std::size_t(ch)] == &source) {
+    if (ch >= 0 && channels_[std::size_t(ch)].source == &source && channels_[std::size_t(ch)].own) {
         Mix_HaltChannel(ch);
-        channel_owner_[std::size_t(ch)] = nullptr;
+        channels_[std::size_t(ch)] = Channel{};
     }
     it->second.channel = -1;
+}
+
+void AudioMixer::level(int ch) {
+    const Channel& c = channels_[std::size_t(ch)];
+    if (!c.source) return;  // a one-shot whose source is gone keeps its last level
+    const AudioSource& s = *c.source;
+    float v = s.volume();
+    if (c.group == "music") v *= duck_;
+    Uint8 left = 255, right = 255;
+    if (s.spatial) {
+        if (Camera* cam = active_camera(Engine::get())) {
+            const Object& ear = cam->object();
+            const glm::vec3 rel = glm::inverse(ear.rotation()) * (s.object().position() - ear.position());
+            const float d = glm::length(rel);
+            v *= distance_gain(d, s.min_distance, s.max_distance);
+            // Beside the listener the sound comes from one side; the far ear keeps some.
+            const float pan = d > 1e-3f ? std::clamp(rel.x / d, -1.0f, 1.0f) : 0.0f;
+            left = Uint8(std::lround(255.0f * std::min(1.0f, 1.0f - 0.75f * pan)));
+            right = Uint8(std::lround(255.0f * std::min(1.0f, 1.0f + 0.75f * pan)));
+        }
+    }
+    Mix_Volume(ch, mixer_volume(v));
+    Mix_SetPanning(ch, left, right);
+}
+
+void AudioMixer::update(double dt) {
+    if (!open_) return;
+    // Music gives way to a voice line quickly and comes back slowly.
+    bool voice = false;
+    for (int ch = 0; ch < int(channels_.size()); ++ch) {
+        if (!Mix_Playing(ch)) {
+            if (!channels_[std::size_t(ch)].diesel) channels_[std::size_t(ch)].group.clear();
+            continue;
+        }
+        if (channels_[std::size_t(ch)].group == "voice") voice = true;
+    }
+    const float target = voice ? kDuck : 1.0f;
+    const float rate = float(dt) / (voice ? 0.15f : 0.8f);
+    duck_ = duck_ < target ? std::min(target, duck_ + rate) : std::max(target, duck_ - rate);
+
+    // The engine follows the bus being driven: idle at rest, rising with speed and throttle,
+    // falling back when the driver lifts off and coasts.
+    if (VehicleController* v = Engine::get().vehicles().active()) {
+        const bool pulling = v->throttle * (v->speed_kmh >= -0.5f ? 1.0f : -1.0f) > 0.0f;
+        const float load = pulling ? std::fabs(v->throttle) : 0.0f;
+        diesel_.set_target(audio::Diesel::rpm_for(v->speed_kmh, v->max_speed, load), load);
+    } else {
+        diesel_.set_target(audio::Diesel::kIdleRpm, 0.0f);
+    }
+
+    for (int ch = 0; ch < int(channels_.size()); ++ch)
+        if (Mix_Playing(ch) && channels_[std::size_t(ch)].source) level(ch);
 }
 
 void AudioMixer::component_live(Component& c, bool live) {
@@ -115,8 +214,8 @@ void AudioMixer::component_live(Component& c, bool live) {
     }
     halt(*source);
     voices_.erase(source);
-    for (auto& owner : channel_owner_)
-        if (owner == source) owner = nullptr;  // its one-shots play out, but it is gone
+    for (auto& ch : channels_)
+        if (ch.source == source) ch.source = nullptr;  // its one-shots play out, but it is gone
 }
 
 void AudioMixer::component_changed(Component& c) {
@@ -128,17 +227,16 @@ void AudioMixer::component_changed(Component& c) {
         halt(*source);
     } else if (source->plays != voice.plays) {
         halt(*source);
-        if (source->clip) voice.channel = start(source->clip.get(), source->volume(), source->loop, source);
+        if (source->clip) voice.channel = start(source->clip.get(), *source, source->loop, true);
     }
     voice.plays = source->plays;
-    if (voice.channel >= 0 && channel_owner_[std::size_t(voice.channel)] == source)
-        Mix_Volume(voice.channel, mixer_volume(source->volume()));
+    if (voice.channel >= 0 && channels_[std::size_t(voice.channel)].source == source) level(voice.channel);
 }
 
 void AudioMixer::one_shot(AudioSource& source, const std::shared_ptr<AudioClip>& clip) {
     if (!open_) return;
     voices_[&source].plays = source.plays;  // a one-shot is no restart of the source's own clip
-    if (clip) start(*clip, source.volume(), false, nullptr);
+    if (clip) start(*clip, source, false, false);
 }
 
 }  // namespace velmora

@@ -8,15 +8,23 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/audio/Diesel.h"
 #include "platform/System.h"
 
 struct Mix_Chunk;
 
 namespace velmora {
 
+class Engine;
+
 // Plays the game's audio sources through SDL2_mixer: a clip with a file is read from the
-// content folder, a generated tone is synthesised. Where there is no audio device, or a
-// clip's file cannot be read, the game goes on silent (reported once).
+// content folder, a generated tone is synthesised, and the "diesel" clip is the bus's
+// engine, synthesised while it plays from the active vehicle's speed and throttle.
+//
+// Every frame it sets each playing channel's level: the source's volume, the music
+// ducked while a voice line plays, and for a spatial source the fall-off with distance
+// and the stereo pan seen from the camera that renders. Where there is no audio device,
+// or a clip's file cannot be read, the game goes on silent (reported once).
 class AudioMixer : public System {
 public:
     explicit AudioMixer(std::filesystem::path content_dir);
@@ -26,11 +34,20 @@ public:
 
     bool has_device() const { return open_; }
 
+    void update(double dt) override;
     void component_live(Component& c, bool live) override;
     void component_changed(Component& c) override;
     void one_shot(AudioSource& source, const std::shared_ptr<AudioClip>& clip) override;
 
     static constexpr int kRate = 44100;
+    // Music under a voice line plays at this share of its level.
+    static constexpr float kDuck = 0.35f;
+    float music_duck() const { return duck_; }
+    const audio::Diesel& diesel() const { return diesel_; }
+
+    // A spatial source's gain at distance d (full inside min_d, silent beyond max_d) and
+    // its pan in [-1 left, 1 right] for a listener at `ear` facing `facing`.
+    static float distance_gain(float d, float min_d, float max_d);
 
 private:
     struct Sound {
@@ -41,17 +58,30 @@ private:
         int channel = -1;
         int plays = 0;  // the source's play count last seen
     };
+    struct Channel {
+        const AudioSource* source = nullptr;  // whose level and place it follows; null once gone
+        bool own = false;                     // the source's own clip (stops with it), not a one-shot
+        std::string group;                    // "music", "voice" or "effect"
+        bool diesel = false;
+    };
 
     Mix_Chunk* chunk_for(const AudioClip& clip);
-    int start(const AudioClip& clip, float volume, bool loop, const AudioSource* owner);
+    int start(const AudioClip& clip, const AudioSource& source, bool loop, bool own);
     void halt(const AudioSource& source);
+    void level(int channel);
+    static void diesel_effect(int channel, void* stream, int len, void* self);
 
     std::filesystem::path content_dir_;
     bool open_ = false;
     std::map<std::string, Sound> sounds_;
     std::set<std::string> reported_;
     std::unordered_map<const AudioSource*, Voice> voices_;
-    std::vector<const AudioSource*> channel_owner_;
+    std::vector<Channel> channels_;
+    float duck_ = 1.0f;
+    audio::Diesel diesel_{float(kRate)};
+    std::vector<float> diesel_buffer_;
+    std::vector<std::int16_t> silence_;
+    Mix_Chunk* silence_chunk_ = nullptr;
 };
 
 }  // namespace velmora
