@@ -19,6 +19,7 @@ are unchanged: a stamp file under the output folder holds their hash.
 import argparse
 import concurrent.futures
 import hashlib
+import json
 import os
 import shutil
 import subprocess
@@ -194,6 +195,11 @@ def main(argv):
         except Fault as e:
             print("make_sounds: " + str(e), file=sys.stderr)
             return 1
+    # What each voice says and how long it may take, for the tests of the shipped sounds.
+    table = {clip: {"speaker": sp, "words": words, "panel": panel, "seconds": fits}
+             for clip, (sp, words, panel, fits) in LINES.items()}
+    with open(os.path.join(args.out, "voices", "lines.json"), "w") as f:
+        json.dump(table, f, indent=1, sort_keys=True)
     absent = [f for f in expected if not os.path.exists(f)]
     if absent:
         print("make_sounds: not made: " + ", ".join(absent), file=sys.stderr)
