@@ -5,7 +5,7 @@
     python3 tools/make_driving_fixture.py --content  also writes content/scenes/Gameplay.json
     python3 tools/make_driving_fixture.py --check    fails (exit 1) when a committed file is stale
 
-The slot list is read from the member declarations of level/Gamemanager.h, so the scene
+The slot list is read from the member declarations of game/level/Gamemanager.h, so the scene
 never drifts from the class. Every slot is filled by a root object named as the slot; an
 array slot's entries are root siblings sharing its name ("levels", "levels[1]", ...).
 
@@ -36,7 +36,7 @@ sys.path.insert(0, os.path.join(ROOT, "tools", "audio"))
 
 import clips as sound_clips  # noqa: E402  what each clip is made of
 from lines import panel_texts  # noqa: E402  the words of the dialogue panels, which the voices speak
-HEADER = os.path.join(ROOT, "level", "Gamemanager.h")
+HEADER = os.path.join(ROOT, "game", "level", "Gamemanager.h")
 FIXTURE = os.path.join(ROOT, "tests", "fixtures", "driving", "Gameplay.json")
 FIXTURE_EXTRA = os.path.join(ROOT, "tests", "fixtures", "driving", "extra")
 CONTENT = os.path.join(ROOT, "content", "scenes", "Gameplay.json")

@@ -9,13 +9,14 @@
 #include <glm/gtc/quaternion.hpp>
 #include <iostream>
 
-#include "platform/ActiveCamera.h"
-#include "platform/AudioClip.h"
-#include "platform/AudioSource.h"
-#include "platform/Camera.h"
-#include "platform/Engine.h"
-#include "platform/Object.h"
-#include "platform/VehicleController.h"
+#include "engine/assets/AudioClip.h"
+#include "engine/components/AudioSource.h"
+#include "engine/components/Camera.h"
+#include "engine/core/Engine.h"
+#include "engine/scene/Object.h"
+#include "engine/systems/ActiveCamera.h"
+#include "engine/systems/VehicleController.h"
+#include "engine/systems/VehicleControls.h"
 
 namespace velmora {
 

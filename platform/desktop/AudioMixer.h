@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/audio/Diesel.h"
-#include "platform/System.h"
+#include "engine/core/System.h"
 
 struct Mix_Chunk;
 
