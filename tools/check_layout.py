@@ -3,7 +3,7 @@
 
 - An engine module includes only itself and the modules below it:
     core < assets < sequence < scene < content < {components, ui, services, physics}
-         < systems < runner
+         < systems < runner; audio (signal processing) stands alone beside core
   (the four of one level do not include each other).
 - Nothing in engine/ includes game/, platform/ or app/; nothing in game/ includes platform/ or app/.
 - A game folder includes engine/, its own folder and game/session/ only (--game-folders).
@@ -16,7 +16,7 @@ import subprocess
 import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-RANK = {"core": 0, "assets": 1, "sequence": 2, "scene": 3, "content": 4,
+RANK = {"core": 0, "audio": 0, "assets": 1, "sequence": 2, "scene": 3, "content": 4,
         "components": 5, "ui": 5, "services": 5, "physics": 5, "systems": 6, "runner": 7}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 

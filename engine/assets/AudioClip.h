@@ -3,13 +3,17 @@
 
 namespace velmora {
 
-// An audio clip asset: a sound file of the content, or a generated tone.
+// An audio clip asset: a sound file of the content, a generated tone, or a sound the
+// platform synthesises while it plays ("diesel": the active bus's engine). Its group
+// says what it is to the mixer: "voice", "music" (ducked under voices) or "effect".
 struct AudioClip {
     static const char* kind_name() { return "clip"; }
     std::string name;
     std::string file;   // relative to the content folder; empty for a tone
     float tone_hz = 0;  // generated tone
     float seconds = 0;
+    std::string synth;  // "diesel", or empty
+    std::string group = "effect";
 };
 
 }  // namespace velmora

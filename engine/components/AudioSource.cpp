@@ -10,7 +10,10 @@ void AudioSource::describe(ClassBuilder<AudioSource>& d) {
     d.field("clip", &AudioSource::clip)
         .field("volume", &AudioSource::volume_)
         .field("playOnAwake", &AudioSource::play_on_awake)
-        .field("loop", &AudioSource::loop);
+        .field("loop", &AudioSource::loop)
+        .field("spatial", &AudioSource::spatial)
+        .field("minDistance", &AudioSource::min_distance)
+        .field("maxDistance", &AudioSource::max_distance);
 }
 
 void AudioSource::set_volume(float v) {

@@ -9,7 +9,9 @@
 namespace velmora {
 
 // A sound source. With play-on-awake it plays when it goes live (its object is switched
-// on). Traced: "play PATH CLIP", "volume PATH VALUE".
+// on). Traced: "play PATH CLIP", "volume PATH VALUE". A spatial source is heard from its
+// place: at full volume within min_distance of the listening camera, fading with
+// distance to nothing at max_distance, and panned to the side it is on.
 class AudioSource : public Component {
 public:
     static const char* kind_name() { return "AudioSource"; }
@@ -19,6 +21,8 @@ public:
     AssetRef<AudioClip> clip;
     bool play_on_awake = true;
     bool loop = false;
+    bool spatial = false;
+    float min_distance = 5, max_distance = 60;  // metres
     float volume() const { return volume_; }
     void set_volume(float v);
     void play();                                          // the source's own clip

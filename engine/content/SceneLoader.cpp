@@ -170,10 +170,23 @@ private:
                 std::string pk = p + "/" + escape_key(it.key());
                 const json& c = it.value();
                 if (!c.is_object()) fail(pk, "expected an object");
-                check_keys(c, pk, {"file", "tone", "seconds"});
+                check_keys(c, pk, {"file", "tone", "seconds", "synth", "group"});
                 auto clip = std::make_shared<AudioClip>();
                 clip->name = it.key();
-                if (c.contains("file")) {
+                if (c.contains("group")) {
+                    if (!c["group"].is_string()) fail(pk + "/group", "expected a string");
+                    clip->group = c["group"].get<std::string>();
+                    if (clip->group != "voice" && clip->group != "music" && clip->group != "effect")
+                        fail(pk + "/group", "a clip's group is \"voice\", \"music\" or \"effect\", not \"" +
+                                                clip->group + "\"");
+                }
+                if (int(c.contains("file")) + int(c.contains("tone")) + int(c.contains("synth")) > 1)
+                    fail(pk, "a clip names one of \"file\", \"tone\" or \"synth\"");
+                if (c.contains("synth")) {
+                    if (!c["synth"].is_string() || c["synth"] != "diesel")
+                        fail(pk + "/synth", "the synthesised clip is \"diesel\" (the bus's engine)");
+                    clip->synth = "diesel";
+                } else if (c.contains("file")) {
                     check_file(c["file"], pk + "/file");
                     clip->file = c["file"].get<std::string>();
                 } else if (c.contains("tone")) {
@@ -181,7 +194,7 @@ private:
                     clip->seconds = 0.2f;
                     if (c.contains("seconds")) FieldTraits<float>::read(clip->seconds, c["seconds"], *this, pk + "/seconds");
                 } else {
-                    fail(pk, "a clip names a \"file\" or a \"tone\"");
+                    fail(pk, "a clip names a \"file\", a \"tone\" or a \"synth\"");
                 }
                 scene_->clips[it.key()] = clip;
             }

@@ -19,7 +19,28 @@ void VehicleController::describe(ClassBuilder<VehicleController>& d) {
         .field("idleBrake", &VehicleController::idle_brake)
         .field("maxSteer", &VehicleController::max_steer)
         .field("camera", &VehicleController::camera)
-        .field("controls", &VehicleController::controls);
+        .field("controls", &VehicleController::controls)
+        .field("hornSound", &VehicleController::horn_sound)
+        .field("brakeSound", &VehicleController::brake_sound)
+        .field("indicatorSound", &VehicleController::indicator_sound);
+}
+
+void VehicleController::sound(bool horn) {
+    const bool driving = takes_input();
+    if (horn && driving)
+        if (AudioSource* s = horn_sound.get_or_null()) s->play();
+    const float speed = std::fabs(speed_kmh);
+    if (speed > 8.0f) {
+        rolling_ = true;
+    } else if (rolling_ && speed < 0.5f) {
+        rolling_ = false;
+        if (AudioSource* s = brake_sound.get_or_null()) s->play();
+    }
+    if (AudioSource* s = indicator_sound.get_or_null()) {
+        const bool turning = driving && std::fabs(steering) > 0.5f && speed > 3.0f;
+        if (turning && !s->playing()) s->play();
+        if (!turning && s->playing()) s->stop();
+    }
 }
 
 bool VehicleController::takes_input() const {

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "engine/components/AudioSource.h"
 #include "engine/systems/ChaseCamera.h"
 #include "engine/scene/Component.h"
 #include "engine/content/Registry.h"
@@ -36,8 +37,14 @@ public:
     // player may not drive: an intro, a cutscene, a stop, the end of a level) the bus takes
     // no input and holds its idle brake. Unset: it always takes input.
     Slot controls;
+    // The bus's own sounds, each optional: the horn (key H, the on-screen horn), the
+    // air brakes' hiss as it comes to rest after driving, the indicator's tick while it
+    // turns hard (a loop, stopped when it straightens).
+    Ref<AudioSource> horn_sound, brake_sound, indicator_sound;
 
     bool takes_input() const;
+    // After the frame's driving: plays the sounds that the driving calls for.
+    void sound(bool horn);
 
     // What the controller did in the last step.
     float throttle = 0, steering = 0;
@@ -54,6 +61,7 @@ public:
     bool is_front(const WheelCollider& w) const;
 
 protected:
+    bool rolling_ = false;  // has driven since it last came to rest
     void on_live() override;
     void on_dead() override;
 };

@@ -34,6 +34,13 @@ public:
     bool button(TouchButton b) const { return b == TouchButton::Left ? left_ : right_; }
     void set_wheel(float turn);  // -1 full left .. 1 full right; ignored unless the wheel shows
     float wheel() const { return wheel_; }
+    // The on-screen horn: pressed once, heard once in the next frame.
+    void press_horn() { horn_ = true; }
+    bool take_horn() {
+        const bool h = horn_;
+        horn_ = false;
+        return h;
+    }
     // What the on-screen controls add to the axes.
     float vertical() const;
     float horizontal() const;
@@ -50,7 +57,7 @@ public:
 private:
     Trace& trace_;
     int scheme_ = 2;
-    bool accelerate_ = false, brake_ = false, left_ = false, right_ = false;
+    bool accelerate_ = false, brake_ = false, left_ = false, right_ = false, horn_ = false;
     float wheel_ = 0;
     std::vector<VehicleController*> live_;  // in the order they went live
 };

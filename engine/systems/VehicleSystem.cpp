@@ -25,6 +25,12 @@ void VehicleSystem::fixed_step(double) {
                   std::clamp(in.axis("Horizontal") + controls.horizontal(), -1.0f, 1.0f));
 }
 
+void VehicleSystem::update(double) {
+    VehicleControls& controls = engine_.vehicles();
+    const bool horn = controls.take_horn() || engine_.input().key_down("H");
+    if (VehicleController* active = controls.active()) active->sound(horn);
+}
+
 void VehicleSystem::late_update(double dt) {
     VehicleController* active = engine_.vehicles().active();
     if (!active) return;

@@ -7,12 +7,14 @@ class Engine;
 
 // The platform's vehicle controller at work: before every physics step the active
 // vehicle controller drives its wheels from the axes "Vertical" and "Horizontal" plus
-// the on-screen controls, and every other live controller lets go of its wheels; after
-// the game's late updates the active chase camera follows its target.
+// the on-screen controls, and every other live controller lets go of its wheels; every
+// frame it plays the bus's sounds (the horn on key H or the on-screen horn); after the
+// game's late updates the active chase camera follows its target.
 class VehicleSystem : public System {
 public:
     explicit VehicleSystem(Engine& engine) : engine_(engine) {}
     void fixed_step(double dt) override;
+    void update(double dt) override;
     void late_update(double dt) override;
 
 private:

@@ -48,6 +48,10 @@ void DrivingControls::draw(VehicleControls& controls, const UiCanvas& canvas) {
                        hold_button("Brake##pedal", canvas.rect_to_window({960, 560, 130, 100}), font, px));
     controls.set_pedal(VehicleControls::Pedal::Accelerate,
                        hold_button("Drive##pedal", canvas.rect_to_window({1110, 540, 140, 120}), font, px));
+    // The horn sounds as it is pressed (key H does the same).
+    const bool horn = hold_button("Horn##horn", canvas.rect_to_window({820, 570, 120, 90}), font, px);
+    if (horn && !horn_held_) controls.press_horn();
+    horn_held_ = horn;
     if (controls.shows_buttons()) {
         controls.set_button(VehicleControls::TouchButton::Left,
                             hold_button("<##left", canvas.rect_to_window({30, 560, 120, 100}), font, px * 1.6f));

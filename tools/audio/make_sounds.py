@@ -12,8 +12,8 @@
 - effects/: the synthesised effects of velmora-sounds, and crowd murmurs made of many
   quiet espeak-ng voices.
 
-Nothing is redone when the inputs (these tools, the tool binary, the programs' versions)
-are unchanged: a stamp file under the output folder holds their hash.
+Nothing is redone when the inputs (these tools, the synthesis sources, the programs'
+versions) are unchanged: a stamp file under the output folder holds their hash.
 """
 
 import argparse
@@ -137,14 +137,15 @@ def make_music(tool, tmp, out_dir, soundfont):
     return done
 
 
-def inputs_hash(tool, soundfont):
+def inputs_hash(soundfont):
+    """What the sounds are made from: these tools, the synthesis sources, the programs."""
     h = hashlib.sha256()
-    for name in sorted(os.listdir(HERE)):
-        if name.endswith(".py"):
-            with open(os.path.join(HERE, name), "rb") as f:
-                h.update(name.encode() + f.read())
-    with open(tool, "rb") as f:
-        h.update(f.read())
+    sources = [os.path.join(HERE, n) for n in sorted(os.listdir(HERE)) if n.endswith((".py", ".cpp"))]
+    synth = os.path.join(ROOT, "engine", "audio")
+    sources += [os.path.join(synth, n) for n in sorted(os.listdir(synth)) if n.endswith((".h", ".cpp"))]
+    for path in sources:
+        with open(path, "rb") as f:
+            h.update(os.path.basename(path).encode() + f.read())
     h.update(soundfont.encode())
     for prog in ("espeak-ng", "fluidsynth"):
         h.update(run([prog, "--version"]).encode())
@@ -168,7 +169,7 @@ def main(argv):
         print("make_sounds: %s: no such program" % args.tool, file=sys.stderr)
         return 2
     stamp = os.path.join(args.out, ".made")
-    digest = inputs_hash(args.tool, soundfont)
+    digest = inputs_hash(soundfont)
     expected = [os.path.join(args.out, clips.file_of(c)[len("sounds/"):]) for c in clips.all_clips()]
     if not args.force and os.path.exists(stamp) and all(os.path.exists(f) for f in expected):
         with open(stamp) as f:

@@ -6,12 +6,13 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 
 #include "engine/audio/Levels.h"
+#include "engine/content/Json.h"
 #include "engine/audio/Pcm.h"
 
 namespace velmora::audio {
