@@ -63,8 +63,9 @@ struct Heard {
     void run(double seconds) {
         run(seconds, [] {});
     }
-    // Ends the game (the device closes, the file is complete) and reads the left channel.
-    std::vector<float> close() {
+    // Ends the game (the device closes, the file is complete) and reads one channel
+    // (0 left, 1 right).
+    std::vector<float> close(int channel = 0) {
         game.reset();
         std::vector<char> bytes;
         {
@@ -72,13 +73,13 @@ struct Heard {
             bytes.assign(std::istreambuf_iterator<char>(in), {});
         }
         fs::remove(file);
-        std::vector<float> left(bytes.size() / 4);
-        for (std::size_t i = 0; i < left.size(); ++i) {
+        std::vector<float> out(bytes.size() / 4);
+        for (std::size_t i = 0; i < out.size(); ++i) {
             std::int16_t v;
-            std::memcpy(&v, bytes.data() + 4 * i, 2);
-            left[i] = float(v) / 32768.0f;
+            std::memcpy(&v, bytes.data() + 4 * i + 2 * std::size_t(channel), 2);
+            out[i] = float(v) / 32768.0f;
         }
-        return left;
+        return out;
     }
 };
 
@@ -203,6 +204,34 @@ TEST(DiskAudio, AVoiceLineIsHeardWhenItsPanelShowsAndTheMusicGivesWay) {
         }
     EXPECT_NEAR(onset, shown, 0.12) << "the line starts with its panel";
     std::printf("panel shown at %.3f s, voice heard from %.3f s\n", shown, onset);
+}
+
+const char* kPlace = R"({"format": "velmora-scene/1", "name": "Place", "objects": [
+  {"name": "eye", "components": [{"type": "Camera"}]},
+  {"name": "hum", "position": [10, 0, 0], "components": [
+    {"type": "AudioSource", "clip": "hum", "loop": true, "spatial": true, "minDistance": 2, "maxDistance": 40}]}],
+ "assets": {"clips": {"hum": {"tone": 440, "seconds": 1.0}}}})";
+
+TEST(DiskAudio, ASpatialSourceIsPannedToItsSideAndFadesWithDistance) {
+    std::vector<float> left, right;
+    double near_at = 0, far_at = 0;
+    for (int ch = 0; ch < 2; ++ch) {
+        Heard h(ch ? "right" : "left");
+        if (!h.mixer->has_device()) GTEST_SKIP() << "SDL has no disk audio driver here";
+        h.game->load_text(kPlace);
+        h.run(1.5);
+        near_at = h.wall() - 0.6;
+        h.game->obj("hum").set_position({30, 0, 0});  // three quarters of the way out
+        h.run(1.0);
+        far_at = h.wall() - 0.4;
+        (ch ? right : left) = h.close(ch);
+    }
+    const double l = rms(left, near_at - 0.4, near_at), r = rms(right, near_at - 0.4, near_at);
+    EXPECT_GT(r, 0.01) << "heard";
+    EXPECT_GT(r, 2.5 * l) << "a source on the camera's right is heard on the right";
+    const double r_far = rms(right, far_at - 0.3, far_at);
+    EXPECT_LT(r_far, 0.5 * 2.0 / 30.0 / (2.0 / 10.0) * r + 1e-4) << "farther is quieter (at least inverse distance)";
+    std::printf("hum at 10 m right: left %.4f right %.4f; at 30 m: right %.4f\n", l, r, r_far);
 }
 
 }  // namespace
