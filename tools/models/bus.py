@@ -315,10 +315,9 @@ def build(spec):
     return root
 
 
-def wheel_mesh(r):
+def wheel_mesh(r, w=0.3, name="wheel"):
     from geom import Mesh
-    m = Mesh("wheel")
-    w = 0.3
+    m = Mesh(name)
     with m.at(translate(-w / 2, 0, 0), rot_z(-90)):   # cylinder's +Y becomes +X
         m.cylinder(MAT["tyre"], r, w, segments=16, cap_mat=MAT["trim_black"])
     for sx in (1, -1):

@@ -273,6 +273,10 @@ class Mesh:
         """Extrudes a convex outline [(x, y)] (counter-clockwise seen from +Z) from z0 to z1.
         Sides are flat faces; caps use cap_mat (default mat) with metric or rect uv."""
         cap_mat = cap_mat or mat
+        area = sum(outline[i][0] * outline[(i + 1) % len(outline)][1] - outline[(i + 1) % len(outline)][0] * outline[i][1]
+                   for i in range(len(outline)))
+        if area < 0:
+            outline = list(reversed(outline))
         n = len(outline)
         for i in range(n):
             a, b = outline[i], outline[(i + 1) % n]

@@ -67,6 +67,10 @@ MAT = {m.name: m for m in [
     M("mane", (0.45, 0.26, 0.1, 1)),
     M("soot", texture="soot", scale=1.0, roughness=1.0),
     M("ember", (0.9, 0.3, 0.05, 1), emissive=(1.0, 0.35, 0.05)),
+    M("marking_bus", texture="marking_bus", alpha="MASK", roughness=0.7),
+    M("arrow_board", texture="arrow_board", emissive=(0.6, 0.6, 0.6), emissive_texture="arrow_board"),
+    M("glass_building", (0.25, 0.35, 0.42, 1), metallic=0.3, roughness=0.15),
+    M("window_dark", (0.12, 0.16, 0.2, 1), metallic=0.2, roughness=0.2),
     M("water", (0.2, 0.4, 0.55, 1), metallic=0.1, roughness=0.1),
 ]}
 
