@@ -19,6 +19,8 @@ MAT = {m.name: m for m in [
     M("lamp_head", (1, 0.98, 0.9, 1), emissive=(1.0, 0.96, 0.85)),
     M("lamp_brake", (0.9, 0.08, 0.05, 1), emissive=(1.0, 0.06, 0.03)),
     M("lamp_indicator", (1, 0.55, 0.05, 1), emissive=(1.0, 0.5, 0.02)),
+    M("lamp_green", (0.1, 0.9, 0.3, 1), emissive=(0.1, 1.0, 0.35)),
+    M("coin", (1.0, 0.78, 0.2, 1), emissive=(0.5, 0.35, 0.05), metallic=0.9, roughness=0.3),
     M("interior_wall", (0.82, 0.82, 0.8, 1)),
     M("interior_floor", (0.26, 0.28, 0.3, 1)),
     M("seat_blue", (0.14, 0.24, 0.5, 1)),
