@@ -159,6 +159,8 @@ class _Writer:
                 d["alphaCutoff"] = 0.5
         if m.double_sided:
             d["doubleSided"] = True
+        if m.night:
+            d["extras"] = {"nightLight": True}
         mats = self.doc.setdefault("materials", [])
         mats.append(d)
         self.materials[m.name] = len(mats) - 1
