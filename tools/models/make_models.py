@@ -34,7 +34,7 @@ BUS_NODES = ("body", "interior", "door_front", "door_rear", "wheel_fl", "wheel_f
              "destination_sign", "steering_column", "steering_wheel", "driver_seat", "camera_driver",
              "entry_front", "entry_rear")
 PERSON_NODES = ("hips", "spine", "head", "upperarm_l", "lowerarm_l", "upperarm_r", "lowerarm_r",
-                "upperleg_l", "lowerleg_l", "upperleg_r", "lowerleg_r", "body")
+                "upperleg_l", "lowerleg_l", "upperleg_r", "lowerleg_r")
 
 
 def all_models():

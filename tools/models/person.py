@@ -107,10 +107,10 @@ def build(name, variant):
         part("lowerleg_" + side, MAT["shoe"], (x, 0.04, 0.04), (0.12, 0.08, 0.26))
     m.joint = None
 
-    body = Node("body", mesh=m)
+    # The root carries the skinned mesh, so no parent transform is ignored by it.
+    root.mesh = m
     skin_obj = Skin("skeleton", [nodes[j] for j in order])
-    body.skin = skin_obj
-    root.children.insert(0, body)
+    root.skin = skin_obj
     anims = [walk(nodes), idle(nodes), sit(nodes), wave(nodes)]
     return root, {"skins": [skin_obj], "animations": anims,
                   "views": [((2.0, 1.6, 3.2), (0, 0.95, 0), {"clip": "walk", "time": 0.25}),
