@@ -126,8 +126,8 @@ class _Writer:
             # Bounds as the float32 values stored, so readers comparing them agree exactly.
             stored = struct.unpack("<%d%s" % (len(flat), fmt), data)
             cols = [stored[i::n] for i in range(n)]
-            a["min"] = [_f(min(c)) for c in cols]
-            a["max"] = [_f(max(c)) for c in cols]
+            a["min"] = [float(min(c)) for c in cols]   # exact float32 values, as stored
+            a["max"] = [float(max(c)) for c in cols]
         self.doc["accessors"].append(a)
         return len(self.doc["accessors"]) - 1
 
@@ -159,6 +159,8 @@ class _Writer:
                 d["alphaCutoff"] = 0.5
         if m.double_sided:
             d["doubleSided"] = True
+        if m.night:
+            d["extras"] = {"nightLight": True}
         mats = self.doc.setdefault("materials", [])
         mats.append(d)
         self.materials[m.name] = len(mats) - 1
@@ -338,8 +340,8 @@ def validate(path, required_nodes=(), clips=(), textures_dir=None):
         if "min" in a or "max" in a:
             for c in range(n):
                 col = [x[c] for x in vals]
-                if col and (abs(min(col) - a["min"][c]) > 1e-5 * max(1, abs(min(col)))
-                            or abs(max(col) - a["max"][c]) > 1e-5 * max(1, abs(max(col)))):
+                # readers compare the stored values with the bounds exactly
+                if col and (min(col) != a["min"][c] or max(col) != a["max"][c]):
                     raise GlbError("%s: accessors[%d] min/max do not match its data" % (where, i))
         for x in vals:
             for c in x:
