@@ -195,5 +195,31 @@ def wave(nodes):
     return a
 
 
+# Children share the skeleton and clips, scaled down as a whole (the girl and the boy of
+# the village scenes).
+CHILDREN = {
+    "person_child_girl": (0.72, ("skin_light", "hair_brown", (0.9, 0.4, 0.55), (0.3, 0.3, 0.5), False, None, True)),
+    "person_child_boy": (0.7, ("skin_mid", "hair_dark", (0.3, 0.6, 0.3), (0.25, 0.3, 0.45), False, None, False)),
+}
+
+
+def scaled(built, k):
+    """The same person, every length multiplied by k (nodes, vertices, clip translations)."""
+    root, extra = built
+    for n in root.walk():
+        n.t = tuple(v * k for v in n.t)
+        if n.mesh is not None:
+            for p in n.mesh.prims.values():
+                p.pos = [(x * k, y * k, z * k) for x, y, z in p.pos]
+    for an in extra["animations"]:
+        an.channels = [(node, path, times, [tuple(v * k for v in val) for val in values] if path == "translation" else values)
+                       for node, path, times, values in an.channels]
+    extra["views"] = [(tuple(c * k for c in v[0]), tuple(c * k for c in v[1])) + tuple(v[2:]) for v in extra["views"]]
+    return root, extra
+
+
 def models():
-    return {name: build(name, v) for name, v in VARIANTS.items()}
+    out = {name: build(name, v) for name, v in VARIANTS.items()}
+    for name, (k, v) in CHILDREN.items():
+        out[name] = scaled(build(name, v), k)
+    return out
