@@ -93,7 +93,7 @@ TEST(Models, EveryModelLoadsWithItsTextures) {
 }
 
 TEST(Models, BusesHaveTheirMovingParts) {
-    for (const char* bus : {"bus_city.glb", "bus_coach.glb", "bus_showroom.glb"}) {
+    for (const char* bus : {"bus_city.glb", "bus_coach.glb", "bus_showroom.glb", "bus_traffic.glb"}) {
         fs::path p = kModels / bus;
         SCOPED_TRACE(bus);
         tinygltf::Model m;

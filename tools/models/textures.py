@@ -207,6 +207,19 @@ def destination():
     return img
 
 
+def plate():
+    """A number plate, 128 x 32: black characters on white with a thin border."""
+    img = Image(128, 32)
+    img.rect(0, 0, 128, 32, (30, 30, 30))
+    img.rect(2, 2, 126, 30, (245, 245, 240))
+    draw_text_centred(img, "VB 2026", 64, 16, 2, (20, 20, 20))
+    return img
+
+
+def plate_rect():
+    return (0.0, 0.0, 1.0, 1.0)
+
+
 def dest_rect(i):
     return (0.0, i * 32 / 128, 1.0, (i + 1) * 32 / 128)
 
@@ -346,6 +359,7 @@ TEXTURES = {
     "livery_city": livery((246, 196, 30), (30, 60, 120), (220, 70, 40), "VELMORA CITY"),
     "livery_coach": livery((240, 240, 236), (20, 110, 80), (40, 160, 110), "HILL LINE"),
     "livery_showroom": livery((210, 40, 40), (250, 250, 250), (40, 40, 40), "VELMORA"),
+    "livery_traffic": livery((40, 106, 190), (250, 250, 250), (250, 200, 40), "VELMORA TRANSIT"), "plate": plate,
     "foliage": foliage, "bark": bark, "rock": rock, "chainlink": chainlink, "balloon": balloon,
     "wood": wood, "hide_giraffe": animal((222, 176, 80), (130, 80, 40)),
     "hide_elephant": animal((140, 138, 134), None), "hide_zebra": zebra,
