@@ -144,7 +144,15 @@ def build(spec):
                 side_rect(xo, a, b, spec.skirt + 0.08, spec.floor - 0.05, left, MAT["trim_grey"])
 
     # Roof, front and rear.
-    body.box(paint, (0, H - 0.04, 0), (W, 0.08, L), faces="+y+x-x")
+    # the roof with chamfered edges, closed at both ends
+    c = 0.14
+    y0 = H - 0.08
+    body.quad(paint, (-hw + c, H, zf), (hw - c, H, zf), (hw - c, H, zr), (-hw + c, H, zr))
+    body.quad(paint, (hw, y0, zf), (hw, y0, zr), (hw - c, H, zr), (hw - c, H, zf))
+    body.quad(paint, (-hw, y0, zr), (-hw, y0, zf), (-hw + c, H, zf), (-hw + c, H, zr))
+    trap = [(-hw, y0), (hw, y0), (hw - c, H), (-hw + c, H)]
+    body.poly(paint, [(x, y, zf) for x, y in trap], [(0, 0)] * 4)
+    body.poly(paint, [(x, y, zr) for x, y in reversed(trap)], [(0, 0)] * 4)
     body.box(MAT["trim_grey"], (0, spec.skirt / 2 + 0.08, 0), (W - 0.1, spec.skirt - 0.16 + 0.01, L - 0.1), faces="-y")
     if spec.ac_unit:
         body.box(MAT["trim_grey"], (0, H + 0.13, -1.0), (1.8, 0.26, 3.2))
