@@ -313,6 +313,11 @@ def traffic_cone():
 def bench():
     """A 1.8 m park bench along X, seat facing +Z."""
     root, m = mesh_node("bench")
+    bench_geometry(m)
+    return root, {}
+
+
+def bench_geometry(m):
     for k in range(3):
         m.box(MAT["wood"], (0, 0.45, 0.05 + k * 0.14 - 0.15), (1.8, 0.04, 0.11))
     for k in range(2):
@@ -320,7 +325,6 @@ def bench():
     for x in (-0.75, 0.75):
         m.box(MAT["metal_dark"], (x, 0.22, 0), (0.06, 0.45, 0.4))
         m.box(MAT["metal_dark"], (x, 0.62, -0.26), (0.06, 0.4, 0.04))
-    return root, {}
 
 
 def pyre():
