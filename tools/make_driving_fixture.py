@@ -787,6 +787,8 @@ def add_sounds(scene, root, add, kids):
     kids_of_sounds = root("allsounds")["children"]
     kids_of_sounds[0]["components"] = [source(clip("traffic"), volume=0.5)]
     kids_of_sounds[1]["components"] = [source(clip("engine"), loop=True, volume=0.9)]
+    # The second mode leaves that group alone: its bus's engine runs with the mode.
+    kids("cammode2", obj("enginesound", components=[source(clip("engine"), loop=True, volume=0.9)]))
     # The bus: horn (key H and the on-screen button), air-brake hiss when it comes to a
     # stop, the indicator's tick while it turns; the vehicle controller plays them.
     for bus, holder in (("bus", "mode1"), ("mode2bus", "cammode2")):

@@ -388,23 +388,10 @@ Pcm indicator() {
 }
 
 Pcm crash() {
-    Sound s(2.2f);
+    Sound s(2.0f);
     Noise n(131);
-    // Tyres screech on the road as the bus slews.
-    Biquad b1, b2;
-    for (std::size_t i = 0; i < s.at(0.75f); ++i) {
-        const float t = float(i) / kRate;
-        if (i % 32 == 0) {
-            const float hz = 1500.0f + 160.0f * sine(9.0 * t) + 200.0f * t;
-            b1.bandpass(hz, 14.0f, kRate);
-            b2.bandpass(hz * 2.02f, 12.0f, kRate);
-        }
-        const float env = std::min({1.0f, t / 0.05f, (0.75f - t) / 0.1f});
-        const float x = n.next();
-        s[i] += env * (1.5f * b1.run(x) + 0.8f * b2.run(x));
-    }
-    // The impact: a heavy thump, bent metal ringing, and debris.
-    const float hit = 0.6f;
+    // The sound starts as the bus hits: a heavy thump, bent metal ringing, debris...
+    const float hit = 0.005f;
     for (std::size_t i = s.at(hit); i < s.size(); ++i) {
         const float t = float(i) / kRate - hit;
         s[i] += 0.9f * std::exp(-t / 0.12f) * (sine(55.0 * t) + 0.5f * sine(97.0 * t));
@@ -414,6 +401,20 @@ Pcm crash() {
     burst(s, n, hit, 0.001f, 0.09f, 0.9f, 150.0f, 8000.0f);
     for (int k = 0; k < 14; ++k)
         knock(s, n, hit + 0.05f + 0.9f * n.uniform(), 1500.0f + 4000.0f * n.uniform(), 9.0f, 0.03f, 0.25f * n.uniform());
+    // ...and the tyres screech as it slews to a stop.
+    Biquad b1, b2;
+    const float a = 0.08f, b = 0.9f;
+    for (std::size_t i = s.at(a); i < s.at(b); ++i) {
+        const float t = float(i) / kRate - a;
+        if (i % 32 == 0) {
+            const float hz = 1500.0f + 160.0f * sine(9.0 * t) - 250.0f * t;
+            b1.bandpass(hz, 14.0f, kRate);
+            b2.bandpass(hz * 2.02f, 12.0f, kRate);
+        }
+        const float env = std::min({1.0f, t / 0.04f, (b - a - t) / 0.25f});
+        const float x = n.next();
+        s[i] += 0.8f * env * (1.5f * b1.run(x) + 0.8f * b2.run(x));
+    }
     return to_pcm(std::move(s));
 }
 

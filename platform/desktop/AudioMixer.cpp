@@ -113,6 +113,12 @@ int AudioMixer::start(const AudioClip& clip, const AudioSource& source, bool loo
     Mix_Chunk* chunk = chunk_for(clip);
     if (!chunk) return -1;
     const bool diesel = is_diesel(clip);
+    if (diesel)  // one engine synthesis: a second source of it takes over the first one's channel
+        for (int k = 0; k < int(channels_.size()); ++k)
+            if (channels_[std::size_t(k)].diesel && Mix_Playing(k)) {
+                Mix_HaltChannel(k);
+                channels_[std::size_t(k)] = Channel{};
+            }
     const int ch = Mix_PlayChannel(-1, chunk, diesel || loop ? -1 : 0);
     if (ch < 0 || ch >= int(channels_.size())) return -1;  // every channel busy: this one is not heard
     channels_[std::size_t(ch)] = Channel{&source, own, clip.group, diesel};

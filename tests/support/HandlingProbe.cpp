@@ -48,6 +48,7 @@ std::string probe_scene() {
         if (type == "VehicleController") {
             c.erase("camera");
             c.erase("controls");
+            for (const char* sound : {"hornSound", "brakeSound", "indicatorSound"}) c.erase(sound);  // not carried over
         }
         if (type == "Rigidbody" || type == "BoxCollider" || type == "VehicleController") probe["components"].push_back(c);
     }
