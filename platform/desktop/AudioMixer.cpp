@@ -76,10 +76,29 @@ AudioMixer::AudioMixer(std::filesystem::path content_dir) : content_dir_(std::mo
     // The engine's channel plays silence that its effect overwrites with the synthesis.
     silence_.assign(std::size_t(kRate / 10) * 2, 0);
     silence_chunk_ = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(silence_.data()), Uint32(silence_.size() * sizeof(std::int16_t)));
+    Mix_SetPostMix(&AudioMixer::limit_output, this);
+}
+
+void AudioMixer::limit_output(void* self, Uint8* stream, int len) {
+    auto* m = static_cast<AudioMixer*>(self);
+    auto* s = reinterpret_cast<std::int16_t*>(stream);
+    constexpr float kCeiling = 0.891f * 32767.0f;  // -1 dBFS
+    const float release = 1.0f - std::exp(-1.0f / (0.15f * float(kRate)));
+    const int frames = len / int(2 * sizeof(std::int16_t));
+    float g = m->limiter_gain_;
+    for (int i = 0; i < frames; ++i) {
+        const float peak = float(std::max(std::abs(int(s[2 * i])), std::abs(int(s[2 * i + 1]))));
+        const float need = peak > kCeiling ? kCeiling / peak : 1.0f;
+        g = need < g ? need : std::min(need, g + (1.0f - g) * release);
+        if (g < 0.9999f)
+            for (int c = 0; c < 2; ++c) s[2 * i + c] = std::int16_t(std::lround(float(s[2 * i + c]) * g));
+    }
+    m->limiter_gain_ = g;
 }
 
 AudioMixer::~AudioMixer() {
     if (!open_) return;
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_HaltChannel(-1);
     for (auto& [key, sound] : sounds_)
         if (sound.chunk) Mix_FreeChunk(sound.chunk);

@@ -23,7 +23,8 @@ class Engine;
 //
 // Every frame it sets each playing channel's level: the source's volume, the music
 // ducked while a voice line plays, and for a spatial source the fall-off with distance
-// and the stereo pan seen from the camera that renders. Where there is no audio device,
+// and the stereo pan seen from the camera that renders. A limiter on the mixed output
+// holds its peaks at -1 dBFS when many sounds meet. Where there is no audio device,
 // or a clip's file cannot be read, the game goes on silent (reported once).
 class AudioMixer : public System {
 public:
@@ -70,6 +71,7 @@ private:
     void halt(const AudioSource& source);
     void level(int channel);
     static void diesel_effect(int channel, void* stream, int len, void* self);
+    static void limit_output(void* self, unsigned char* stream, int len);
 
     std::filesystem::path content_dir_;
     bool open_ = false;
@@ -82,6 +84,7 @@ private:
     std::vector<float> diesel_buffer_;
     std::vector<std::int16_t> silence_;
     Mix_Chunk* silence_chunk_ = nullptr;
+    float limiter_gain_ = 1.0f;  // the output limiter's present gain (audio thread)
 };
 
 }  // namespace velmora

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -118,6 +119,9 @@ TEST(DiskAudio, TheEnginesPitchRisesWithTheBusSpeed) {
     ASSERT_GT(bus.speed_kmh, 25.0f) << "the bus has picked up speed";
     const std::vector<float> out = h.close();
     ASSERT_GT(out.size(), std::size_t(8 * AudioMixer::kRate));
+    float peak = 0;
+    for (float v : out) peak = std::max(peak, std::fabs(v));
+    EXPECT_LE(20 * std::log10(peak), -0.99) << "the mix peaks at or under -1 dBFS";
 
     auto pitch = [&](double t) {
         const std::size_t a = std::size_t((t - 0.2) * AudioMixer::kRate), n = std::size_t(0.4 * AudioMixer::kRate);
