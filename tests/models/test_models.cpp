@@ -141,5 +141,5 @@ TEST(Models, PeopleAreSkinnedWithWalkAndIdle) {
             }
         EXPECT_TRUE(skinned);
     }
-    EXPECT_GE(people, 6);
+    EXPECT_GE(people, 10);
 }

@@ -52,7 +52,7 @@ def shop(name, sign, wall, storeys, w=10.0, d=8.0, awning=None):
            (hw - 2.2, 3.1, hd - 0.05), uv=(0, 0, 1, 1))
     m.box(MAT["trim_grey"], (0, 0.25, hd - 0.02), (w - 1.2, 0.02, 0.1), faces="+y")
     # sign board over the window
-    r = textures.sign_rect(textures.sign_index(sign))
+    r = textures.sign_rect(textures.sign_index(sign), w - 1.0, 0.75)
     m.box(MAT["trim_black"], (0, 3.55, hd + 0.1), (w - 1.0, 0.75, 0.2), uv={"+z": (MAT["signs"], r)})
     if awning:
         with m.at(translate(0, 3.05, hd + 0.7), rot_x(-20)):
@@ -114,7 +114,7 @@ def bus_station():
         with m.at(translate(x, 0, hd + 2.8)):
             m.cylinder(MAT["metal_grey"], 0.08, 3.3, segments=6)
     # sign along the top
-    r = textures.sign_rect(textures.sign_index("BUS STATION"))
+    r = textures.sign_rect(textures.sign_index("BUS STATION"), 16.0, 1.1)
     m.box(MAT["trim_black"], (0, h - 0.9, hd + 0.12), (16.0, 1.1, 0.24), uv={"+z": (MAT["signs"], r)})
     flat_roof(m, w, d, h, parapet=0.5)
     # forecourt apron
@@ -193,12 +193,13 @@ def fuel_station():
     m.box(MAT["plaster"], (0, 1.7, -9.5), (8.0, 3.4, 4.0), faces="+x-x+y-z")
     m.quad(MAT["plaster"], (-4, 0, -7.5), (4, 0, -7.5), (4, 3.4, -7.5), (-4, 3.4, -7.5))
     m.quad(MAT["shop_glass"], (-3.5, 0.3, -7.48), (1.5, 0.3, -7.48), (1.5, 2.6, -7.48), (-3.5, 2.6, -7.48), uv=(0, 0, 1, 1))
-    r = textures.sign_rect(textures.sign_index("FUEL"))
+    r = textures.sign_rect(textures.sign_index("FUEL"), 6.0, 0.6)
     m.box(MAT["trim_black"], (0, 3.0, -7.38), (6.0, 0.6, 0.2), uv={"+z": (MAT["signs"], r)})
+    r = textures.sign_rect(textures.sign_index("FUEL"), 3.2, 0.8)
     # pole sign
     with m.at(translate(8.5, 0, 6.0)):
         m.cylinder(MAT["metal_grey"], 0.12, 6.0, segments=6)
-    m.box(MAT["red"], (8.5, 6.6, 6.0), (2.2, 1.4, 0.3), uv={"+z": (MAT["signs"], r), "-z": (MAT["signs"], r)})
+    m.box(MAT["red"], (8.5, 6.4, 6.0), (3.2, 0.8, 0.3), uv={"+z": (MAT["signs"], r), "-z": (MAT["signs"], r)})
     root.add(Node("refuel_point", t=(0, 0, 2.5)))
     return root
 
@@ -212,7 +213,7 @@ def showroom():
     for x0 in range(-12, 12, 4):    # glass front in panes
         m.quad(MAT["glass_building"], (x0 + 0.1, 0, hd), (x0 + 3.9, 0, hd), (x0 + 3.9, h - 1.2, hd), (x0 + 0.1, h - 1.2, hd), uv=(0, 0, 1, 1))
         m.quad(MAT["metal_dark"], (x0, 0, hd + 0.01), (x0 + 0.1, 0, hd + 0.01), (x0 + 0.1, h - 1.2, hd + 0.01), (x0, h - 1.2, hd + 0.01))
-    r = textures.sign_rect(textures.sign_index("SHOWROOM"))
+    r = textures.sign_rect(textures.sign_index("SHOWROOM"), w, 1.2)
     m.box(MAT["trim_black"], (0, h - 0.6, hd + 0.05), (w, 1.2, 0.1), uv={"+z": (MAT["signs"], r)})
     flat_roof(m, w, d, h, parapet=0.4)
     # the floor inside and the inner walls, seen through the glass
@@ -251,8 +252,8 @@ def bus_shelter():
     # stop sign on its pole, at the front right
     with m.at(translate(-hw - 0.8, 0, hd + 0.6)):
         m.cylinder(MAT["metal_grey"], 0.05, 3.0, segments=6)
-    r = textures.sign_rect(textures.sign_index("BUS STOP"))
-    m.box(MAT["green"], (-hw - 0.8, 2.7, hd + 0.6), (1.6, 0.4, 0.08),
+    r = textures.sign_rect(textures.sign_index("BUS STOP"), 1.8, 0.4)
+    m.box(MAT["green"], (-hw - 0.8, 2.7, hd + 0.6), (1.8, 0.4, 0.08),
           uv={"+z": (MAT["signs"], r), "-z": (MAT["signs"], r)})
     root.add(Node("wait_point", t=(0, 0, 0)), Node("kerb_point", t=(0, 0, hd + 1.0)))
     return root
@@ -275,7 +276,8 @@ def models():
     out["bus_station"] = (bus_station(), {"nodes": ("bustationdoor", "bustationdoor2", "bay_left", "bay_right"),
                                           "views": [((14, 12, 32), (0, 3, 0)),
                                                     ((14, 12, 32), (0, 3, 0), {"turn": {}, "hide": ("bustationdoor",)})]})
-    out["fuel_station"] = (fuel_station(), {"nodes": ("pump_1", "pump_2", "refuel_point")})
+    out["fuel_station"] = (fuel_station(), {"nodes": ("pump_1", "pump_2", "refuel_point"),
+                                            "views": [None, ((-14, 7, -26), (0, 2, -6))]})
     out["showroom"] = (showroom(), {"nodes": ("display_spot",)})
     out["bus_shelter"] = (bus_shelter(), {"nodes": ("wait_point", "kerb_point"),
                                           "views": [((4, 3, 6), (0, 1.2, 0))]})

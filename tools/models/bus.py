@@ -135,6 +135,8 @@ def build(spec):
             side_rect(x, pa, pb, spec.win_lo, spec.win_hi, left, MAT["glass"])
         for pa, pb in pillars:
             side_rect(x, pa, pb, spec.win_lo, spec.win_hi, left, MAT["trim_black"])
+            # and their inner faces, for the view from inside
+            side_rect(x - (0.05 if left else -0.05), pa, pb, spec.win_lo, spec.win_hi, not left, MAT["interior_wall"])
         xo = x + (0.012 if left else -0.012)
         if spec.luggage:
             for a, b in ((-1.9, 0.9) if left else (-1.9, -0.9), (-4.9, -3.8), (1.3, 2.6)):

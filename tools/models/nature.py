@@ -20,6 +20,11 @@ def crown_cards(m, cy, size, cards=3):
 
 def tree_broadleaf(name, height, seed):
     root, m = mesh_node(name)
+    broadleaf_geometry(m, height, seed)
+    return root
+
+
+def broadleaf_geometry(m, height, seed):
     trunk_h = height * 0.45
     m.cylinder(MAT["bark"], 0.22 * height / 8, trunk_h + 0.6, segments=7, r_top=0.14 * height / 8)
     size = height * 0.7
@@ -30,7 +35,6 @@ def tree_broadleaf(name, height, seed):
     crown_cards(m, cy, size)
     with m.at(translate(0.15 * size, cy + 0.15 * size, -0.1 * size), rot_y(30 + seed * 20)):
         crown_cards(m, 0, size * 0.6, 2)
-    return root
 
 
 def tree_pine(name, height):
@@ -185,8 +189,64 @@ def lion():
     return root
 
 
+def park_tile():
+    """A 20 x 20 m park: lawn, crossing gravel paths, a hedge round the edge with gaps at
+    the paths, four trees, two benches and two lamps (one mesh; lamps glow at night)."""
+    from props import bench_geometry
+    root, m = mesh_node("park_tile")
+    for x0, z0 in ((-10, -10), (1.2, -10), (-10, 1.2), (1.2, 1.2)):
+        m.ground_quad(MAT["grass"], x0, z0, x0 + 8.8, z0 + 8.8)
+    m.ground_quad(MAT["dirt"], -1.2, -10, 1.2, 10, y=0.0)
+    m.ground_quad(MAT["dirt"], -10, -1.2, -1.2, 1.2, y=0.0)
+    m.ground_quad(MAT["dirt"], 1.2, -1.2, 10, 1.2, y=0.0)
+    for a in (0, 90, 180, 270):
+        with m.at(rot_y(a)):
+            for x0, x1 in ((-9.6, -1.8), (1.8, 9.6)):
+                m.box(MAT["leaf_solid"], ((x0 + x1) / 2, 0.45, 9.6), (x1 - x0, 0.9, 0.6))
+    for k, (x, z) in enumerate(((-5.5, -5.5), (5.5, -5.0), (-5.0, 5.5), (5.8, 5.8))):
+        with m.at(translate(x, 0, z)):
+            broadleaf_geometry(m, 7.0 + k % 2, k)
+    for x, z, a in ((-2.4, 4.5, 90), (2.4, -4.5, -90)):
+        with m.at(translate(x, 0, z), rot_y(a)):
+            bench_geometry(m)
+    for x, z in ((1.8, 1.8), (-1.8, -1.8)):
+        with m.at(translate(x, 0, z)):
+            m.cylinder(MAT["metal_dark"], 0.06, 3.6, segments=6)
+            with m.at(translate(0, 3.6, 0)):
+                m.cylinder(MAT["lamp_street"], 0.22, 0.35, segments=8, r_top=0.12)
+    return root, {"views": [((16, 14, 20), (0, 1, 0)), ((16, 14, 20), (0, 1, 0), {"night": True})]}
+
+
+def city_backdrop():
+    """A 100 m row of tall blocks (x -50..50, 20 m deep, 12 to 40 m high) to close the city's
+    edge: facades with night windows on every side, flat roofs."""
+    from buildings import facade_uv
+    root, m = mesh_node("city_backdrop")
+    x = -50.0
+    k = 0
+    f = MAT["facade"]
+    while x < 50.0 - 1e-6:
+        w = min(50.0 - x, 9.0 + 6.0 * hash2(k, 1, 501))
+        storeys = 4 + int(9 * hash2(k, 2, 501))
+        h = storeys * 3.0
+        d = 14.0 + 6.0 * hash2(k, 3, 501)
+        hd = d / 2
+        x0, x1 = x, x + w
+        bays = max(1, round(w / 3))
+        m.quad(f, (x0, 0, hd), (x1, 0, hd), (x1, h, hd), (x0, h, hd), uv=facade_uv(bays, storeys, k % 4, k % 3))
+        m.quad(f, (x1, 0, -hd), (x0, 0, -hd), (x0, h, -hd), (x1, h, -hd), uv=facade_uv(bays, storeys, 1, 1))
+        m.quad(f, (x1, 0, hd), (x1, 0, -hd), (x1, h, -hd), (x1, h, hd), uv=facade_uv(5, storeys, 2, 2))
+        m.quad(f, (x0, 0, -hd), (x0, 0, hd), (x0, h, hd), (x0, h, -hd), uv=facade_uv(5, storeys, 3, 3))
+        m.ground_quad(MAT["roof_flat"], x0, -hd, x1, hd, y=h)
+        x = x1
+        k += 1
+    return root, {"views": [((30, 30, 90), (0, 12, 0)), ((30, 30, 90), (0, 12, 0), {"night": True})]}
+
+
 def models():
     out = {}
+    out["park_tile"] = park_tile()
+    out["city_backdrop"] = city_backdrop()
     out["tree_broadleaf"] = (tree_broadleaf("tree_broadleaf", 8.0, 0), {})
     out["tree_small"] = (tree_broadleaf("tree_small", 5.0, 1), {})
     out["tree_pine"] = (tree_pine("tree_pine", 10.0), {})

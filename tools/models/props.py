@@ -178,7 +178,7 @@ def tunnel_portal():
                 quad.insert(3, (corner[0], corner[1], 0.0))
         m.poly(MAT["concrete"], quad, [(q[0] / 3, -q[1] / 3) for q in quad])
     m.box(MAT["concrete"], (0, face_h + 0.3, 0.2), (face_w + 0.6, 0.6, 0.6))
-    r = textures.sign_rect(textures.sign_index("TUNNEL"))
+    r = textures.sign_rect(textures.sign_index("TUNNEL"), 5.0, 0.6)
     m.box(MAT["trim_black"], (0, 9.6, 0.05), (5.0, 0.6, 0.1), uv={"+z": (MAT["signs"], r)})
     lining(m, 0.0, -10.0)
     # the hill: a mound over the lining, falling to the ground at its sides and back
@@ -284,8 +284,8 @@ def road_block():
             with m.at(translate(x, 0, 0), rot_z(0)):
                 m.box(MAT["metal_dark"], (0, 0.55, 0.2), (0.06, 1.1, 0.06))
                 m.box(MAT["metal_dark"], (0, 0.55, -0.2), (0.06, 1.1, 0.06))
-    r = textures.sign_rect(textures.sign_index("ROAD CLOSED"))
-    m.box(MAT["white"], (0, 1.5, 0), (2.4, 0.6, 0.06), uv={"+z": (MAT["signs"], r), "-z": (MAT["signs"], r)})
+    r = textures.sign_rect(textures.sign_index("ROAD CLOSED"), 3.2, 0.5)
+    m.box(MAT["white"], (0, 1.5, 0), (3.2, 0.5, 0.06), uv={"+z": (MAT["signs"], r), "-z": (MAT["signs"], r)})
     with m.at(translate(0, 0, 0)):
         m.cylinder(MAT["metal_grey"], 0.04, 1.2, segments=6)
     for x in (-3.3, -1.7, 0.0, 1.7, 3.3):
@@ -313,6 +313,11 @@ def traffic_cone():
 def bench():
     """A 1.8 m park bench along X, seat facing +Z."""
     root, m = mesh_node("bench")
+    bench_geometry(m)
+    return root, {}
+
+
+def bench_geometry(m):
     for k in range(3):
         m.box(MAT["wood"], (0, 0.45, 0.05 + k * 0.14 - 0.15), (1.8, 0.04, 0.11))
     for k in range(2):
@@ -320,7 +325,6 @@ def bench():
     for x in (-0.75, 0.75):
         m.box(MAT["metal_dark"], (x, 0.22, 0), (0.06, 0.45, 0.4))
         m.box(MAT["metal_dark"], (x, 0.62, -0.26), (0.06, 0.4, 0.04))
-    return root, {}
 
 
 def pyre():
@@ -364,8 +368,104 @@ def balloon():
     return root, {"nodes": ("burner",)}
 
 
+def traffic_light():
+    """A signal pole at the origin facing +Z (towards the traffic it stops), 3.6 m high.
+    Each lamp is its own emissive node; hide the ones that are off."""
+    root, m = mesh_node("traffic_light")
+    m.cylinder(MAT["metal_dark"], 0.07, 3.0, segments=8)
+    m.box(MAT["black"], (0, 3.35, 0.0), (0.35, 1.0, 0.25))
+    m.box(MAT["black"], (0, 3.88, 0.05), (0.38, 0.04, 0.32))
+    for name, y, mat in (("light_red", 3.67, "lamp_brake"), ("light_amber", 3.35, "lamp_indicator"),
+                         ("light_green", 3.03, "lamp_green")):
+        n, lm = mesh_node(name, t=(0, y, 0.13))
+        lm.cylinder(MAT[mat], 0.11, 0.02, segments=10)
+        root.add(n)
+        n.r = quat_axis((1, 0, 0), 90)
+    return root, {"nodes": ("light_red", "light_amber", "light_green"), "views": [((1.5, 3.2, 3.5), (0, 3.0, 0))]}
+
+
+def checkpoint_gate():
+    """An arch over a 7 m road (along X), 5.5 m high, glowing; the bus drives through
+    along Z."""
+    root, m = mesh_node("checkpoint_gate")
+    for x in (-4.2, 4.2):
+        m.box(MAT["arrow"], (x, 2.75, 0), (0.4, 5.5, 0.4))
+    m.box(MAT["arrow"], (0, 5.3, 0), (8.8, 0.4, 0.4))
+    r = (0.0, 0.0, 1.0, 1.0)
+    m.box(MAT["trim_black"], (0, 4.6, 0), (4.0, 0.8, 0.1), uv={"+z": (MAT["arrow_board"], r), "-z": (MAT["arrow_board"], r)})
+    return root, {"views": [((6, 5, 11), (0, 2.8, 0))]}
+
+
+def collectible_coin():
+    """A floating token, 0.9 m across, centre 1.4 m up; spin it about Y."""
+    root = Node("collectible_coin")
+    n, m = mesh_node("coin", t=(0, 1.4, 0))
+    with m.at(rot_x(90), translate(0, -0.06, 0)):
+        m.cylinder(MAT["coin"], 0.45, 0.12, segments=16)
+    with m.at(rot_x(90), translate(0, 0.061, 0)):
+        m.cylinder(MAT["arrow"], 0.3, 0.01, segments=16, caps=True)
+    root.add(n)
+    return root, {"nodes": ("coin",), "views": [((1.5, 2.0, 2.5), (0, 1.4, 0))]}
+
+
+def zoo_gate():
+    """The zoo's entrance arch with its sign, 9 m wide, facing +Z."""
+    root, m = mesh_node("zoo_gate")
+    for x in (-4.0, 4.0):
+        m.box(MAT["wood"], (x, 2.2, 0), (0.6, 4.4, 0.6))
+    m.box(MAT["wood"], (0, 4.6, 0), (9.0, 0.5, 0.7))
+    r = textures.sign_rect(textures.sign_index("ZOO"), 5.0, 1.0)
+    m.box(MAT["green"], (0, 5.4, 0), (5.0, 1.0, 0.15), uv={"+z": (MAT["signs"], r), "-z": (MAT["signs"], r)})
+    return root, {"views": [((5, 4, 11), (0, 3, 0))]}
+
+
+def office_set():
+    """The phone-order set: a desk with a desk phone, a chair and a bus poster, on a 4 x 4 m
+    floor with two walls; node phone is the handset on the desk."""
+    root, m = mesh_node("office_set")
+    m.ground_quad(MAT["wood"], -2, -2, 2, 2)
+    m.quad(MAT["plaster_blue"], (-2, 0, -2), (2, 0, -2), (2, 2.8, -2), (-2, 2.8, -2))
+    m.quad(MAT["plaster_blue"], (-2, 0, 2), (-2, 0, -2), (-2, 2.8, -2), (-2, 2.8, 2))
+    m.box(MAT["wood"], (0, 0.74, -0.9), (1.6, 0.06, 0.8))
+    for x in (-0.72, 0.72):
+        m.box(MAT["metal_dark"], (x, 0.36, -0.9), (0.06, 0.72, 0.7))
+    m.box(MAT["black"], (-0.4, 0.98, -1.1), (0.5, 0.4, 0.04))       # screen
+    m.box(MAT["black"], (-0.4, 0.78, -1.1), (0.1, 0.04, 0.1))
+    m.box(MAT["seat_blue"], (0, 0.48, -0.1), (0.5, 0.08, 0.5))
+    m.box(MAT["seat_blue"], (0, 0.8, 0.14), (0.5, 0.6, 0.06))
+    m.box(MAT["metal_dark"], (0, 0.24, -0.1), (0.06, 0.48, 0.06))
+    import bus
+    m.box(bus.livery_material(bus.CITY), (0.6, 1.7, -1.98), (1.2, 0.5, 0.02), uv={"+z": (0, 0, 1, 1)})
+    pn, pm = mesh_node("phone", t=(0.45, 0.77, -0.85))
+    pm.box(MAT["black"], (0, 0.04, 0), (0.22, 0.08, 0.18))
+    pm.box(MAT["red"], (0, 0.1, 0), (0.22, 0.04, 0.06))
+    root.add(pn)
+    return root, {"nodes": ("phone",), "views": [((1.8, 1.9, 2.2), (0, 0.8, -0.9))]}
+
+
+def lake():
+    """A 40 x 30 m pond with a muddy shore, its water 0.3 m below the ground around it."""
+    root, m = mesh_node("lake")
+    def h(x, z):
+        r = (x / 20) ** 2 + (z / 15) ** 2
+        return -0.6 * max(0.0, 1 - r) ** 0.5
+    m.heightfield(MAT["dirt"], -21, -16, 21, 16, 14, 10, h)
+    pts = []
+    for k in range(16):
+        a = 2 * math.pi * k / 16
+        pts.append((18.5 * math.cos(a), -0.3, -13.8 * math.sin(a)))
+    m.poly(MAT["water"], pts, [(p[0] / 10, p[2] / 10) for p in pts])
+    return root, {"views": [((20, 18, 30), (0, 0, 0))]}
+
+
 def models():
     out = {}
+    out["traffic_light"] = traffic_light()
+    out["checkpoint_gate"] = checkpoint_gate()
+    out["collectible_coin"] = collectible_coin()
+    out["zoo_gate"] = zoo_gate()
+    out["office_set"] = office_set()
+    out["lake"] = lake()
     out["street_lamp"] = street_lamp()
     for name, col in (("car_red", (0.75, 0.08, 0.06)), ("car_blue", (0.1, 0.25, 0.6)), ("car_white", (0.9, 0.9, 0.88)),
                       ("car_green", (0.12, 0.4, 0.25))):

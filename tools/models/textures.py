@@ -153,9 +153,11 @@ def signs():
     return img
 
 
-def sign_rect(i):
-    """UV rect (u0, v0, u1, v1) of board i of the sign atlas."""
-    return (0.0, i * 32 / 512, 1.0, (i + 1) * 32 / 512)
+def sign_rect(i, w=16.0, h=1.0):
+    """UV rect (u0, v0, u1, v1) of board i of the sign atlas for a board w x h metres: the
+    middle of the 16:1 row cut to the board's shape, so lettering keeps its proportions."""
+    half = min(0.5, w / h / 32)
+    return (0.5 - half, i * 32 / 512, 0.5 + half, (i + 1) * 32 / 512)
 
 
 def sign_index(text):
@@ -210,8 +212,9 @@ def dest_rect(i):
 
 
 def livery(base, stripe, accent, name):
-    """A bus side, 512 x 128 for 12 m by 3 m: body colour, a stripe under the windows, a
-    swoosh and the operator's name. The window band is left to the glass geometry."""
+    """A bus side, 512 x 128 for the bus's length by its height (top row at the roof): body
+    colour, a stripe under the windows, a swoosh and the operator's name over the windows.
+    The window band is left to the glass geometry."""
     def make():
         img = Image(512, 128)
         def f(x, y):
@@ -227,7 +230,8 @@ def livery(base, stripe, accent, name):
                 c = (48, 48, 50)
             return c
         img.shade(f)
-        draw_text(img, name, 200, 98, 2, stripe if stripe != base else (40, 40, 40))
+        # the operator's name in the band over the windows, clear of doors and wheel arches
+        draw_text(img, name, 150, 1, 2, stripe)
         return img
     return make
 
