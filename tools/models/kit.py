@@ -28,6 +28,7 @@ MAT = {m.name: m for m in [
     M("seat_frame", (0.3, 0.3, 0.32, 1), metallic=0.6, roughness=0.4),
     M("pole_yellow", (0.95, 0.72, 0.08, 1), metallic=0.3, roughness=0.4),
     M("dashboard", (0.12, 0.12, 0.13, 1)),
+    M("plate", texture="plate", roughness=0.5),
     M("destination", (1, 1, 1, 1), texture="destination", emissive=(1, 1, 1), emissive_texture="destination"),
     # people
     M("skin_light", (0.94, 0.76, 0.62, 1)), M("skin_mid", (0.76, 0.54, 0.38, 1)),
