@@ -7,6 +7,7 @@
 #include "engine/services/Settings.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -494,12 +495,23 @@ Settings::Batch::~Batch() {
 }
 
 void Settings::load() {
-    // Temporary files of an earlier run that ended mid-save. Unlinking never follows a
-    // link, so a planted one goes without harm to what it points at.
+    // Temporary files of a run that ended mid-save (its process is gone), and the fixed
+    // name older builds used. Unlinking never follows a link, so a planted one goes
+    // without harm to what it points at.
+    const std::string tmp_prefix = file_.filename().string() + ".tmp";
     std::error_code ec;
     for (std::filesystem::directory_iterator it(dir_.empty() ? "." : dir_, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        if (name.rfind(file_.filename().string() + ".tmp", 0) == 0) ::unlink(it->path().c_str());
+        if (name.rfind(tmp_prefix, 0) != 0) continue;
+        bool stale = name.size() == tmp_prefix.size();
+        if (name.compare(tmp_prefix.size(), 1, "-") == 0) {
+            long pid = 0;
+            const char* first = name.c_str() + tmp_prefix.size() + 1;
+            const auto r = std::from_chars(first, name.c_str() + name.size(), pid);
+            stale = r.ec == std::errc() && *r.ptr == '-' && pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 &&
+                    errno == ESRCH;
+        }
+        if (stale) ::unlink(it->path().c_str());
     }
 
     std::string text, not_regular;

@@ -10,6 +10,7 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/services/Device.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 

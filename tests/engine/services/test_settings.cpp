@@ -354,9 +354,18 @@ TEST(Settings, LeftOverTemporaryLinksAreNeverFollowed) {
         EXPECT_EQ(s.take_save_problem(), "");
     }
     EXPECT_EQ(read_bytes(victim), "precious");
+
+    // Left-overs of a game that is gone (and the old fixed name) are cleared at start;
+    // those of a store still running (here, this process) are not.
+    const pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+    fs::create_symlink(victim, dir.path() / "settings.json.tmp");
+    fs::create_symlink(victim, dir.path() / ("settings.json.tmp-" + std::to_string(gone) + "-0"));
     Settings s(dir.path());
     EXPECT_EQ(s.get_int("lock1"), 1);
-    EXPECT_TRUE(files_starting_with(dir.path(), "settings.json.tmp").empty()) << "left-overs are cleared at start";
+    EXPECT_EQ(files_starting_with(dir.path(), "settings.json.tmp").size(), 8u) << "only this process's planted names stay";
+    EXPECT_EQ(read_bytes(victim), "precious");
 }
 
 TEST(Settings, FailedSaveIsReportedKeepsValuesAndRecovers) {
