@@ -171,8 +171,9 @@ int DesktopApp::run(const std::string& first_scene) {
     Parts& p = *parts_;
     Runner runner(engine_, options_.script);
     std::size_t next_command = 0;
+    double frame_dt = 0;
     auto on_input = [&] {
-        p.keyboard.update_axes(engine_.input(), ImGui::GetIO().WantTextInput, p.gamepads.axes());
+        p.keyboard.update_axes(engine_.input(), ImGui::GetIO().WantTextInput, p.gamepads.axes(), float(frame_dt));
         // What the player did in the interface last frame, in the order it was done.
         auto actions = std::move(p.actions);
         p.actions.clear();
@@ -208,6 +209,7 @@ int DesktopApp::run(const std::string& first_scene) {
         // After a stall (the window dragged, a slow load) the game slows down rather
         // than jumping ahead.
         dt = std::clamp(dt, 0.0, 0.1);
+        frame_dt = dt;
         engine_.frame(dt, on_input);
         if (engine_.device().quit_requested()) break;
 
