@@ -312,6 +312,8 @@ void Engine::end_of_frame() {
     if (lists_dirty_) compact_lists();
     scenes_->apply_pending();
     if (lists_dirty_) compact_lists();
+    settings_->poll();
+    if (auto problem = settings_->take_save_problem(); !problem.empty()) log_error(problem);
 }
 
 }  // namespace velmora
