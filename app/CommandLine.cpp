@@ -6,7 +6,8 @@
 #include <iostream>
 
 #include "app/GameClasses.h"
-#include "platform/SceneLoader.h"
+#include "engine/content/SceneLoader.h"
+#include "engine/scene/SceneManager.h"
 
 namespace velmora {
 
@@ -52,7 +53,7 @@ bool CommandLine::prepare(Engine& engine, const Common& c, std::string& scene) c
     if (c.have_level) set_selected_level(int(c.level));
     scene = c.scene;
     try {
-        if (scene.empty()) scene = engine.scenes().loader().first_scene();
+        if (scene.empty()) scene = engine.loader().first_scene();
         return true;
     } catch (const LoadError& e) {
         fail(e.what());

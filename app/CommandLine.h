@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/Engine.h"
-#include "platform/RunnerScript.h"
+#include "engine/core/Engine.h"
+#include "engine/runner/RunnerScript.h"
 
 namespace velmora {
 

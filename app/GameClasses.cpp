@@ -1,13 +1,13 @@
 #include "app/GameClasses.h"
 
-#include "ads/AdsClasses.h"
-#include "bus/BusClasses.h"
-#include "frontend/FrontendClasses.h"
-#include "frontend/Mainmanue.h"
-#include "level/LevelClasses.h"
-#include "platform/Registry.h"
-#include "tasks/TasksClasses.h"
-#include "vehicle/VehicleClasses.h"
+#include "game/ads/AdsClasses.h"
+#include "game/bus/BusClasses.h"
+#include "game/frontend/FrontendClasses.h"
+#include "game/frontend/Mainmanue.h"
+#include "game/level/LevelClasses.h"
+#include "engine/content/Registry.h"
+#include "game/tasks/TasksClasses.h"
+#include "game/vehicle/VehicleClasses.h"
 
 namespace velmora {
 

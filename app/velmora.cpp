@@ -6,9 +6,9 @@
 #include <string>
 
 #include "app/CommandLine.h"
-#include "platform/Engine.h"
-#include "platform/RunnerScript.h"
-#include "platform/SceneLoader.h"
+#include "engine/core/Engine.h"
+#include "engine/runner/RunnerScript.h"
+#include "engine/content/SceneLoader.h"
 #include "platform/desktop/DesktopApp.h"
 
 using namespace velmora;

@@ -5,10 +5,11 @@
 #include <string>
 
 #include "app/CommandLine.h"
-#include "platform/Engine.h"
-#include "platform/Runner.h"
-#include "platform/RunnerScript.h"
-#include "platform/SceneLoader.h"
+#include "engine/core/Engine.h"
+#include "engine/runner/Runner.h"
+#include "engine/runner/RunnerScript.h"
+#include "engine/content/SceneLoader.h"
+#include "engine/scene/SceneManager.h"
 
 using namespace velmora;
 

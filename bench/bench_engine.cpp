@@ -2,12 +2,14 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <nlohmann/json.hpp>
+#include "engine/content/Json.h"
 
-#include "platform/Engine.h"
-#include "platform/FieldTraits.h"
-#include "platform/Script.h"
-#include "platform/SceneLoader.h"
+#include "engine/core/Engine.h"
+#include "engine/content/FieldTraits.h"
+#include "engine/scene/Script.h"
+#include "engine/content/SceneLoader.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/sequence/Scheduler.h"
 
 using namespace velmora;
 
@@ -58,7 +60,7 @@ void BM_FrameOfLargeScene(benchmark::State& state) {
     Engine e(quiet());
     e.registry().add_script<Ticker>();
     e.registry().add_script<Idle>();
-    e.scenes().install(e.scenes().loader().load_text(big_scene(10000, 100, 1000).dump(), "big"));
+    e.scenes().install(e.loader().load_text(big_scene(10000, 100, 1000).dump(), "big"));
     for (auto& root : e.scenes().current()->roots())
         if (auto* s = root->find<Idle>()) s->start("sleeper");
     double t = 0;
@@ -77,7 +79,7 @@ void BM_ResumeDueStep(benchmark::State& state) {
     nlohmann::json doc = {{"format", "velmora-scene/1"}, {"name", "One"},
                           {"objects", {{{"name", "t"}, {"components", {{{"type", "Idle"}}}}}}}};
     e.registry().add_script<Idle>();
-    e.scenes().install(e.scenes().loader().load_text(doc.dump(), "one"));
+    e.scenes().install(e.loader().load_text(doc.dump(), "one"));
     auto& holder = *e.scenes().current()->roots()[0];
     for (int k = 0; k < 1000; ++k) {
         auto& ticker = holder.add<Ticker>();
@@ -99,7 +101,7 @@ void BM_LoadSceneFile(benchmark::State& state) {
     e.registry().add_script<Idle>();
     std::string text = big_scene(5000, 0, 0).dump();
     for (auto _ : state) {
-        auto s = e.scenes().loader().load_text(text, "big");
+        auto s = e.loader().load_text(text, "big");
         benchmark::DoNotOptimize(s.get());
     }
 }

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/physics/PhysicsWorld.h"
+#include "engine/physics/PhysicsWorld.h"
 
 namespace {
 

@@ -12,13 +12,15 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
-#include <nlohmann/json.hpp>
+#include "engine/content/Json.h"
 
-#include "platform/Engine.h"
-#include "platform/Object.h"
-#include "platform/PhysicsSystem.h"
-#include "platform/Rigidbody.h"
-#include "platform/SceneLoader.h"
+#include "engine/core/Engine.h"
+#include "engine/scene/Object.h"
+#include "engine/systems/PhysicsSystem.h"
+#include "engine/components/Rigidbody.h"
+#include "engine/content/SceneLoader.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/services/Input.h"
 
 namespace {
 
@@ -104,7 +106,7 @@ void BM_TownFixedStep(benchmark::State& state) {
         o.data_dir = data;
         o.keep_trace = false;
         Engine engine(o);
-        engine.scenes().install(engine.scenes().loader().load_text(town_scene(), "town"));
+        engine.scenes().install(engine.loader().load_text(town_scene(), "town"));
         engine.input().set_axis("Vertical", 1);
         Object& bus = *engine.scenes().find("Bus");
         const double step = engine.options().fixed_step;

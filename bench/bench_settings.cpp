@@ -1,6 +1,6 @@
 // Frame-thread cost of a live volume slider: two float settings written every frame,
 // with the background saver doing whatever saving that triggers meanwhile.
-#include "platform/Settings.h"
+#include "engine/services/Settings.h"
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>

@@ -4,7 +4,7 @@
 # VELMORA_DESKTOP=1 adds what the window needs: SDL2 and SDL2_mixer, Dear ImGui with
 # stb, OpenGL, a font, and a virtual display for its tests.
 set -euo pipefail
-packages=(cmake g++ make pkg-config googletest libgtest-dev libbenchmark-dev nlohmann-json3-dev libglm-dev libbullet-dev)
+packages=(cmake g++ make pkg-config googletest libgtest-dev libbenchmark-dev nlohmann-json3-dev libglm-dev libbullet-dev libtinygltf-dev python3)
 if [ "${VELMORA_DESKTOP:-0}" = "1" ]; then
   packages+=(libsdl2-dev libsdl2-mixer-dev libimgui-dev libstb-dev libgl-dev libgl1-mesa-dri fonts-dejavu-core xvfb xauth)
 fi

@@ -5,7 +5,7 @@
     python3 tools/make_driving_fixture.py --content  also writes content/scenes/Gameplay.json
     python3 tools/make_driving_fixture.py --check    fails (exit 1) when a committed file is stale
 
-The slot list is read from the member declarations of level/Gamemanager.h, so the scene
+The slot list is read from the member declarations of game/level/Gamemanager.h, so the scene
 never drifts from the class. Every slot is filled by a root object named as the slot; an
 array slot's entries are root siblings sharing its name ("levels", "levels[1]", ...).
 
@@ -32,7 +32,7 @@ import re
 import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-HEADER = os.path.join(ROOT, "level", "Gamemanager.h")
+HEADER = os.path.join(ROOT, "game", "level", "Gamemanager.h")
 FIXTURE = os.path.join(ROOT, "tests", "fixtures", "driving", "Gameplay.json")
 FIXTURE_EXTRA = os.path.join(ROOT, "tests", "fixtures", "driving", "extra")
 CONTENT = os.path.join(ROOT, "content", "scenes", "Gameplay.json")

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/AdService.h"
-#include "platform/Engine.h"
+#include "engine/services/AdService.h"
+#include "engine/core/Engine.h"
 #include "platform/desktop/UiFonts.h"
 #include "platform/desktop/UiStyle.h"
 

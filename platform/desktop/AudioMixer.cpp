@@ -8,8 +8,8 @@
 #include <glm/gtc/constants.hpp>
 #include <iostream>
 
-#include "platform/AudioClip.h"
-#include "platform/AudioSource.h"
+#include "engine/assets/AudioClip.h"
+#include "engine/components/AudioSource.h"
 
 namespace velmora {
 

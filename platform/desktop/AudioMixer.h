@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/System.h"
+#include "engine/core/System.h"
 
 struct Mix_Chunk;
 

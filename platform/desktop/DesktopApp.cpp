@@ -10,9 +10,9 @@
 #include <iostream>
 #include <vector>
 
-#include "platform/Engine.h"
-#include "platform/Runner.h"
-#include "platform/SceneLoader.h"
+#include "engine/core/Engine.h"
+#include "engine/runner/Runner.h"
+#include "engine/content/SceneLoader.h"
 #include "platform/desktop/AdPlaceholders.h"
 #include "platform/desktop/AudioMixer.h"
 #include "platform/desktop/DrivingControls.h"
@@ -25,6 +25,9 @@
 #include "platform/desktop/UiFonts.h"
 #include "platform/desktop/UiLayer.h"
 #include "platform/desktop/UiStyle.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/services/AdService.h"
+#include "engine/services/Device.h"
 
 namespace velmora {
 

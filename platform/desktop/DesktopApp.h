@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/RunnerScript.h"
+#include "engine/runner/RunnerScript.h"
 
 namespace velmora {
 

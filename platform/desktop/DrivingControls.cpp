@@ -6,8 +6,8 @@
 
 #include "platform/desktop/UiFonts.h"
 #include "platform/desktop/UiStyle.h"
-#include "platform/VehicleController.h"
-#include "platform/VehicleControls.h"
+#include "engine/systems/VehicleController.h"
+#include "engine/systems/VehicleControls.h"
 
 namespace velmora {
 

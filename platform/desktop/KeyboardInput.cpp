@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "platform/Input.h"
+#include "engine/services/Input.h"
 
 namespace velmora {
 

@@ -4,7 +4,7 @@
 #include <utility>
 #include <glm/geometric.hpp>
 
-#include "platform/BuiltinMeshes.h"
+#include "engine/assets/BuiltinMeshes.h"
 
 namespace velmora {
 

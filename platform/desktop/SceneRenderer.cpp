@@ -9,14 +9,15 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
-#include "platform/Camera.h"
-#include "platform/Engine.h"
-#include "platform/Material.h"
-#include "platform/MeshRenderer.h"
-#include "platform/Object.h"
-#include "platform/ActiveCamera.h"
-#include "platform/LiveObjects.h"
+#include "engine/components/Camera.h"
+#include "engine/core/Engine.h"
+#include "engine/assets/Material.h"
+#include "engine/components/MeshRenderer.h"
+#include "engine/scene/Object.h"
+#include "engine/systems/ActiveCamera.h"
+#include "engine/scene/LiveObjects.h"
 #include "platform/desktop/TextureCache.h"
+#include "engine/components/Rendering.h"
 
 namespace velmora {
 

@@ -9,7 +9,7 @@
 #include <iostream>
 #include <vector>
 
-#include "platform/Texture.h"
+#include "engine/assets/Texture.h"
 
 namespace velmora {
 

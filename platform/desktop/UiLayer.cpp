@@ -7,14 +7,14 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Button.h"
-#include "platform/Engine.h"
-#include "platform/Image.h"
-#include "platform/InputField.h"
-#include "platform/Object.h"
-#include "platform/Slider.h"
-#include "platform/Text.h"
-#include "platform/LiveObjects.h"
+#include "engine/ui/Button.h"
+#include "engine/core/Engine.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/scene/Object.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/scene/LiveObjects.h"
 #include "platform/desktop/TextureCache.h"
 #include "platform/desktop/UiFonts.h"
 #include "platform/desktop/UiStyle.h"

@@ -6,7 +6,8 @@
 #include <atomic>
 
 #include "app/GameClasses.h"
-#include "platform/SceneLoader.h"
+#include "engine/content/SceneLoader.h"
+#include "engine/scene/SceneManager.h"
 
 namespace velmora::test {
 
@@ -46,12 +47,12 @@ TestGame::~TestGame() {
 }
 
 void TestGame::load_text(const std::string& json) {
-    auto scene = engine_->scenes().loader().load_text(json, "test scene");
+    auto scene = engine_->loader().load_text(json, "test scene");
     engine_->scenes().install(std::move(scene));
 }
 
 void TestGame::load_file(const std::filesystem::path& file) {
-    engine_->scenes().install(engine_->scenes().loader().load_file(file, ""));
+    engine_->scenes().install(engine_->loader().load_file(file, ""));
 }
 
 void TestGame::load_scene(const std::string& name) { engine_->scenes().load_now(name); }

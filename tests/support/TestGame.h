@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/Engine.h"
-#include "platform/Object.h"
-#include "platform/Runner.h"
-#include "platform/RunnerScript.h"
+#include "engine/core/Engine.h"
+#include "engine/scene/Object.h"
+#include "engine/runner/Runner.h"
+#include "engine/runner/RunnerScript.h"
 
 namespace velmora::test {
 

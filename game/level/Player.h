@@ -1,0 +1,16 @@
+#pragma once
+#include "engine/content/Registry.h"
+#include "engine/scene/Script.h"
+#include "engine/content/Slot.h"
+
+namespace velmora {
+
+// On each first-mode bus: the path on which passengers walk into it. No behaviour.
+class Player : public Script {
+public:
+    static const char* kind_name() { return "Player"; }
+    static void describe(ClassBuilder<Player>& d);
+    SlotArray loadWayPoints;
+};
+
+}  // namespace velmora

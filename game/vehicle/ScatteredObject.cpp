@@ -1,0 +1,12 @@
+#include "game/vehicle/ScatteredObject.h"
+
+namespace velmora {
+
+void ScatteredObject::describe(RecordBuilder<ScatteredObject>& d) {
+    d.field("prefab", &ScatteredObject::prefab)
+        .field("position", &ScatteredObject::position)
+        .field("rotation", &ScatteredObject::rotation)
+        .field("scale", &ScatteredObject::scale);
+}
+
+}  // namespace velmora

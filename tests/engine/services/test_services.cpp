@@ -1,0 +1,114 @@
+// Small services: the seeded generator with both ends included, device calls, time scale.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <thread>
+
+#include "engine/services/Device.h"
+#include "engine/core/Random.h"
+#include "engine/core/Trace.h"
+#include "support/TestGame.h"
+#include "engine/services/Settings.h"
+
+using namespace velmora;
+using velmora::test::TestGame;
+
+TEST(RandomDraws, IntegersCoverBothEndsAndStayInside) {
+    Random r(7);
+    std::set<int> seen;
+    for (int k = 0; k < 2000; ++k) {
+        int v = r.range_int(0, 3);
+        ASSERT_GE(v, 0);
+        ASSERT_LE(v, 3);
+        seen.insert(v);
+    }
+    EXPECT_EQ(seen.size(), 4u);
+    EXPECT_EQ(r.range_int(5, 5), 5);  // a one-entry array always yields its entry
+    for (int k = 0; k < 2000; ++k) {
+        float f = r.range_float(0.25f, 2.0f);
+        ASSERT_GE(f, 0.25f);
+        ASSERT_LE(f, 2.0f);
+    }
+    EXPECT_EQ(r.range_float(0.5f, 0.5f), 0.5f);
+}
+
+TEST(RandomDraws, TheSameSeedGivesTheSameRun) {
+    Random a(42), b(42);
+    for (int k = 0; k < 100; ++k) ASSERT_EQ(a.range_int(0, 1000), b.range_int(0, 1000));
+}
+
+TEST(DeviceServices, CallsAreTracedOnceAndPagesAreOnlyTracedHeadless) {
+    TestGame::Config c;
+    c.memory_mb = 3072;
+    TestGame g(c);
+    EXPECT_EQ(g.engine().device().memory_mb(), 3072);
+    g.engine().device().set_sleep_timeout(-1);
+    g.engine().device().set_sleep_timeout(-1);
+    EXPECT_EQ(g.count("sleep -1"), 1);
+    g.engine().device().open_url("https://example.org/privacy; rm -rf /");
+    EXPECT_EQ(g.count("open https://example.org/privacy; rm -rf /"), 1);
+    g.engine().set_time_scale(0.5);
+    g.engine().set_time_scale(1);
+    EXPECT_EQ(g.count("timescale 0.5"), 1);
+    EXPECT_EQ(g.count("timescale 1"), 1);
+    g.engine().device().quit();
+    EXPECT_TRUE(g.engine().device().quit_requested());
+    EXPECT_EQ(g.count("quit"), 1);
+}
+
+TEST(StoredSettingsTrace, ChangedValuesAreTracedWithTheirType) {
+    TestGame g;
+    auto& s = g.engine().settings();
+    s.set_int("lock1", 1);
+    s.set_int("lock1", 1);
+    s.set_float("Music", 0.3f);
+    s.set_string("PlayerName", "Ana \"B\"\n");
+    EXPECT_EQ(g.count("set lock1 int 1"), 1);
+    EXPECT_EQ(g.count("set Music float 0.3"), 1);
+    EXPECT_EQ(g.count("set PlayerName string \"Ana \\\"B\\\"\\n\""), 1);
+}
+
+// A web page is handed to the launcher as one argument, never through a shell, and the
+// launcher is collected when it ends, however long it takes.
+TEST(DeviceServices, TheLauncherGetsTheAddressAsOneArgumentAndLeavesNoZombie) {
+    namespace fs = std::filesystem;
+    fs::path bin = fs::temp_directory_path() / ("velmora-launcher-" + std::to_string(::getpid()));
+    fs::create_directories(bin);
+    {
+        std::ofstream f(bin / "xdg-open");
+        f << "#!/bin/sh\necho $$ > \"" << (bin / "pid").string() << "\"\nprintf '%s|%s' \"$#\" \"$1\" > \""
+          << (bin / "args").string() << ".tmp\"\nmv \"" << (bin / "args").string() << ".tmp\" \""
+          << (bin / "args").string() << "\"\nsleep 0.3\n";
+    }
+    fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+    const std::string old_path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ::setenv("PATH", (bin.string() + ":" + old_path).c_str(), 1);
+
+    Trace trace;
+    Device device(trace, 4096, true);
+    const std::string url = "https://velmora-bus.example/privacy?a=1&b=$(touch " + (bin / "hacked").string() + ")";
+    device.open_url(url);
+    device.open_url("file:///etc/passwd");  // not a web page: traced, not opened
+    ::setenv("PATH", old_path.c_str(), 1);
+
+    for (int k = 0; k < 100 && !fs::exists(bin / "args"); ++k) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::string args, pid;
+    std::getline(std::ifstream(bin / "args"), args);
+    std::getline(std::ifstream(bin / "pid"), pid);
+    EXPECT_EQ(args, "1|" + url);
+    EXPECT_FALSE(fs::exists(bin / "hacked"));
+    ASSERT_FALSE(pid.empty());
+    // Once the launcher has ended, it is gone from the process table (a zombie would stay).
+    bool gone = false;
+    for (int k = 0; k < 150 && !gone; ++k) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        gone = !fs::exists("/proc/" + pid);
+    }
+    EXPECT_TRUE(gone) << "launcher " << pid << " was not collected";
+    EXPECT_EQ(trace.count("open file:///etc/passwd"), 1);
+    fs::remove_all(bin);
+}

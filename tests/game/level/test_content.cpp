@@ -1,0 +1,167 @@
+// The shipped driving scene: every level plays its intro without a fault, and its buttons
+// carry the player through the ritual, a pause, the weather, respawns and the next level.
+#include <gtest/gtest.h>
+
+#include "LevelFixture.h"
+#include "game/frontend/Mainmanue.h"
+#include "game/level/Gamemanager.h"
+#include "engine/systems/ActiveCamera.h"
+#include "engine/components/Camera.h"
+#include "engine/scene/Object.h"
+#include "engine/services/Settings.h"
+
+using namespace velmora;
+using namespace velmora::test;
+
+namespace {
+void expect_no_fault(TestGame& g) {
+    for (const auto& l : g.trace().lines()) EXPECT_EQ(l.find(" fault "), std::string::npos) << l;
+}
+}  // namespace
+
+TEST(ShippedScene, EveryLevelPlaysItsIntroAndHandsOverTheControls) {
+    const double panel[12] = {78.5, 38, 3, 15, 3, 24, 3, 3, 3, 3, 11, 3};
+    const char* instruction[12] = {"instructionpnllvl1", "instructionpnllvl2", "instructionpnllvl3",
+                                   "instructionpnllvl4", "instructionpnllvl3", "instructionpnllvl3",
+                                   "instructionpnllvl3", "instructionpnllvl3", "instructionpnllvl3",
+                                   "instructionpnllvl3", "instructionpnllvl3", "instructionpnllvl3"};
+    for (int level = 0; level < 12; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        TestGame g;
+        reset_level_statics(level);
+        g.load_scene("Gameplay");
+        double t = panel[level] + 1;
+        g.script(std::to_string(t) + " press panalplayerbtn/enginebtn\n" + std::to_string(t + 2) +
+                 " press seatbeltbtn\n");
+        g.run_until(t + 10);
+        EXPECT_EQ(g.when(std::string("on ") + instruction[level]), panel[level]);
+        EXPECT_TRUE(g.on("playerbtn"));
+        EXPECT_FALSE(g.on("seatbeltbtn")) << "the seat-belt button hides itself";
+        EXPECT_FALSE(g.on(instruction[level])) << "the engine start takes the instructions down";
+        EXPECT_EQ(g.on("mode1/bus"), level <= 4);
+        EXPECT_EQ(g.on("cammode2/mode2bus"), level >= 5) << "only the level's bus is in the world";
+        // The view is the chase camera's: no intro camera of this level or of another one
+        // is left above it.
+        Camera* view = active_camera(g.engine());
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(&view->object(), g.find("drivecam/child0/child0"));
+        expect_no_fault(g);
+    }
+}
+
+TEST(ShippedScene, ButtonsOfTheDrivingViewAndThePanels) {
+    TestGame g;
+    reset_level_statics(6);
+    g.load_scene("Gameplay");
+    g.script("10 press panalplayerbtn/pausebtn\n"
+             "17 press pausepanal/resumebtn\n"
+             "20 press panalplayerbtn/nightbtn\n"
+             "22 press daybtn\n"
+             "30 press cammode2/respawnbtn\n"
+             "40 press cammode2/respawnbtn2\n");
+    g.run_until(60);
+    EXPECT_EQ(g.when("on pausepanal"), 16);
+    EXPECT_EQ(g.when("off pausepanal"), 17);
+    EXPECT_EQ(g.when("skybox nightsky"), 20);
+    EXPECT_EQ(g.when("skybox dayskybox", 20), 22);
+    EXPECT_EQ(g.when("drag cammode2/mode2bus 0.01"), 32);
+    EXPECT_EQ(Gamemanager::P, 1);
+    EXPECT_EQ(Gamemanager::P2, 1);
+    // The respawned bus stands on the ground at the second route's first point.
+    glm::vec3 bus = g.obj("cammode2/mode2bus").position(), point = g.obj("pos2").position();
+    EXPECT_GT(bus.y, -1.0f);
+    EXPECT_LT(glm::distance(glm::vec2(bus.x, bus.z), glm::vec2(point.x, point.z)), 5.0f);
+
+    g.obj("completepnal2").on();
+    g.do_("press completepnal2/nextbtn");
+    g.run_until(62);
+    EXPECT_EQ(Mainmanue::levelno, 7);
+    EXPECT_EQ(g.when("scene Gameplay", 1), 61);
+    expect_no_fault(g);
+}
+
+TEST(ShippedScene, TheSkipButtonCanOnlyBePressedDuringTheIntro) {
+    struct Case {
+        int level;
+        double press;
+        bool skips;
+    };
+    for (Case c : {Case{0, 30, true}, Case{0, 80, false}, Case{5, 10, true}, Case{5, 25, false}, Case{6, 1, false}}) {
+        SCOPED_TRACE("level " + std::to_string(c.level) + " at " + std::to_string(c.press));
+        TestGame g;
+        reset_level_statics(c.level);
+        g.load_scene("Gameplay");
+        g.script(std::to_string(c.press) + " press fastbtn\n");
+        g.run_until(c.press + 1);
+        EXPECT_EQ(g.when("on comercialpnl2") >= 0, c.skips);
+        EXPECT_EQ(g.trace().events_with_prefix("fault runner").size(), c.skips ? 0u : 1u);
+    }
+}
+
+// A player who starts the engine, buckles up and holds the throttle drives the shipped road
+// through the level's zones to its end: the level is won and stored as completed. One level
+// of each kind of ending: a finish zone in each mode, and a closing cutscene.
+TEST(ShippedScene, HoldingTheThrottleDrivesThroughTheZonesToTheWin) {
+    const double panel[12] = {78.5, 38, 3, 15, 3, 24, 3, 3, 3, 3, 11, 3};
+    for (int level : {2, 6, 8}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        TestGame g;
+        reset_level_statics(level);
+        g.load_scene("Gameplay");
+        const double t = panel[level] + 1;
+        g.script(std::to_string(t) + " press panalplayerbtn/enginebtn\n" + std::to_string(t + 2) +
+                 " press seatbeltbtn\n" + std::to_string(t + 3) + " axis Vertical 1\n");
+        g.run_until(t + 200);
+        EXPECT_GE(g.when("on victorypanal"), t + 3);
+        EXPECT_GE(g.when("on completepnal2"), t + 3);
+        EXPECT_LT(g.when("on failpanal"), 0);
+        EXPECT_EQ(g.engine().settings().get_int("lock" + std::to_string(level + 1)), 1);
+        expect_no_fault(g);
+    }
+}
+
+// The bus stops of the shipped levels: holding the throttle, the bus stops at the pick-up,
+// every waiting passenger walks to the door and boards, and where the level ends at a
+// drop-off the level's passengers get off there and the win is stored.
+TEST(ShippedScene, BusStopsBoardTheirPassengersAndTheDropOffEndsTheLevel) {
+    struct Case {
+        int level;
+        const char* boarding;   // the pick-up's walker group
+        bool drop_off;
+    } cases[] = {{2, "levels[2]/waypoints", false}, {6, "levels[6]/waypoints1", true},
+                 {7, "levels[7]/waypoints4", true}, {10, "levels[10]/waypoints2", true}};
+    const double panel[12] = {78.5, 38, 3, 15, 3, 24, 3, 3, 3, 3, 11, 3};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        TestGame g;
+        reset_level_statics(c.level);
+        g.load_scene("Gameplay");
+        const double t = panel[c.level] + 1;
+        g.script(std::to_string(t) + " press panalplayerbtn/enginebtn\n" + std::to_string(t + 2) +
+                 " press seatbeltbtn\n" + std::to_string(t + 3) + " axis Vertical 1\n");
+        g.run_until(t + 200);
+        const std::string here = c.level ? "levels[" + std::to_string(c.level) + "]" : "levels";
+        const double stop = g.when("disable " + here + "/stop0 BoxCollider");
+        ASSERT_GT(stop, t) << "the bus reached the stop";
+        for (int k = 0; k < 3; ++k) {
+            const std::string walker = std::string(c.boarding) + "/passenger" + std::to_string(k);
+            // Walking starts at step 5 (5 s in) and must end before step 6 (6 or 7 s later).
+            EXPECT_GT(g.when("destroy " + walker), stop + 5) << walker;
+            EXPECT_LT(g.when("destroy " + walker), stop + 11) << walker << " boarded in time";
+        }
+        const double won = g.when("on victorypanal");
+        EXPECT_GT(won, stop);
+        if (c.drop_off) {
+            const double drop = g.when("disable " + here + "/stop1 BoxCollider");
+            ASSERT_GT(drop, stop);
+            EXPECT_NEAR(won, drop + 19.5, 1e-9) << "the second-mode drop-off shows the victory panel 19.5 s in";
+            for (int k = 0; k < 3; ++k)
+                EXPECT_GT(g.when("destroy " + here + "/levelpassengers" + std::to_string(c.level) + "/passenger" +
+                                 std::to_string(k)),
+                          drop + 5);
+        }
+        EXPECT_EQ(g.engine().settings().get_int("lock" + std::to_string(c.level + 1)), 1);
+        EXPECT_LT(g.when("on failpanal"), 0);
+        expect_no_fault(g);
+    }
+}

@@ -1,0 +1,148 @@
+// The shipped models load through tinygltf with their textures, and keep the node names,
+// skins and clips the game binds to (docs/models.md).
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <tiny_gltf.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kModels = fs::path(VELMORA_SOURCE_DIR) / "content" / "models";
+
+std::vector<fs::path> model_files() {
+    std::vector<fs::path> out;
+    for (const auto& e : fs::directory_iterator(kModels))
+        if (e.path().extension() == ".glb") out.push_back(e.path());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+bool load(const fs::path& p, tinygltf::Model& m, std::string& err) {
+    tinygltf::TinyGLTF loader;
+    std::string warn;
+    bool ok = loader.LoadBinaryFromFile(&m, &err, &warn, p.string());
+    if (!warn.empty()) err += " warning: " + warn;
+    return ok && warn.empty();
+}
+
+std::set<std::string> node_names(const tinygltf::Model& m) {
+    std::set<std::string> out;
+    for (const auto& n : m.nodes) out.insert(n.name);
+    return out;
+}
+
+bool starts_with(const std::string& s, const char* p) { return s.rfind(p, 0) == 0; }
+
+}  // namespace
+
+TEST(Models, CommittedFilesAreWhatTheGeneratorMakes) {
+    std::string tool = VELMORA_SOURCE_DIR "/tools/models/make_models.py";
+    char* argv[] = {const_cast<char*>("python3"), tool.data(), const_cast<char*>("--check"), nullptr};
+    pid_t pid;
+    if (posix_spawnp(&pid, "python3", nullptr, nullptr, argv, environ) != 0) GTEST_SKIP() << "python3 not available";
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 127) GTEST_SKIP() << "python3 not available";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "run: python3 tools/models/make_models.py";
+}
+
+// Every model loads without error or warning, its images decode to power-of-two sizes, and
+// every primitive's indices stay inside its vertices.
+TEST(Models, EveryModelLoadsWithItsTextures) {
+    auto files = model_files();
+    ASSERT_GE(files.size(), 11u);
+    for (const auto& p : files) {
+        SCOPED_TRACE(p.filename().string());
+        tinygltf::Model m;
+        std::string err;
+        ASSERT_TRUE(load(p, m, err)) << err;
+        ASSERT_EQ(m.scenes.size(), 1u);
+        for (const auto& img : m.images) {
+            EXPECT_GT(img.width, 0) << img.uri;
+            EXPECT_EQ(img.width & (img.width - 1), 0) << img.uri;
+            EXPECT_EQ(img.height & (img.height - 1), 0) << img.uri;
+            EXPECT_EQ(img.image.size(), size_t(img.width) * img.height * img.component) << img.uri;
+        }
+        for (const auto& mesh : m.meshes)
+            for (const auto& prim : mesh.primitives) {
+                const auto& pos = m.accessors[prim.attributes.at("POSITION")];
+                const auto& ia = m.accessors[prim.indices];
+                const auto& view = m.bufferViews[ia.bufferView];
+                const unsigned char* base = m.buffers[view.buffer].data.data() + view.byteOffset + ia.byteOffset;
+                for (size_t i = 0; i < ia.count; ++i) {
+                    size_t v = ia.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT
+                                   ? reinterpret_cast<const uint16_t*>(base)[i]
+                                   : reinterpret_cast<const uint32_t*>(base)[i];
+                    ASSERT_LT(v, pos.count) << mesh.name;
+                }
+                EXPECT_EQ(pos.minValues.size(), 3u) << mesh.name;
+            }
+    }
+}
+
+TEST(Models, BusesHaveTheirMovingParts) {
+    int buses = 0;
+    for (const auto& p : model_files()) {
+        if (!starts_with(p.filename().string(), "bus_")) continue;
+        ++buses;
+        SCOPED_TRACE(p.filename().string());
+        tinygltf::Model m;
+        std::string err;
+        ASSERT_TRUE(load(p, m, err)) << err;
+        auto names = node_names(m);
+        for (const char* n : {"body", "door_front", "door_rear", "wheel_fl", "wheel_fr", "wheel_rl", "wheel_rr",
+                              "headlights", "brakelights", "indicator_left", "indicator_right", "mirror_left",
+                              "mirror_right", "destination_sign", "steering_wheel", "driver_seat", "camera_driver"})
+            EXPECT_TRUE(names.count(n)) << n;
+        // Wheels sit on the ground with their origin at the hub, left (+X) and right (-X).
+        for (const auto& n : m.nodes) {
+            if (!starts_with(n.name, "wheel_")) continue;
+            ASSERT_EQ(n.translation.size(), 3u) << n.name;
+            EXPECT_GT(n.translation[1], 0.4) << n.name;
+            EXPECT_EQ(n.translation[0] > 0, n.name[7] == 'l') << n.name;
+            EXPECT_EQ(n.translation[2] > 0, n.name[6] == 'f') << n.name;
+        }
+    }
+    EXPECT_EQ(buses, 3);
+}
+
+TEST(Models, PeopleAreSkinnedWithWalkAndIdle) {
+    int people = 0;
+    for (const auto& p : model_files()) {
+        if (!starts_with(p.filename().string(), "person_")) continue;
+        ++people;
+        SCOPED_TRACE(p.filename().string());
+        tinygltf::Model m;
+        std::string err;
+        ASSERT_TRUE(load(p, m, err)) << err;
+        ASSERT_EQ(m.skins.size(), 1u);
+        EXPECT_EQ(m.skins[0].joints.size(), 11u);
+        EXPECT_EQ(m.accessors[m.skins[0].inverseBindMatrices].count, 11u);
+        std::set<std::string> clips;
+        for (const auto& a : m.animations) clips.insert(a.name);
+        EXPECT_TRUE(clips.count("walk"));
+        EXPECT_TRUE(clips.count("idle"));
+        bool skinned = false;
+        for (const auto& n : m.nodes)
+            if (n.skin == 0 && n.mesh >= 0) {
+                skinned = true;
+                const auto& prim = m.meshes[n.mesh].primitives[0];
+                EXPECT_TRUE(prim.attributes.count("JOINTS_0"));
+                EXPECT_TRUE(prim.attributes.count("WEIGHTS_0"));
+            }
+        EXPECT_TRUE(skinned);
+    }
+    EXPECT_GE(people, 6);
+}
