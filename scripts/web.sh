@@ -121,12 +121,12 @@ cmake_dep() {   # name source-folder cmake-options...
 build_imgui() {
   local src stamp=$out/deps/imgui.stamp
   src=$(srcdir imgui)
-  [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$(basename "$src")" ] && return 0
+  [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$(basename "$src") gl2+gl3" ] && return 0
   say "building imgui ($(basename "$src"))"
   local b=$out/deps/imgui f objs=()
   rm -rf "$b"; mkdir -p "$b"
   for f in imgui.cpp imgui_draw.cpp imgui_tables.cpp imgui_widgets.cpp misc/cpp/imgui_stdlib.cpp \
-           backends/imgui_impl_sdl.cpp backends/imgui_impl_opengl3.cpp; do
+           backends/imgui_impl_sdl.cpp backends/imgui_impl_opengl3.cpp backends/imgui_impl_opengl2.cpp; do
     em++ -O2 -std=c++17 -I"$src" -I"$prefix/include/SDL2" -c "$src/$f" -o "$b/$(basename "$f" .cpp).o" &
     objs+=("$b/$(basename "$f" .cpp).o")
   done
@@ -135,9 +135,9 @@ build_imgui() {
   emar rcs "$prefix/lib/libimgui.a" "${objs[@]}"
   mkdir -p "$prefix/include/imgui/backends"
   cp "$src"/*.h "$src"/misc/cpp/imgui_stdlib.h "$prefix/include/imgui/"
-  cp "$src"/backends/imgui_impl_sdl.h "$src"/backends/imgui_impl_opengl3.h "$src"/backends/imgui_impl_opengl3_loader.h \
+  cp "$src"/backends/imgui_impl_sdl.h "$src"/backends/imgui_impl_opengl{2,3}.h "$src"/backends/imgui_impl_opengl3_loader.h \
      "$prefix/include/imgui/backends/"
-  basename "$src" > "$stamp"
+  echo "$(basename "$src") gl2+gl3" > "$stamp"
 }
 
 # Header-only libraries come from the machine's Debian packages; CMake finds them through
@@ -199,3 +199,32 @@ build_deps
 check_deps
 say "libraries ready in $prefix"
 [ "$what" = deps ] && exit 0
+
+# ---- the game ---------------------------------------------------------------------------
+build_game() {
+  local b=$out/game dist=$out/dist
+  if [ ! -f "$b/CMakeCache.txt" ]; then
+    emcmake cmake -S "$root" -B "$b" -C "$root/platform/web/WebBuild.cmake" -DCMAKE_PREFIX_PATH="$prefix" \
+      -DCMAKE_FIND_ROOT_PATH="$prefix" > "$out/game-configure.log" 2>&1 || { cat "$out/game-configure.log" >&2; exit 1; }
+  fi
+  say "building the game"
+  cmake --build "$b" -j"$jobs" --target velmora-web velmora-sim velmora-sim-web > "$out/game-build.log" 2>&1 ||
+    { grep -E "error|Error" "$out/game-build.log" | head -40 >&2; exit 1; }
+  mkdir -p "$dist"
+  cp "$b"/platform/web/index.{html,js,wasm,data} "$b"/platform/web/sim.{html,js,wasm,data} "$dist/"
+  cp "$root"/platform/web/{manifest.webmanifest,icon.svg} "$dist/"
+  [ -f "$dist/icon-512.png" ] && [ "$dist/icon-512.png" -nt "$root/platform/web/make_icons.py" ] ||
+    python3 "$root/platform/web/make_icons.py" "$dist"
+  local bytes=0 f
+  for f in "$dist"/index.* "$dist"/manifest.webmanifest "$dist"/icon*; do
+    bytes=$((bytes + $(gzip -6 -c "$f" | wc -c)))
+  done
+  say "built $dist: the game's download is $(awk -v b=$bytes 'BEGIN { printf "%.1f", b / 1048576 }') MB compressed"
+}
+build_game
+[ "$what" = build ] && exit 0
+
+if [ "$what" = test ]; then
+  exec "$root/platform/web/test/run.sh" "$out"
+fi
+exec node "$root/platform/web/serve.mjs" "$out/dist" "${VELMORA_WEB_PORT:-8080}"
