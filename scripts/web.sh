@@ -121,7 +121,7 @@ cmake_dep() {   # name source-folder cmake-options...
 build_imgui() {
   local src stamp=$out/deps/imgui.stamp
   src=$(srcdir imgui)
-  [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$(basename "$src") gl2+gl3" ] && return 0
+  [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$(basename "$src") gl2+gl3 stb" ] && return 0
   say "building imgui ($(basename "$src"))"
   local b=$out/deps/imgui f objs=()
   rm -rf "$b"; mkdir -p "$b"
@@ -130,14 +130,19 @@ build_imgui() {
     em++ -O2 -std=c++17 -I"$src" -I"$prefix/include/SDL2" -c "$src/$f" -o "$b/$(basename "$f" .cpp).o" &
     objs+=("$b/$(basename "$f" .cpp).o")
   done
+  # stb's image reader and writer, which Debian's libstb-dev ships compiled.
+  printf '#define STB_IMAGE_IMPLEMENTATION\n#include <stb_image.h>\n#define STB_IMAGE_WRITE_IMPLEMENTATION\n#include <stb_image_write.h>\n' \
+    > "$b/stb.c"
+  emcc -O2 -I/usr/include/stb -c "$b/stb.c" -o "$b/stb.o" &
   wait
-  for f in "${objs[@]}"; do [ -f "$f" ] || { say "imgui did not compile"; exit 1; }; done
+  for f in "${objs[@]}" "$b/stb.o"; do [ -f "$f" ] || { say "imgui or stb did not compile"; exit 1; }; done
   emar rcs "$prefix/lib/libimgui.a" "${objs[@]}"
+  emar rcs "$prefix/lib/libstb.a" "$b/stb.o"
   mkdir -p "$prefix/include/imgui/backends"
   cp "$src"/*.h "$src"/misc/cpp/imgui_stdlib.h "$prefix/include/imgui/"
   cp "$src"/backends/imgui_impl_sdl.h "$src"/backends/imgui_impl_opengl{2,3}.h "$src"/backends/imgui_impl_opengl3_loader.h \
      "$prefix/include/imgui/backends/"
-  echo "$(basename "$src") gl2+gl3" > "$stamp"
+  echo "$(basename "$src") gl2+gl3 stb" > "$stamp"
 }
 
 # Header-only libraries come from the machine's Debian packages; CMake finds them through

@@ -170,13 +170,15 @@ EMSCRIPTEN_KEEPALIVE void velmora_web_copied(int failed, const char* why) {
 EMSCRIPTEN_KEEPALIVE int velmora_web_frames() { return game ? game->frames : 0; }
 
 // For the browser test, which plays as a person would but has to know where to touch:
-// where the button at `path` is on the page (CSS pixels) while it is live, as JSON.
+// whether the object at `path` is live and, for a button, where it is on the page (CSS
+// pixels), as JSON.
 EMSCRIPTEN_KEEPALIVE const char* velmora_web_probe(const char* path) {
     static std::string out;
     out = "{\"live\":false}";
     if (!game || !game->engine) return out.c_str();
     Object* o = game->engine->scenes().find(path);
     if (!o || !o->active_in_hierarchy()) return out.c_str();
+    out = "{\"live\":true}";
     auto* b = o->find<Button>();
     if (!b) return out.c_str();
     const UiCanvas canvas = UiCanvas::fit(float(EM_ASM_DOUBLE({ return window.innerWidth; })),
@@ -197,10 +199,15 @@ EMSCRIPTEN_KEEPALIVE const char* velmora_web_status() {
     if (!game || !game->engine) return out.c_str();
     Engine& e = *game->engine;
     VehicleController* bus = e.vehicles().active();
-    char buf[160];
-    std::snprintf(buf, sizeof buf, "{\"interstitial\":%s,\"driving\":%s,\"speed\":%.2f,\"time\":%.3f}",
-                  e.ads().interstitial_showing() ? "true" : "false",
-                  bus && bus->takes_input() ? "true" : "false", bus ? bus->speed_kmh : 0.0f, e.time());
+    const VehicleControls& c = e.vehicles();
+    char buf[256];
+    std::snprintf(buf, sizeof buf,
+                  "{\"interstitial\":%s,\"driving\":%s,\"speed\":%.2f,\"accelerate\":%s,\"wheel\":%.3f,"
+                  "\"left\":%s,\"right\":%s,\"time\":%.3f}",
+                  e.ads().interstitial_showing() ? "true" : "false", bus && bus->takes_input() ? "true" : "false",
+                  bus ? bus->speed_kmh : 0.0f, c.pedal(VehicleControls::Pedal::Accelerate) ? "true" : "false",
+                  c.wheel(), c.button(VehicleControls::TouchButton::Left) ? "true" : "false",
+                  c.button(VehicleControls::TouchButton::Right) ? "true" : "false", e.time());
     out = buf;
     return out.c_str();
 }
