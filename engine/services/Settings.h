@@ -8,7 +8,9 @@
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 #include <variant>
+#include <vector>
 
 namespace velmora {
 
@@ -35,6 +37,8 @@ public:
     float get_float(const std::string& key) const;
     std::string get_string(const std::string& key) const;
     bool has(const std::string& key) const;
+    // Every key with its value, sorted by key (tests, the debug overlay).
+    std::vector<std::pair<std::string, Value>> snapshot() const;
 
     // A key holds one type at a time; setting another type replaces the value.
     void set_int(const std::string& key, std::int32_t v);
@@ -53,9 +57,14 @@ public:
 
     // One line about a problem met while reading the file, returned once; empty if none.
     std::string take_load_problem();
-    // One line about the latest failed save, returned once; empty if none. A failed save
-    // keeps the values in memory and is retried.
+    // One line about a failed save (file and cause), returned once per run of failures;
+    // empty if none. A failed save keeps the values in memory and is retried with back-off.
     std::string take_save_problem();
+    // The cause of the latest save's failure ("No space left on device"), or empty when
+    // the latest save went well: what the window shows the player while it lasts.
+    std::string save_failure() const;
+    // Every change so far is on disk.
+    bool all_saved() const;
 
     // Where there are no threads (a browser without shared memory) saves run on the
     // game's thread: the engine calls this once a frame, and it writes when a save is due
@@ -109,7 +118,8 @@ private:
     // One save attempt of the current values; the lock is released while writing.
     bool attempt_locked(std::unique_lock<std::mutex>& lock);
     // Writes the whole snapshot durably; on failure returns false and fills `error`.
-    bool write_file(const Map& snapshot, std::string& error) const;
+    // `cause` is the short reason (the system's words).
+    bool write_file(const Map& snapshot, std::string& error, std::string& cause) const;
 
     const std::filesystem::path dir_;
     const std::filesystem::path file_;
@@ -133,8 +143,10 @@ private:
     int batch_depth_ = 0;
     int flush_waiters_ = 0;
     std::chrono::steady_clock::time_point last_attempt_ = std::chrono::steady_clock::time_point::min();
+    std::chrono::steady_clock::duration retry_delay_;  // after a failed save; doubles while they fail
     std::string load_problem_;
     std::string save_problem_;
+    std::string save_failure_;
     std::thread saver_;
 };
 
