@@ -121,6 +121,19 @@ void Autopilot::control(Result& r) {
     in.set_axis("Horizontal", std::clamp(wheel / (kMaxSteer * 3.14159265f / 180.0f), -1.0f, 1.0f));
 }
 
+void Autopilot::act(double started) {
+    result_.points = route_.size();
+    const double t = started + kIntro[level_] + 1;
+    if (pressed_ == 0 && g_.now() >= t) {
+        g_.do_("press panalplayerbtn/enginebtn");
+        pressed_ = 1;
+    } else if (pressed_ == 1 && g_.now() >= t + 2) {
+        g_.do_("press seatbeltbtn");
+        pressed_ = 2;
+    }
+    if (pressed_ > 0) control(result_);
+}
+
 Autopilot::Result Autopilot::drive(double limit) {
     Result r;
     r.points = route_.size();
