@@ -116,7 +116,19 @@ void Autopilot::control(Result& r) {
     const glm::vec3 to = aim - rear;
     const float alpha = std::atan2(glm::dot(to, right), glm::dot(to, fwd));
     const float dist = std::max(1.0f, std::hypot(to.x, to.z));
-    const float wheel = std::atan(2 * kWheelbase * std::sin(alpha) / dist);
+    // Plus a pull back towards the lane for what the pursuit leaves (the bus steers less
+    // than asked at speed).
+    float cross = 0;
+    if (at_ + 1 < route_.size()) {
+        glm::vec3 dir = route_[at_ + 1] - route_[at_];
+        dir.y = 0;
+        if (glm::length(dir) > 1e-3f) {
+            dir = glm::normalize(dir);
+            const glm::vec3 lane_right(-dir.z, 0, dir.x);
+            cross = glm::dot(pos - route_[at_], lane_right);  // positive: right of the lane
+        }
+    }
+    const float wheel = std::atan(2 * kWheelbase * std::sin(alpha) / dist) - 0.08f * cross;
     in.set_axis("Vertical", pedal);
     in.set_axis("Horizontal", std::clamp(wheel / (kMaxSteer * 3.14159265f / 180.0f), -1.0f, 1.0f));
 }

@@ -330,7 +330,7 @@ def parked_cars(k, rt, avoid):
     n = 0
     for (a, b) in rt.straights:
         s = a + 12.0
-        while s < b - 12.0:
+        while s < b - 36.0:  # clear of the blocks that catch a bus going straight on
             if all(abs(s - q) > 30 for q in avoid) and rnd.random() < 0.5:
                 x, z, th = rt.pose(s, ROAD_WIDTH / 2 + 3.0)
                 if clear_of_road(rt, x, z, 1.0, 0.5, k):
