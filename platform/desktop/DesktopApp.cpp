@@ -152,7 +152,9 @@ void DesktopApp::render_frame(int frame) {
     int fb_w = 0, fb_h = 0;
     SDL_GL_GetDrawableSize(p.window, &fb_w, &fb_h);
     p.scene.draw(engine_, fb_w, fb_h);
+    if (options_.after_scene) options_.after_scene(frame, fb_w, fb_h);
     ImGui_ImplOpenGL2_RenderDrawData(ImGui::GetDrawData());
+    if (options_.after_frame) options_.after_frame(frame, fb_w, fb_h);
 }
 
 // What lives from start() to finish().
@@ -235,7 +237,8 @@ bool DesktopApp::step() {
         else SDL_EnableScreenSaver();
     }
 
-    render_frame(l.frames);
+    const bool drawn = !(options_.skip_draw && options_.skip_draw(l.frames));
+    if (drawn) render_frame(l.frames);
     ++l.frames;
     if (options_.frames > 0 && l.frames >= options_.frames) {
         if (!options_.screenshot.empty()) {
@@ -249,7 +252,7 @@ bool DesktopApp::step() {
         }
         return false;
     }
-    SDL_GL_SwapWindow(p.window);
+    if (drawn) SDL_GL_SwapWindow(p.window);
     return true;
 }
 
