@@ -67,20 +67,22 @@ void DrivingControls::draw(VehicleControls& controls, const UiCanvas& canvas) {
         controls.set_wheel(0);
         return;
     }
+    // Every control is at least 110 canvas units tall: 9 to 10 mm on a 5-inch phone held
+    // sideways, where the canvas spans about 110 mm.
     const float px = 22 * canvas.scale;
     ImFont* font = fonts_.for_size(px);
     const auto hold = [&](const char* label, const glm::vec4& canvas_rect, float size) {
         const glm::vec4 w = canvas.rect_to_window(canvas_rect);
         return hold_button(label, w, font, size, touched(w));
     };
-    controls.set_pedal(VehicleControls::Pedal::Brake, hold("Brake##pedal", {960, 560, 130, 100}, px));
+    controls.set_pedal(VehicleControls::Pedal::Brake, hold("Brake##pedal", {960, 555, 130, 110}, px));
     controls.set_pedal(VehicleControls::Pedal::Accelerate, hold("Drive##pedal", {1110, 540, 140, 120}, px));
     if (controls.shows_buttons()) {
-        controls.set_button(VehicleControls::TouchButton::Left, hold("<##left", {30, 560, 120, 100}, px * 1.6f));
-        controls.set_button(VehicleControls::TouchButton::Right, hold(">##right", {170, 560, 120, 100}, px * 1.6f));
+        controls.set_button(VehicleControls::TouchButton::Left, hold("<##left", {30, 555, 120, 110}, px * 1.6f));
+        controls.set_button(VehicleControls::TouchButton::Right, hold(">##right", {170, 555, 120, 110}, px * 1.6f));
     }
     if (controls.shows_wheel()) {
-        const glm::vec4 w = canvas.rect_to_window({30, 580, 300, 60});
+        const glm::vec4 w = canvas.rect_to_window({30, 555, 300, 110});
         ImGui::SetCursorScreenPos({w.x, w.y});
         ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, {4, std::max(0.0f, (w.w - w.y - 16) / 2)});
         ImGui::PushStyleVar(ImGuiStyleVar_GrabMinSize, (w.w - w.y) * 0.8f);
