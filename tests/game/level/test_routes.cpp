@@ -34,7 +34,7 @@ TEST_P(Route, TheAutopilotDrivesItToTheWin) {
     std::cout << "level " << level << ": won at " << r.won << " s, top speed " << r.top_speed * 3.6f << " km/h, largest offset from the lane " << r.max_offset << " m\n";
     EXPECT_LT(r.failed, 0) << "the careful driver crashed";
     EXPECT_EQ(g.engine().settings().get_int("lock" + std::to_string(level + 1)), 1);
-    EXPECT_LT(r.max_offset, 2.5f) << "the bus stays in its lane";
+    EXPECT_LT(r.max_offset, 2.0f) << "the bus stays in its lane";
     EXPECT_EQ(faults(g), "");
 }
 
