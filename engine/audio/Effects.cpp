@@ -418,6 +418,14 @@ Pcm crash() {
     return to_pcm(std::move(s));
 }
 
+// A coin picked up: two quick bright notes, the second a fourth higher.
+Pcm coin() {
+    Sound s(0.5f);
+    bell(s, 0.0f, 987.8f, 0.25f, 0.06f);
+    bell(s, 0.07f, 1318.5f, 0.3f, 0.12f);
+    return to_pcm(std::move(s));
+}
+
 Pcm click() {
     Sound s(0.06f);
     Noise n(141);
@@ -456,6 +464,7 @@ const std::map<std::string, Entry>& table() {
         {"indicator", {indicator, true}},
         {"crash", {crash, false}},
         {"click", {click, false}},
+        {"coin", {coin, false}},
     };
     return t;
 }

@@ -29,7 +29,7 @@ EFFECTS = {
     "clap": "applause", "nightsound": "crickets",
     "traffic": "traffic", "rain": "rain", "thunder1": "thunder1", "thunder2": "thunder2", "birds": "birds",
     "horn": "horn", "starter": "starter", "brakehiss": "brakehiss", "indicator": "indicator", "crash": "crash",
-    "click": "click",
+    "click": "click", "coin": "coin",
 }
 
 # Murmurs of many voices: clip name -> seconds of the loop.

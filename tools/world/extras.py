@@ -3,6 +3,11 @@ traffic on its loop, and the checkpoints and collectibles the pick-ups switch on
 fills a game object that the scene tool has put under the level (at its origin)."""
 
 import math
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "audio"))
+import clips as sound_clips  # noqa: E402  what each clip is made of
 
 from .props import mesh, obj, part
 from .route import LANE, SAMPLE
@@ -161,4 +166,4 @@ def fill(scene, levels, routes):
         holder.setdefault("children", []).extend(collectibles(k, routes[k], name, kind, s0, s1, step, sound))
     for k, (s0, s1, step) in MAGIC_LEVELS.items():
         levels[k]["children"].append(obj("magic", children=collectibles(k, routes[k], "magic", "magic", s0, s1, step, None)))
-    scene["assets"]["clips"]["coin"] = {"tone": 1200, "seconds": 0.15}
+    scene["assets"]["clips"]["coin"] = sound_clips.asset("coin")
