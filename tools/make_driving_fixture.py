@@ -475,6 +475,7 @@ def add_task_stops(scene, roots):
     levels = [o for o in scene["objects"] if o["name"] == "levels"]
     scene["assets"]["materials"].update({
         "walker": {"color": [0.85, 0.35, 0.3, 1]}, "stopmark": {"color": [0.2, 0.6, 1.0, 1]}, "baymark": {"color": [0.85, 0.7, 0.1, 1]},
+        "truckbox": {"color": [0.85, 0.85, 0.82, 1]}, "truckcab": {"color": [0.2, 0.45, 0.3, 1]},
         "shelter": {"color": [0.3, 0.35, 0.45, 1]}})
 
     def move_under(name, k):
@@ -791,6 +792,20 @@ def lay_out(scene):
         for ch in o.get("children", []):
             ch["position"] = [0.0, 0.0, FINISH_S]
     place_story(scene, levels)
+    # The roadside "fail" block of every level is a truck broken down against the far kerb,
+    # half in the oncoming lane: a bus that keeps its lane passes it.
+    for lv in levels:
+        for c in lv.get("children", []):
+            if c["name"] == "fail" and c.get("position", [0])[0] == 8.5:
+                c["position"] = [4.3, 1.0, c["position"][2]]
+                c["children"] = [
+                    obj("cab", position=[0, 0.2, 3.9], components=[
+                        {"type": "MeshRenderer", "mesh": "cube", "size": [2.6, 2.4, 1.8], "material": "truckcab"}]),
+                    obj("wheels", position=[0, -0.55, 0], components=[
+                        {"type": "MeshRenderer", "mesh": "cube", "size": [3.05, 0.9, 5.0], "material": "tyre"}])]
+                for comp in c.get("components", []):
+                    if comp.get("type") == "MeshRenderer":
+                        comp["material"] = "truckbox"
     # Arrows, traffic and collectibles ride under their level, filled by tools/world.
     from world import extras
     for name, k in list(extras.ARROWS.items()) + list(extras.TRAFFIC.items()) + \
