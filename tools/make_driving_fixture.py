@@ -525,6 +525,21 @@ def add_task_stops(scene, roots):
                         {"type": "Petrol", "MovementSpeed": 2, "PassengerWayPoints": [
                             here + "/" + group + "/toroad", here + "/" + group + "/todoor"]}])
                     for j in range(3)]
+                if flag == "pickTrigger3":
+                    # A "board here" sign by the door, taken down by the first passenger
+                    # who steps up to it (people walking to the bus are tagged "enter").
+                    for w in g["children"][2:]:
+                        w["tag"] = "enter"
+                    sign_at = [door[0] - 1.2, 0.0, door[2] + 1.5]
+                    g["children"] += [
+                        obj("boardsign", position=sign_at, children=[
+                            obj("post", position=[0, 1.1, 0], components=[
+                                {"type": "MeshRenderer", "mesh": "cylinder", "size": [0.1, 2.2, 0.1], "material": "shelter"}]),
+                            obj("board", position=[0, 2.3, 0], components=[
+                                {"type": "MeshRenderer", "mesh": "cube", "size": [0.08, 0.6, 1.2], "material": "stopmark"}])]),
+                        obj("doorsensor", position=[door[0] - 0.6, 0.0, door[2]], components=[
+                            {"type": "BoxCollider", "trigger": True, "size": [1.2, 2.0, 2.0], "center": [0, 1.0, 0]},
+                            {"type": "csDestroyEffect", "compltPanel": here + "/" + group + "/boardsign"}])]
             else:
                 # The level's passengers step out of the door and walk off past the shelter.
                 name = "levelpassengers%d" % k
