@@ -1,5 +1,6 @@
 #include "platform/desktop/DrivingControls.h"
 
+#include <SDL.h>
 #include <imgui.h>
 
 #include <algorithm>
@@ -7,18 +8,19 @@
 #include "platform/desktop/UiFonts.h"
 #include "platform/desktop/UiStyle.h"
 #include "engine/systems/VehicleController.h"
+#include "engine/services/Input.h"
 #include "engine/systems/VehicleControls.h"
 
 namespace velmora {
 
 namespace {
 
-// Holds while the mouse button is down on it.
-bool hold_button(const char* label, const glm::vec4& w, ImFont* font, float px) {
+// Holds while the mouse button is down on it; `lit` when the keyboard or a pad drives it.
+bool hold_button(const char* label, const glm::vec4& w, ImFont* font, float px, bool lit = false) {
     ImGui::SetCursorScreenPos({w.x, w.y});
     ImGui::PushFont(font);
     ImGui::SetWindowFontScale(px / font->FontSize);
-    ImGui::PushStyleColor(ImGuiCol_Button, {0.11f, 0.17f, 0.29f, 0.75f});
+    ImGui::PushStyleColor(ImGuiCol_Button, lit ? ui_style::kAmber : ImVec4{0.11f, 0.17f, 0.29f, 0.75f});
     ImGui::PushStyleColor(ImGuiCol_ButtonHovered, {0.16f, 0.23f, 0.38f, 0.85f});
     ImGui::PushStyleColor(ImGuiCol_ButtonActive, ui_style::kAmberPressed);
     ImGui::Button(label, {w.z - w.x, w.w - w.y});
@@ -31,7 +33,7 @@ bool hold_button(const char* label, const glm::vec4& w, ImFont* font, float px) 
 
 }  // namespace
 
-void DrivingControls::draw(VehicleControls& controls, const UiCanvas& canvas) {
+void DrivingControls::draw(VehicleControls& controls, const Input& axes, const UiCanvas& canvas) {
     if (!controls.active() || !controls.active()->takes_input()) {
         // Out of sight the controls are let go.
         wheel_ = 0;
@@ -40,19 +42,39 @@ void DrivingControls::draw(VehicleControls& controls, const UiCanvas& canvas) {
         controls.set_button(VehicleControls::TouchButton::Left, false);
         controls.set_button(VehicleControls::TouchButton::Right, false);
         controls.set_wheel(0);
+        controls.set_horn(false);
         return;
     }
     const float px = 22 * canvas.scale;
     ImFont* font = fonts_.for_size(px);
+    const float v = axes.axis("Vertical"), h = axes.axis("Horizontal");
     controls.set_pedal(VehicleControls::Pedal::Brake,
-                       hold_button("Brake##pedal", canvas.rect_to_window({960, 560, 130, 100}), font, px));
+                       hold_button("Brake##pedal", canvas.rect_to_window({960, 560, 130, 100}), font, px, v < -0.05f));
     controls.set_pedal(VehicleControls::Pedal::Accelerate,
-                       hold_button("Drive##pedal", canvas.rect_to_window({1110, 540, 140, 120}), font, px));
+                       hold_button("Drive##pedal", canvas.rect_to_window({1110, 540, 140, 120}), font, px, v > 0.05f));
+    // Horn and indicators, above the pedals; keys H, Q and E do the same.
+    const ImGuiIO& io = ImGui::GetIO();
+    const Uint8* held = SDL_GetKeyboardState(nullptr);
+    auto key = [&](SDL_Scancode k) { return !io.WantTextInput && held && held[k]; };
+    const bool q = key(SDL_SCANCODE_Q), e = key(SDL_SCANCODE_E);
+    const bool q_pressed = q && !q_was_, e_pressed = e && !e_was_;
+    q_was_ = q;
+    e_was_ = e;
+    const bool horn_held = hold_button("Horn##horn", canvas.rect_to_window({1040, 470, 130, 56}), font, px);
+    controls.set_horn(horn_held || key(SDL_SCANCODE_H));
+    const bool left_on = controls.indicator() == VehicleControls::Indicator::Left;
+    const bool right_on = controls.indicator() == VehicleControls::Indicator::Right;
+    hold_button("<<##indl", canvas.rect_to_window({960, 470, 70, 56}), font, px, left_on);
+    if (ImGui::IsItemClicked() || q_pressed)
+        controls.toggle_indicator(VehicleControls::Indicator::Left);
+    hold_button(">>##indr", canvas.rect_to_window({1180, 470, 70, 56}), font, px, right_on);
+    if (ImGui::IsItemClicked() || e_pressed)
+        controls.toggle_indicator(VehicleControls::Indicator::Right);
     if (controls.shows_buttons()) {
         controls.set_button(VehicleControls::TouchButton::Left,
-                            hold_button("<##left", canvas.rect_to_window({30, 560, 120, 100}), font, px * 1.6f));
+                            hold_button("<##left", canvas.rect_to_window({30, 560, 120, 100}), font, px * 1.6f, h < -0.05f));
         controls.set_button(VehicleControls::TouchButton::Right,
-                            hold_button(">##right", canvas.rect_to_window({170, 560, 120, 100}), font, px * 1.6f));
+                            hold_button(">##right", canvas.rect_to_window({170, 560, 120, 100}), font, px * 1.6f, h > 0.05f));
     }
     if (controls.shows_wheel()) {
         const glm::vec4 w = canvas.rect_to_window({30, 580, 300, 60});
@@ -60,7 +82,13 @@ void DrivingControls::draw(VehicleControls& controls, const UiCanvas& canvas) {
         ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, {4, std::max(0.0f, (w.w - w.y - 16) / 2)});
         ImGui::PushStyleVar(ImGuiStyleVar_GrabMinSize, (w.w - w.y) * 0.8f);
         ImGui::SetNextItemWidth(w.z - w.x);
-        ImGui::SliderFloat("##wheel", &wheel_, -1, 1, "");
+        // Not held, the wheel shows where the keys or a pad turn it.
+        float shown = wheel_;
+        const bool lit = h != 0.0f && wheel_ == 0.0f;
+        if (lit) shown = h;
+        if (lit) ImGui::PushStyleColor(ImGuiCol_SliderGrab, ui_style::kAmberHover);
+        if (ImGui::SliderFloat("##wheel", &shown, -1, 1, "")) wheel_ = shown;
+        if (lit) ImGui::PopStyleColor();
         if (!ImGui::IsItemActive()) wheel_ = 0;  // let go: the wheel turns back straight
         ImGui::PopStyleVar(2);
         controls.set_wheel(wheel_);

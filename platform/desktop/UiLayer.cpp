@@ -61,8 +61,9 @@ void UiLayer::collect(Engine& engine) {
     // Images, texts and fields show only while live; buttons and sliders show greyed
     // while disabled, as they do on the phone.
     std::erase_if(items_, [&](const Item& i) {
-        const bool shows = i.c->live() || ((i.kind == Kind::Button || i.kind == Kind::Slider) &&
-                                           i.c->object().active_in_hierarchy());
+        bool shows = i.c->live() || ((i.kind == Kind::Button || i.kind == Kind::Slider) &&
+                                     i.c->object().active_in_hierarchy());
+        if (i.kind == Kind::Button && !static_cast<const Button*>(i.c)->goes_with_shown_object()) shows = false;
         return !shows || std::find(hidden_texts_.begin(), hidden_texts_.end(), i.c) != hidden_texts_.end();
     });
 }
