@@ -668,7 +668,12 @@ def dress(scene):
             if c["type"] == "VehicleController":
                 c.update(BUS_HANDLING)
                 c["horn"] = "%s/%s/horn" % ({"bus": "mode1", "mode2bus": "cammode2"}[name], name)
-        kids(name, obj("horn", components=[{"type": "AudioSource", "clip": "horn"}]))
+        kids(name, obj("horn", components=[{"type": "AudioSource", "clip": "horn", "playOnAwake": False}]))
+        # The bus camera (body child 5) is the driver's eyes: in the seat at the front left,
+        # looking down the road through the windscreen.
+        cabin = root(name)["children"][2]["children"][5]
+        cabin["position"] = [0.7, 2.5, 4.7]
+        cabin["rotation"] = [6.0, 0.0, 0.0]
         # Firm dampers settle the lean at once; the front tyres let go before the rear
         # ones, so at the limit the bus runs wide instead of spinning.
         for w, (x, z) in enumerate([(-1.2, 3.6), (1.2, 3.6), (-1.2, -3.6), (1.2, -3.6)]):

@@ -57,9 +57,9 @@ void DrivingHud::draw(Engine& engine, const UiCanvas& canvas) {
         panel(dl, r, 10 * s);
         fonts_.draw_text(dl, "Level " + h.level, r, 26 * s, kWhite, true);
     }
-    // Passengers on board.
+    // Passengers on board, under the objective.
     if (h.passengers >= 0) {
-        const glm::vec4 r = rect(156, 78, 150, 44);
+        const glm::vec4 r = rect(380, 90, 210, 40);
         panel(dl, r, 10 * s);
         fonts_.draw_text(dl, "Passengers " + std::to_string(h.passengers), r, 22 * s, kWhite, true);
     }
