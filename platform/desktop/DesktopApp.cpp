@@ -120,6 +120,19 @@ void DesktopApp::close() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+// While the player's progress cannot be stored, a strip along the bottom says so, above
+// everything else, until a save goes through again.
+static void draw_save_notice(const std::string& notice, const ImVec2& display) {
+    if (notice.empty()) return;
+    ImDrawList* draw = ImGui::GetForegroundDrawList();
+    const float pad = 10;
+    const ImVec2 size = ImGui::CalcTextSize(notice.c_str());
+    const float w = std::min(size.x + 2 * pad, display.x), h = size.y + 2 * pad;
+    const ImVec2 at{(display.x - w) / 2, display.y - h - 12};
+    draw->AddRectFilled(at, {at.x + w, at.y + h}, ImGui::ColorConvertFloat4ToU32({0.45f, 0.07f, 0.07f, 0.92f}), 8);
+    draw->AddText({at.x + pad, at.y + pad}, IM_COL32_WHITE, notice.c_str());
+}
+
 void DesktopApp::render_frame(int frame) {
     Parts& p = *parts_;
     ImGui_ImplOpenGL2_NewFrame();
@@ -138,6 +151,7 @@ void DesktopApp::render_frame(int frame) {
         p.controls.draw(engine_.vehicles(), engine_.input(), canvas);
     });
     p.ads.draw(engine_.ads(), canvas, p.actions);
+    draw_save_notice(engine_.save_notice(), io.DisplaySize);
     ImGui::Render();
 
     int fb_w = 0, fb_h = 0;

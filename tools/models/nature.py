@@ -224,8 +224,10 @@ def city_backdrop():
     root, m = mesh_node("city_backdrop")
     x = -50.0
     k = 0
-    f = MAT["facade"]
+    from buildings import facade_material
+    walls = ["plaster", "plaster_ochre", "plaster_blue", "brick"]
     while x < 50.0 - 1e-6:
+        f = facade_material(walls[k % 4])
         w = min(50.0 - x, 9.0 + 6.0 * hash2(k, 1, 501))
         storeys = 4 + int(9 * hash2(k, 2, 501))
         h = storeys * 3.0
