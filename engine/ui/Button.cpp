@@ -9,7 +9,9 @@ void Button::describe(ClassBuilder<Button>& d) {
     d.field("onClick", &Button::on_click)
         .field("rect", &Button::rect)
         .field("label", &Button::label)
-        .field("showWith", &Button::show_with);
+        .field("showWith", &Button::show_with)
+        .field("chosenSetting", &Button::chosen_setting)
+        .field("chosenValue", &Button::chosen_value);
 }
 
 bool Button::goes_with_shown_object() const {

@@ -23,6 +23,11 @@ public:
     // When set, the button is on screen only while one of these objects is in the world
     // too (an engine button that belongs with the panels that tell the player to press it).
     SlotArray show_with;
+    // A choice among buttons (a control scheme): shown as the chosen one while the stored
+    // integer `chosen_setting` equals `chosen_value` (a missing key reads 0); the window
+    // draws it so.
+    std::string chosen_setting;
+    int chosen_value = 0;
     void click() const { run_button_actions(on_click); }
     // Live, and with one of `show_with` in the world if it names any.
     bool shown() const;

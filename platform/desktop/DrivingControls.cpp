@@ -33,6 +33,17 @@ bool hold_button(const char* label, const glm::vec4& w, ImFont* font, float px, 
 
 }  // namespace
 
+std::vector<glm::vec4> DrivingControls::canvas_rects(bool buttons_scheme) {
+    std::vector<glm::vec4> r = {kBrake, kDrive, kHorn, kIndicatorLeft, kIndicatorRight};
+    if (buttons_scheme) {
+        r.push_back(kLeft);
+        r.push_back(kRight);
+    } else {
+        r.push_back(kWheel);
+    }
+    return r;
+}
+
 void DrivingControls::draw(VehicleControls& controls, const Input& axes, const UiCanvas& canvas) {
     if (!controls.active() || !controls.active()->takes_input()) {
         // Out of sight the controls are let go.
@@ -49,9 +60,9 @@ void DrivingControls::draw(VehicleControls& controls, const Input& axes, const U
     ImFont* font = fonts_.for_size(px);
     const float v = axes.axis("Vertical"), h = axes.axis("Horizontal");
     controls.set_pedal(VehicleControls::Pedal::Brake,
-                       hold_button("Brake##pedal", canvas.rect_to_window({960, 560, 130, 100}), font, px, v < -0.05f));
+                       hold_button("Brake##pedal", canvas.rect_to_window(kBrake), font, px, v < -0.05f));
     controls.set_pedal(VehicleControls::Pedal::Accelerate,
-                       hold_button("Drive##pedal", canvas.rect_to_window({1110, 540, 140, 120}), font, px, v > 0.05f));
+                       hold_button("Drive##pedal", canvas.rect_to_window(kDrive), font, px, v > 0.05f));
     // Horn and indicators, above the pedals; keys H, Q and E do the same.
     const ImGuiIO& io = ImGui::GetIO();
     const Uint8* held = SDL_GetKeyboardState(nullptr);
@@ -60,24 +71,24 @@ void DrivingControls::draw(VehicleControls& controls, const Input& axes, const U
     const bool q_pressed = q && !q_was_, e_pressed = e && !e_was_;
     q_was_ = q;
     e_was_ = e;
-    const bool horn_held = hold_button("Horn##horn", canvas.rect_to_window({1040, 470, 130, 56}), font, px);
+    const bool horn_held = hold_button("Horn##horn", canvas.rect_to_window(kHorn), font, px);
     controls.set_horn(horn_held || key(SDL_SCANCODE_H));
     const bool left_on = controls.indicator() == VehicleControls::Indicator::Left;
     const bool right_on = controls.indicator() == VehicleControls::Indicator::Right;
-    hold_button("<<##indl", canvas.rect_to_window({960, 470, 70, 56}), font, px, left_on);
+    hold_button("<<##indl", canvas.rect_to_window(kIndicatorLeft), font, px, left_on);
     if (ImGui::IsItemClicked() || q_pressed)
         controls.toggle_indicator(VehicleControls::Indicator::Left);
-    hold_button(">>##indr", canvas.rect_to_window({1180, 470, 70, 56}), font, px, right_on);
+    hold_button(">>##indr", canvas.rect_to_window(kIndicatorRight), font, px, right_on);
     if (ImGui::IsItemClicked() || e_pressed)
         controls.toggle_indicator(VehicleControls::Indicator::Right);
     if (controls.shows_buttons()) {
         controls.set_button(VehicleControls::TouchButton::Left,
-                            hold_button("<##left", canvas.rect_to_window({30, 560, 120, 100}), font, px * 1.6f, h < -0.05f));
+                            hold_button("<##left", canvas.rect_to_window(kLeft), font, px * 1.6f, h < -0.05f));
         controls.set_button(VehicleControls::TouchButton::Right,
-                            hold_button(">##right", canvas.rect_to_window({170, 560, 120, 100}), font, px * 1.6f, h > 0.05f));
+                            hold_button(">##right", canvas.rect_to_window(kRight), font, px * 1.6f, h > 0.05f));
     }
     if (controls.shows_wheel()) {
-        const glm::vec4 w = canvas.rect_to_window({30, 580, 300, 60});
+        const glm::vec4 w = canvas.rect_to_window(kWheel);
         ImGui::SetCursorScreenPos({w.x, w.y});
         ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, {4, std::max(0.0f, (w.w - w.y - 16) / 2)});
         ImGui::PushStyleVar(ImGuiStyleVar_GrabMinSize, (w.w - w.y) * 0.8f);

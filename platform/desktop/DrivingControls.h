@@ -1,4 +1,8 @@
 #pragma once
+#include <vector>
+
+#include <glm/vec4.hpp>
+
 #include "platform/desktop/UiCanvas.h"
 
 namespace velmora {
@@ -22,6 +26,13 @@ public:
     // Draws into the current ImGui window and sets the controls' state; `axes` are the
     // keyboard's and gamepads' share of the driving axes.
     void draw(VehicleControls& controls, const Input& axes, const UiCanvas& canvas);
+
+    // Where the controls sit on the canvas (x, y, width, height): pedals, horn and
+    // indicators, then the left and right buttons (scheme 0) or the wheel (scheme 2).
+    static constexpr glm::vec4 kBrake{960, 560, 130, 100}, kDrive{1110, 540, 140, 120}, kHorn{1040, 470, 130, 56},
+        kIndicatorLeft{960, 470, 70, 56}, kIndicatorRight{1180, 470, 70, 56}, kLeft{30, 560, 120, 100},
+        kRight{170, 560, 120, 100}, kWheel{30, 580, 300, 60};
+    static std::vector<glm::vec4> canvas_rects(bool buttons_scheme);
 
 private:
     const UiFonts& fonts_;
