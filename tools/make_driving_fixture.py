@@ -386,6 +386,13 @@ DIALOGUE = {
     "lvl4pnl": "We need petrol.", "lvl4pnl2": "Fill the tank, please.", "fillerbar": "Filling the tank...",
     "brisvanepnl": "What a beautiful view!",
 }
+# Who says each line of the story panels.
+SPEAKERS = {
+    "pnl8": "Phone", "lvl1pnl1": "Driver", "lvl1pnl2": "Bus dealer", "lvl1pnl3": "Driver", "lvl1pnl4": "Bus dealer",
+    "lvl1pnl5": "Driver", "pnl9": "Bus dealer", "wi8pnl": "Bus dealer", "lvl1pnl6": "Bus dealer", "lvl1pnl7": "Driver",
+    "lvl2pnl1": "Driver", "lvl2pnl2": "Bus dealer", "lvl4pnl": "Driver", "lvl4pnl2": "Driver", "fillerbar": "Fuel station",
+    "brisvanepnl": "Passenger",
+}
 PANELS = {
     "instructionpnllvl1": "Start the engine, fasten the seat belt and drive to the finish.",
     "instructionpnllvl2": "Take the new bus to the customer.",
@@ -395,7 +402,7 @@ PANELS = {
     "failpanal": "Level failed", "victorypanal": "Well done!", "completepnal2": "Level complete",
     "comercialpnl": "Advertisement", "comercialpnl2": "Advertisement", "newcomercialpnl": "Advertisement",
     "rainsrted": "Rain has started", "snowfallstrted": "Snowfall has started",
-    "beautifulweather": "What a beautiful night", "timerclock": "3 2 1", "gobtn": "GO!",
+    "beautifulweather": "What a beautiful night", "timerclock": "Get ready", "gobtn": "GO!",
     "strtjourneypnl": "Start the journey", "BlackScreen": "",
 }
 # The engine-start button takes the instruction panel down with it: the player has read it.
@@ -737,7 +744,12 @@ def dress(scene):
 
     # Panels on the 1280 x 720 canvas.
     for n, text in DIALOGUE.items():
-        add(n, *ui_panel([240, 560, 800, 110], [0, 0, 0, 0.7], text))
+        # Speech: the speaker's name over the line, in a box along the foot of the screen
+        # with margins, in type large enough to read on a phone.
+        add(n, {"type": "Image", "color": [0.03, 0.05, 0.1, 0.88], "rect": [140, 466, 1000, 196]})
+        kids(n, obj("speaker", components=[{"type": "Text", "text": SPEAKERS[n], "rect": [176, 478, 600, 40],
+                                            "size": 28, "color": [0.98, 0.76, 0.2, 1]}]),
+             obj("line", components=[{"type": "Text", "text": text, "rect": [176, 524, 928, 124], "size": 38}]))
     for n, text in PANELS.items():
         full = n in ("loading", "splashpnl", "BlackScreen", "comercialpnl", "comercialpnl2", "newcomercialpnl")
         rect = [0, 0, 1280, 720] if full else [340, 160, 600, 400]
@@ -749,6 +761,12 @@ def dress(scene):
     # itself stays out of sight.
     root("Leveltext")["components"][0].update({"rect": [1100, 20, 160, 40], "size": 28})
     root("Leveltext")["tag"] = "LevelNumber"
+
+    # The level-1 countdown: each tick's sound object shows its number over the clock,
+    # the later one covering the earlier.
+    for n, digit in (("sound1", "3"), ("sound2", "2"), ("sound3", "1")):
+        add(n, {"type": "Image", "color": [0.08, 0.1, 0.2, 0.95], "rect": [540, 170, 200, 200]},
+            {"type": "Text", "text": digit, "rect": [540, 170, 200, 200], "size": 120, "color": [0.98, 0.76, 0.2, 1]})
 
     # Buttons.
     add("fastbtn", button("Skip", [1120, 90, 140, 60], [call("skip")]))
@@ -796,6 +814,9 @@ def dress(scene):
          obj("resumebtn", components=[button("Resume", [420, 440, 200, 70], [call("resume")])]),
          obj("homebtn", components=[button("Home", [660, 440, 200, 70], [call("home")])]))
     kids("failpanal",
+         obj("why", components=[{"type": "Text", "rect": [370, 250, 540, 150], "size": 28,
+                                  "text": "The bus crashed into a barrier, or there were no respawns left. "
+                                          "Stay on the road and try again."}]),
          obj("restartbtn", components=[button("Restart", [420, 440, 200, 70], [call("Restart")])]),
          obj("homebtn", components=[button("Home", [660, 440, 200, 70], [call("home")])]))
     kids("completepnal2",

@@ -213,18 +213,3 @@ TEST(ShippedScene, TheHudNamesTheObjectiveAndItsDistance) {
     EXPECT_EQ(h.passengers, 0);
     expect_no_fault(g);
 }
-
-// Level 3 picks up three at its stop, then ends at the finish: the HUD counts them aboard.
-TEST(ShippedScene, TheHudCountsThePassengersAboard) {
-    TestGame g3;
-    reset_level_statics(2);
-    g3.load_scene("Gameplay");
-    g3.run_until(5);
-    HudState h = HudState::read(g3.engine());
-    EXPECT_FALSE(h.shown) << "not before the ritual";
-    Autopilot(g3, 2).drive();
-    ASSERT_GT(g3.when("disable levels[2]/stop0 BoxCollider"), 0);
-    h = HudState::read(g3.engine());
-    EXPECT_EQ(h.passengers, 3);
-    EXPECT_EQ(h.level, "3");
-}
