@@ -766,7 +766,7 @@ def dress(scene):
     # the later one covering the earlier.
     for n, digit in (("sound1", "3"), ("sound2", "2"), ("sound3", "1")):
         add(n, {"type": "Image", "color": [0.08, 0.1, 0.2, 0.95], "rect": [540, 170, 200, 200]},
-            {"type": "Text", "text": digit, "rect": [540, 170, 200, 200], "size": 120, "color": [0.98, 0.76, 0.2, 1]})
+            {"type": "Text", "text": digit, "rect": [604, 170, 136, 200], "size": 120, "color": [0.98, 0.76, 0.2, 1]})
 
     # Buttons.
     add("fastbtn", button("Skip", [1120, 90, 140, 60], [call("skip")]))
