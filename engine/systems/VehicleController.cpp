@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/content/FieldTraits.h"
+#include "engine/components/AudioSource.h"
 #include "engine/components/Rigidbody.h"
 #include "engine/components/WheelCollider.h"
 #include "engine/systems/VehicleControls.h"
@@ -22,16 +23,13 @@ void VehicleController::describe(ClassBuilder<VehicleController>& d) {
         .field("steerFade", &VehicleController::steer_fade)
         .field("massHeight", &VehicleController::mass_height)
         .field("camera", &VehicleController::camera)
+        .field("horn", &VehicleController::horn)
         .field("controls", &VehicleController::controls)
-        .field("hornSound", &VehicleController::horn_sound)
         .field("brakeSound", &VehicleController::brake_sound)
         .field("indicatorSound", &VehicleController::indicator_sound);
 }
 
-void VehicleController::sound(bool horn) {
-    const bool driving = takes_input();
-    if (horn && driving)
-        if (AudioSource* s = horn_sound.get_or_null()) s->play();
+void VehicleController::sound(bool indicating) {
     const float speed = std::fabs(speed_kmh);
     if (speed > 8.0f) {
         rolling_ = true;
@@ -40,9 +38,9 @@ void VehicleController::sound(bool horn) {
         if (AudioSource* s = brake_sound.get_or_null()) s->play();
     }
     if (AudioSource* s = indicator_sound.get_or_null()) {
-        const bool turning = driving && std::fabs(steering) > 0.5f && speed > 3.0f;
-        if (turning && !s->playing()) s->play();
-        if (!turning && s->playing()) s->stop();
+        const bool tick = indicating && takes_input();
+        if (tick && !s->playing()) s->play();
+        if (!tick && s->playing()) s->stop();
     }
 }
 

@@ -49,18 +49,18 @@ public:
     float steer_fade = 35;      // km/h at which the lock is halved
     float mass_height = 1.4f;   // m: how high the bus's weight rides above the road (roll, dip)
     Ref<ChaseCamera> camera;
+    Ref<AudioSource> horn;  // sounded by the horn key and button
     // The game's on-screen driving controls: while this object is out of the world (the
     // player may not drive: an intro, a cutscene, a stop, the end of a level) the bus takes
     // no input and holds its idle brake. Unset: it always takes input.
     Slot controls;
-    // The bus's own sounds, each optional: the horn (key H, the on-screen horn), the
-    // air brakes' hiss as it comes to rest after driving, the indicator's tick while it
-    // turns hard (a loop, stopped when it straightens).
-    Ref<AudioSource> horn_sound, brake_sound, indicator_sound;
+    // The bus's own sounds, each optional: the air brakes' hiss as it comes to rest after
+    // driving, the indicator relay's tick while an indicator blinks (a loop).
+    Ref<AudioSource> brake_sound, indicator_sound;
 
     bool takes_input() const;
     // After the frame's driving: plays the sounds that the driving calls for.
-    void sound(bool horn);
+    void sound(bool indicating);
 
     // What the controller did in the last step.
     float throttle = 0, steering = 0;

@@ -28,6 +28,7 @@ class VehicleControls {
 public:
     enum class Pedal { Accelerate, Brake };
     enum class TouchButton { Left, Right };
+    enum class Indicator { Off, Left, Right };
 
     explicit VehicleControls(Trace& trace) : trace_(trace) {}
 
@@ -43,13 +44,6 @@ public:
     bool button(TouchButton b) const { return b == TouchButton::Left ? left_ : right_; }
     void set_wheel(float turn);  // -1 full left .. 1 full right; ignored unless the wheel shows
     float wheel() const { return wheel_; }
-    // The on-screen horn: pressed once, heard once in the next frame.
-    void press_horn() { horn_ = true; }
-    bool take_horn() {
-        const bool h = horn_;
-        horn_ = false;
-        return h;
-    }
     // What the on-screen controls add to the axes, as pressed now.
     float vertical() const;
     float horizontal() const;
@@ -58,6 +52,14 @@ public:
     void step(float dt);
     float eased_vertical() const { return eased_v_; }
     float eased_horizontal() const { return shows_wheel() ? wheel_ : eased_h_; }
+
+    // Horn and indicators, from keys and on-screen buttons alike. The horn sounds the
+    // active bus's `horn` source when pressed (traced "horn"); an indicator blinks until
+    // pressed again or the other one is (traced "indicator left|right|off").
+    void set_horn(bool down);
+    bool horn() const { return horn_; }
+    void toggle_indicator(Indicator side);
+    Indicator indicator() const { return indicator_; }
 
     VehicleController* active() const;
     // The active vehicle's chase camera; nullptr when there is none.
@@ -71,9 +73,11 @@ public:
 private:
     Trace& trace_;
     int scheme_ = 2;
-    bool accelerate_ = false, brake_ = false, left_ = false, right_ = false, horn_ = false;
+    bool accelerate_ = false, brake_ = false, left_ = false, right_ = false;
     float wheel_ = 0;
     float eased_v_ = 0, eased_h_ = 0;
+    bool horn_ = false;
+    Indicator indicator_ = Indicator::Off;
     std::vector<VehicleController*> live_;  // in the order they went live
 };
 

@@ -28,8 +28,7 @@ void VehicleSystem::fixed_step(double dt) {
 
 void VehicleSystem::update(double) {
     VehicleControls& controls = engine_.vehicles();
-    const bool horn = controls.take_horn() || engine_.input().key_down("H");
-    if (VehicleController* active = controls.active()) active->sound(horn);
+    if (VehicleController* active = controls.active()) active->sound(controls.indicator() != VehicleControls::Indicator::Off);
 }
 
 void VehicleSystem::late_update(double dt) {

@@ -8,7 +8,7 @@ class Engine;
 // The platform's vehicle controller at work: before every physics step the active
 // vehicle controller drives its wheels from the axes "Vertical" and "Horizontal" plus
 // the on-screen controls, and every other live controller lets go of its wheels; every
-// frame it plays the bus's sounds (the horn on key H or the on-screen horn); after the
+// frame it plays the bus's brake hiss and indicator tick; after the
 // game's late updates the active chase camera follows its target.
 class VehicleSystem : public System {
 public:

@@ -47,8 +47,9 @@ std::string probe_scene() {
         const std::string type = c.value("type", "");
         if (type == "VehicleController") {
             c.erase("camera");
+            c.erase("horn");
             c.erase("controls");
-            for (const char* sound : {"hornSound", "brakeSound", "indicatorSound"}) c.erase(sound);  // not carried over
+            for (const char* sound : {"brakeSound", "indicatorSound"}) c.erase(sound);  // not carried over
         }
         if (type == "Rigidbody" || type == "BoxCollider" || type == "VehicleController") probe["components"].push_back(c);
     }

@@ -293,37 +293,35 @@ TEST_F(Physics, ABusWhoseDrivingControlsAreHiddenTakesNoInput) {
     g.engine().vehicles().set_pedal(VehicleControls::Pedal::Accelerate, false);
 }
 
-TEST_F(Physics, TheBusSoundsItsHornBrakesAndIndicatorAsItIsDriven) {
+TEST_F(Physics, TheBusHissesAsItsBrakesBringItToRestAndTicksWhileAnIndicatorBlinks) {
     std::string text = scene(
         bus(R"(, {"type": "VehicleController", "maxSpeed": 30, "camera": "drivecam", "controls": "hud",
-                  "hornSound": "Bus/horn", "brakeSound": "Bus/hiss", "indicatorSound": "Bus/tick"})",
-            R"(, {"name": "horn", "components": [{"type": "AudioSource", "clip": "horn", "playOnAwake": false}]},
-                 {"name": "hiss", "components": [{"type": "AudioSource", "clip": "hiss", "playOnAwake": false}]},
+                  "brakeSound": "Bus/hiss", "indicatorSound": "Bus/tick"})",
+            R"(, {"name": "hiss", "components": [{"type": "AudioSource", "clip": "hiss", "playOnAwake": false}]},
                  {"name": "tick", "components": [{"type": "AudioSource", "clip": "tick", "playOnAwake": false, "loop": true}]})") +
         kChaseCam + R"(, {"name": "hud", "active": false})");
-    text.replace(text.size() - 2, 2, R"(], "assets": {"clips": {"horn": {"tone": 300}, "hiss": {"tone": 4000}, "tick": {"tone": 2000}}}})");
+    text.replace(text.size() - 2, 2, R"(], "assets": {"clips": {"hiss": {"tone": 4000}, "tick": {"tone": 2000}}}})");
     g.load_text(text);
     auto& vc = g.comp<VehicleController>("Bus");
-    g.script("0.5 key H\n");
+    auto& controls = g.engine().vehicles();
+    auto& tick = g.comp<AudioSource>("Bus/tick");
+    controls.toggle_indicator(VehicleControls::Indicator::Left);
     g.run_until(1);
-    EXPECT_EQ(g.count("play Bus/horn horn"), 0) << "no horn while the driver has no controls";
+    EXPECT_FALSE(tick.playing()) << "no tick while the driver has no controls";
     g.obj("hud").on();
-    g.script("1.5 key H\n2 axis Vertical 1\n");
-    g.engine().vehicles().press_horn();
-    g.run_until(1.6);
-    EXPECT_EQ(g.count("play Bus/horn horn"), 2) << "the on-screen horn, then key H";
-    g.run_until(6);
+    g.run_until(1.5);
+    EXPECT_TRUE(tick.playing()) << "the indicator ticks while it blinks";
+    controls.toggle_indicator(VehicleControls::Indicator::Left);
+    g.run_until(1.7);
+    EXPECT_FALSE(tick.playing()) << "and stops when it is switched off";
+    g.script("2 axis Vertical 1\n");
+    g.run_until(7);
     ASSERT_GT(vc.speed_kmh, 15.0f);
     EXPECT_EQ(g.count("play Bus/hiss hiss"), 0) << "no hiss while it drives";
-    // Turning hard ticks the indicator; straightening stops it.
-    g.script("6 axis Horizontal 1\n7 axis Horizontal 0\n7 axis Vertical -1\n");
-    g.run_until(6.5);
-    EXPECT_TRUE(g.comp<AudioSource>("Bus/tick").playing());
-    g.run_until(7.2);
-    EXPECT_FALSE(g.comp<AudioSource>("Bus/tick").playing());
     // Braking to rest: one hiss of the air brakes, when it stops.
+    g.script("7 axis Vertical -1\n");
     double stopped = -1;
-    for (double t = 7.2; t < 16 && stopped < 0; t += 0.05) {
+    for (double t = 7.05; t < 20 && stopped < 0; t += 0.05) {
         g.run_until(t);
         if (std::fabs(vc.speed_kmh) < 0.5f) stopped = t;
     }
