@@ -29,16 +29,18 @@ json read_json(const fs::path& p) {
     return json::parse(in);
 }
 
-// Every Text component's words on the object at `path` (a root object's name).
+// Every Text component's words on the objects named `name`, and below them (a panel
+// shows its speaker and its line in child texts).
 std::set<std::string> texts_of(const json& scene, const std::string& name) {
     std::set<std::string> out;
-    std::function<void(const json&)> walk = [&](const json& o) {
-        if (o.value("name", "") == name)
+    std::function<void(const json&, bool)> walk = [&](const json& o, bool inside) {
+        inside = inside || o.value("name", "") == name;
+        if (inside)
             for (const auto& c : o.value("components", json::array()))
                 if (c.value("type", "") == "Text") out.insert(c.value("text", ""));
-        for (const auto& ch : o.value("children", json::array())) walk(ch);
+        for (const auto& ch : o.value("children", json::array())) walk(ch, inside);
     };
-    for (const auto& o : scene["objects"]) walk(o);
+    for (const auto& o : scene["objects"]) walk(o, false);
     return out;
 }
 
