@@ -75,6 +75,9 @@ Engine& Engine::get() {
 
 void Engine::scene_installing(Scene& scene) {
     if (scene.skybox) rendering_->init_skybox(scene.skybox);
+    // A new scene starts in clear weather; its game code sets the weather it wants.
+    rendering_->set_weather(Rendering::Weather::Clear);
+    rendering_->set_flash(false);
 }
 
 void Engine::scene_started() { settings_->save_soon(); }
