@@ -31,6 +31,11 @@ import os
 import re
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from world import build as world  # noqa: E402
+from world import props as world_props  # noqa: E402
+from world.route import LANE, route  # noqa: E402
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 HEADER = os.path.join(ROOT, "game", "level", "Gamemanager.h")
 FIXTURE = os.path.join(ROOT, "tests", "fixtures", "driving", "Gameplay.json")
@@ -44,6 +49,12 @@ LEVELS = 12
 # a deliberate length.
 ARRAY_LENGTHS = {"levels": LEVELS, "startposition": LEVELS, "bus": 1, "bgmusic": 3, "pos": 2, "pos2": 4}
 TEXTURES_PER_ARRAY = 3
+
+# The shipped buses' handling (measured by bench/handling_probe).
+BUS_HANDLING = {"maxSpeed": 80, "reverseSpeed": 12, "motorTorque": 5400, "brakeTorque": 8000,
+                "idleBrake": 600, "maxSteer": 45, "steerFade": 35, "massHeight": 1.4}
+BUS_DAMPER = 38000
+BUS_GRIP_FRONT, BUS_GRIP_REAR = 0.55, 0.65
 
 # Slot objects that are on when the scene starts; every other slot object starts off.
 ACTIVE_AT_START = {"bus", "mode2bus", "lelcam1", "lvl6strtcam"}
@@ -438,13 +449,14 @@ TASK_STOPS = {
 # the road 8 m past the zone's middle; the door is on its -X side near the front, the
 # shelter on that side of the road (the roadside fail blocks stand on the +X side).
 STOP_PARK = 8.0
-DOOR = (-1.9, 3.0)
-SHELTER_X = -7.0
+BAY_X = -3.0
+DOOR = (BAY_X - 1.9, 3.0)
+SHELTER_X = -8.5
 
 
 def walker(name, position, components):
-    return obj(name, position=position, components=[
-        {"type": "MeshRenderer", "mesh": "cube", "size": [0.5, 1.8, 0.4], "material": "walker"},
+    import random
+    return obj(name, position=position, children=world_props.person_parts(random.Random(name + str(position))), components=[
         {"type": "Animator"},
         {"type": "Rigidbody", "kinematic": True},
         {"type": "CapsuleCollider", "radius": 0.3, "height": 1.8, "center": [0, 0.9, 0]},
@@ -461,7 +473,7 @@ def add_task_stops(scene, roots):
     """Zones, stops, cameras and walkers of the shipped levels' bus stops (TASK_STOPS)."""
     levels = [o for o in scene["objects"] if o["name"] == "levels"]
     scene["assets"]["materials"].update({
-        "walker": {"color": [0.85, 0.35, 0.3, 1]}, "stopmark": {"color": [0.2, 0.6, 1.0, 1]},
+        "walker": {"color": [0.85, 0.35, 0.3, 1]}, "stopmark": {"color": [0.2, 0.6, 1.0, 1]}, "baymark": {"color": [0.85, 0.7, 0.1, 1]},
         "shelter": {"color": [0.3, 0.35, 0.45, 1]}})
 
     def move_under(name, k):
@@ -483,15 +495,20 @@ def add_task_stops(scene, roots):
                     {"type": "BoxCollider", "trigger": True, "size": [10, 4, 6], "center": [0, 2, 0]},
                     {"type": "TasksTrigger", flag: True, "busPosition": here + "/" + zone + "park",
                      "firstCamera": here + "/" + zone + "cam", "dropPoint": here + "/" + zone + "next"}],
-                    children=[obj("marker", position=[0, 0.06, 0], components=[
-                        {"type": "MeshRenderer", "mesh": "plane", "size": [12, 1, 6], "material": "stopmark"}])]),
-                obj(zone + "park", position=[0.0, 0.0, park]),
+                    children=[obj("marker", position=[-2.5, 0.06, 0], components=[
+                        {"type": "MeshRenderer", "mesh": "plane", "size": [5, 1, 0.8], "material": "stopmark"}])]),
+                obj(zone + "park", position=[BAY_X, 0.0, park], children=[
+                    obj("bay", position=[0, 0.04, 0], components=[
+                        {"type": "MeshRenderer", "mesh": "plane", "size": [3.4, 1, 16], "material": "baymark"}]),
+                    obj("bayline", position=[1.8, 0.045, 0], components=[
+                        {"type": "MeshRenderer", "mesh": "plane", "size": [0.2, 1, 16], "material": "laneline"}])]),
                 obj(zone + "shelter", position=[SHELTER_X - 2.0, 1.5, park + DOOR[1]], components=[
                     {"type": "MeshRenderer", "mesh": "cube", "size": [1.0, 3.0, 6.0], "material": "shelter"}]),
-                obj(zone + "cam", active=False, position=eye, rotation=look_at(eye, [DOOR[0], 1.5, door[2]]),
+                dict(obj(zone + "cam", active=False, position=eye,
                     components=[{"type": "Camera", "depth": 2, "far": 600}, animator()],
                     children=[obj("celebration", active=False, components=[
                         {"type": "Text", "text": "Passengers delivered!", "rect": [340, 120, 600, 60], "size": 40}])]),
+                    _lookat=[DOOR[0], 1.5, door[2]]),
                 # The next target: a marker over the road at the drop-off (or the finish).
                 obj(zone + "next", active=False, position=[0.0, 6.0, stops[n + 1][1] if n + 1 < len(stops) else 350.0],
                     components=[{"type": "MeshRenderer", "mesh": "cube", "size": [1, 1, 1], "material": "stopmark"}]),
@@ -499,6 +516,7 @@ def add_task_stops(scene, roots):
             if group:
                 # Three passengers wait by the shelter and walk to the door, where they board.
                 g = move_under(group, k)
+                g["_roadkids"] = True
                 far = [DOOR[0] - 2.5, 0.0, door[2]]
                 g["children"] = [way_marker("toroad", far), way_marker("todoor", door)] + [
                     walker("passenger%d" % j, [SHELTER_X, 0.0, door[2] - 2.0 + 2.0 * j], [
@@ -509,6 +527,7 @@ def add_task_stops(scene, roots):
                 # The level's passengers step out of the door and walk off past the shelter.
                 name = "levelpassengers%d" % k
                 g = move_under(name, k)
+                g["_roadkids"] = True
                 out1 = [DOOR[0] - 2.5, 0.0, door[2]]
                 out2 = [SHELTER_X - 4.0, 0.0, door[2] + 3.0]
                 g["children"] = [way_marker("out1", out1), way_marker("out2", out2)] + [
@@ -619,12 +638,8 @@ def dress(scene):
         p, r = start_pose(k)
         lv["position"] = p
         lv["rotation"] = r
-        grounds = ["floormat%d" % m for m in LEVEL_GROUND[k]] if k in LEVEL_GROUND else ["floormat"] * 3
-        for j, mat in enumerate(grounds):
-            lv["children"].append(obj("road%d" % j, position=[0, 0.01, 60.0 + 120.0 * j], components=[
-                {"type": "MeshRenderer", "mesh": "plane", "size": [12, 1, 120], "material": mat}]))
-        lv["children"].append(obj("finishline", position=[0, 0.05, 360], components=[
-            {"type": "MeshRenderer", "mesh": "plane", "size": [12, 1, 2], "material": "marker"}]))
+        lv["children"].append(obj("finishline", position=[0, 0.05, 352], components=[
+            {"type": "MeshRenderer", "mesh": "plane", "size": [10, 1, 1.5], "material": "marker"}]))
         starts[k]["components"] = [{"type": "MeshRenderer", "mesh": "cube", "size": [0.3, 0.3, 0.3], "material": "marker"}]
 
     # Respawn points stand on roads of the second-mode levels (the first route on those of
@@ -632,37 +647,53 @@ def dress(scene):
     # the road, so a respawned bus lands on the ground.
     for name, first in (("pos", 5), ("pos2", 7)):
         for k, o in enumerate(x for x in scene["objects"] if x["name"] == name):
-            p, r = start_pose(first + k)
-            yaw = math.radians(r[1])
-            o["position"] = [round(p[0] + 100.0 * math.sin(yaw), 3), 0.0, round(p[2] + 100.0 * math.cos(yaw), 3)]
-            o["rotation"] = r
+            lv = levels[first + k]
+            x, z, th = route(first + k).pose(100.0, -1.75)
+            wx, wz = world.to_world(lv, x, z)
+            o["position"] = [round(wx, 3), 0.0, round(wz, 3)]
+            o["rotation"] = [0.0, round(lv["rotation"][1] + math.degrees(th), 3), 0.0]
 
     # Buses: a body and four wheels each (children after the ones the code addresses).
     # The body's box rides 0.6 m above the road on the springs, so the wheels carry the bus
     # and it can drive; resting on the road, the box would hold it in place.
-    for name, body in (("bus", "busbody"), ("mode2bus", "bus2body")):
-        add(name, {"type": "MeshRenderer", "mesh": "cube", "size": [2.6, 3.2, 11], "material": body})
+    for name, livery in (("bus", "city"), ("mode2bus", "coach")):
+        # The bus's look, after the children the code addresses; a camera on the bus shows
+        # it whenever no other camera is live (behind the fail panel), and the child shown
+        # when a level ends brings the view of the bus at its finish.
+        kids(name, obj("model", children=world_props.bus_parts(livery)))
+        eye = [-7.0, 3.5, 12.0]
+        kids(name, obj("wreckcam", position=eye, rotation=look_at(eye, [0.0, 1.2, 0.0]),
+                       components=[{"type": "Camera", "depth": -0.5, "far": 600}]))
+        end_eye = [9.0, 4.0, 11.0]
+        root(name)["children"][0].setdefault("children", []).append(
+            obj("finishcam", position=end_eye, rotation=look_at(end_eye, [0.0, 1.5, 0.0]),
+                components=[{"type": "Camera", "depth": 1.5, "far": 600}]))
         for c in root(name)["components"]:
             if c["type"] == "BoxCollider":
                 c["center"] = [0, 2.2, 0]
             # The bus takes the player's input only while the driving controls show.
             if c["type"] == "VehicleController":
                 c["controls"] = "playerbtn"
+            # A 12 m city bus: governed to 80 km/h, 12 km/h in reverse, the lock easing off
+            # with speed; the weight rides high, so it leans in turns and dips when braking.
+            if c["type"] == "VehicleController":
+                c.update(BUS_HANDLING)
+        # Firm dampers settle the lean at once; the front tyres let go before the rear
+        # ones, so at the limit the bus runs wide instead of spinning.
         for w, (x, z) in enumerate([(-1.2, 3.6), (1.2, 3.6), (-1.2, -3.6), (1.2, -3.6)]):
             kids(name, obj("wheel%d" % w, position=[x, 0.8, z], components=[
-                {"type": "WheelCollider", "radius": 0.55, "suspension": 0.3}]))
+                {"type": "WheelCollider", "radius": 0.55, "suspension": 0.3, "damper": BUS_DAMPER,
+                 "friction": BUS_GRIP_FRONT if z > 0 else BUS_GRIP_REAR}]))
         # Child 1, shown for 3 s when the intro hands over: a label over the bus.
         root(name)["children"][1]["components"] = [
             {"type": "Text", "text": "Your bus", "rect": [440, 120, 400, 60], "size": 36}]
-    for n in ("damybus", "damybus26lvl", "buslvl2", "bus1", "bus2"):
-        add(n, {"type": "MeshRenderer", "mesh": "cube", "size": [2.6, 3.2, 11], "material": "prop"})
 
     # Cameras.
     for n in CAMERAS_ABOVE:
         add(n, {"type": "Camera", "depth": 2, "far": 600})
     for n in CAMERAS_BELOW:
         add(n, {"type": "Camera", "depth": 0, "far": 600})
-    root("mcamera")["components"][0]["depth"] = -1
+    root("mcamera")["components"][0]["depth"] = -2
 
     # Each intro and cutscene camera belongs to one level: it rides under that level's
     # root, so it is only live in its level (an intro camera left on by the scene would
@@ -675,17 +706,11 @@ def dress(scene):
         del roots[name]
         eye = [side, up, z - back]
         cam["position"] = eye
-        cam["rotation"] = look_at(eye, [0.0, 1.5, z])
+        cam["_lookat"] = [0.0, 1.5, z]
         levels_by_index[k].setdefault("children", []).append(cam)
         rename_refs(scene, name, entry_path("levels", k) + "/" + name)
 
     add_task_stops(scene, roots)
-
-    # The city, by day and by night.
-    for name, mat in (("cityenvironmentcityday", "building"), ("cityenvironmentcitynight", "buildingnight")):
-        for b in range(6):
-            kids(name, obj("building%d" % b, position=[-30.0 if b % 2 else 30.0, 10, 60.0 * b + 30], components=[
-                {"type": "MeshRenderer", "mesh": "cube", "size": [20, 20, 30], "material": mat}]))
 
     # Sounds and music play when their object comes on.
     for n in SOUNDS:
@@ -747,6 +772,112 @@ def dress(scene):
 
 
 
+# Finish zones that belong to a level but are switched on by the level flow as their own
+# slot object: slot -> level. They move under their level, the finish at the route's end.
+FINISH_SLOTS = {"finishlel1": 0, "finishlel2": 1}
+FINISH_S = 350.0
+
+
+def lay_out(scene):
+    """Moves the levels' objects onto their routes and builds the world round them."""
+    levels = [o for o in scene["objects"] if o["name"] == "levels"]
+    for name, k in FINISH_SLOTS.items():
+        o = next(x for x in scene["objects"] if x["name"] == name)
+        scene["objects"].remove(o)
+        levels[k].setdefault("children", []).append(o)
+        rename_refs(scene, name, entry_path("levels", k) + "/" + name)
+        o["_roadkids"] = True
+        for ch in o.get("children", []):
+            ch["position"] = [0.0, 0.0, FINISH_S]
+    place_story(scene, levels)
+    # The balloon's camera is never switched off by the level flow: it rides in the
+    # balloon scene's own object, on from the start, which the cutscene's end takes down.
+    lv4 = levels[4]
+    scene_obj = next(x for x in scene["objects"] if x["name"] == "lvl5cutseen")
+    scene["objects"].remove(scene_obj)
+    lv4["children"].append(scene_obj)
+    rename_refs(scene, "lvl5cutseen", entry_path("levels", 4) + "/lvl5cutseen[1]")
+    scene_obj["active"] = True
+    scene_obj["_roadkids"] = True
+    cam = next(c for c in lv4["children"] if c["name"] == "lvl5cutseencam")
+    lv4["children"].remove(cam)
+    scene_obj.setdefault("children", []).append(cam)
+    rename_refs(scene, entry_path("levels", 4) + "/lvl5cutseencam", entry_path("levels", 4) + "/lvl5cutseen[1]/lvl5cutseencam")
+    # The boarding cameras of the pick-ups ride on their mode's bus and look at its door.
+    for cam_name, holder, bus_path in (("pick1cam", "mode1", "mode1/bus"), ("pick1cam2", "cammode2", "cammode2/mode2bus")):
+        cam = next(x for x in scene["objects"] if x["name"] == cam_name)
+        scene["objects"].remove(cam)
+        find_path(scene["objects"], bus_path, "lay_out")["children"].append(cam)
+        rename_refs(scene, cam_name, bus_path + "/" + cam_name)
+        eye = [-7.0, 3.0, 11.0]
+        cam["position"] = eye
+        cam["rotation"] = look_at(eye, [-1.3, 1.4, 3.0])
+    # The buses start in their lane.
+    for k, start in enumerate(o for o in scene["objects"] if o["name"] == "startposition"):
+        x, z = world.to_world(levels[k], LANE, 0.0)
+        start["position"] = [round(x, 3), 0.0, round(z, 3)]
+    world.lay_levels(scene)
+    check_stops(scene)
+
+
+def place_story(scene, levels):
+    """Puts every story set on its level's route (tools/world/story.py)."""
+    from world import story, props
+    roots = {o["name"]: o for o in scene["objects"]}
+    world.KEEP.clear()
+    for name, spec in story.sets().items():
+        k = spec["level"]
+        lv = levels[k]
+        here = entry_path("levels", k)
+        if "camera" in spec:
+            eye, target = spec["camera"]
+            cam = next(c for c in lv["children"] if c["name"] == name)
+            cam["position"] = eye
+            cam["_lookat"] = target
+            cam.pop("rotation", None)
+            continue
+        o = roots.get(name)
+        if o is not None:
+            scene["objects"].remove(o)
+            same = [c for c in lv.get("children", []) if c["name"] == name]
+            rename_refs(scene, name, here + "/" + name + ("[%d]" % len(same) if same else ""))
+        else:
+            o = obj(name)
+        lv.setdefault("children", []).append(o)
+        d, s = spec["at"]
+        o["position"] = [d, 0.0, s]
+        o["rotation"] = [0.0, spec.get("yaw", 0.0), 0.0]
+        comps = [c for c in o.get("components", []) if not (c.get("type") == "MeshRenderer" and c.get("material") == "prop")]
+        for typ, c in spec.get("components_replace", {}).items():
+            comps = [x for x in comps if x.get("type") != typ] + [c]
+        if comps:
+            o["components"] = comps
+        else:
+            o.pop("components", None)
+        if spec.get("replace_children"):
+            o["children"] = spec["kids"]
+        else:
+            o.setdefault("children", []).extend(spec["kids"])
+        for j, w in enumerate(spec.get("way", [])):
+            marker = roots.get("%sway%d" % (name, j))
+            scene["objects"].remove(marker)
+            lv["children"].append(marker)
+            rename_refs(scene, marker["name"], here + "/" + marker["name"])
+            marker["position"] = w
+        if spec.get("keep"):
+            x, z, _ = route(k).pose(s, d)
+            world.KEEP.setdefault(k, []).append((x, z, spec["keep"]))
+
+
+def check_stops(scene):
+    """A stop's zone and bay lie on a straight, so the bus parks square to the kerb."""
+    for k, stops in TASK_STOPS.items():
+        rt = route(k)
+        for flag, z, _ in stops:
+            if not rt.on_straight(z - 6.0, z + STOP_PARK + 12.0):
+                raise FixtureError("level %d: the stop at %.0f m is not on a straight of its route" % (k, z))
+
+
 # ---------------------------------------------------------------- output
 
 def dumps(scene):
@@ -759,6 +890,14 @@ def dumps(scene):
 
     # Arrays holding only numbers or only strings (no objects, no nested arrays).
     text = re.sub(r"\[((?:\s*(?:-?[0-9.eE+-]+|\"[^\"\n]*\")\s*,?)+\s*)\]", collapse, text)
+
+    # Small objects holding no objects (a component, a material) on one line.
+    def collapse_obj(m):
+        inner = re.sub(r"\n\s*", " ", m.group(1)).strip()
+        one = "{" + inner + "}"
+        return one if len(one) <= 150 else m.group(0)
+
+    text = re.sub(r"\{([^{}\[\]]*(?:\[[^\[\]{}]*\][^{}\[\]]*)*)\}", collapse_obj, text)
     return text + "\n"
 
 
@@ -772,6 +911,7 @@ def generate(which):
     if "content" in which:
         s = build_content(slots)
         merge_extras(s, CONTENT_EXTRA)
+        lay_out(s)
         out[CONTENT] = dumps(s)
     return out
 

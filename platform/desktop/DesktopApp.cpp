@@ -120,6 +120,19 @@ void DesktopApp::close() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+// While the player's progress cannot be stored, a strip along the bottom says so, above
+// everything else, until a save goes through again.
+static void draw_save_notice(const std::string& notice, const ImVec2& display) {
+    if (notice.empty()) return;
+    ImDrawList* draw = ImGui::GetForegroundDrawList();
+    const float pad = 10;
+    const ImVec2 size = ImGui::CalcTextSize(notice.c_str());
+    const float w = std::min(size.x + 2 * pad, display.x), h = size.y + 2 * pad;
+    const ImVec2 at{(display.x - w) / 2, display.y - h - 12};
+    draw->AddRectFilled(at, {at.x + w, at.y + h}, ImGui::ColorConvertFloat4ToU32({0.45f, 0.07f, 0.07f, 0.92f}), 8);
+    draw->AddText({at.x + pad, at.y + pad}, IM_COL32_WHITE, notice.c_str());
+}
+
 void DesktopApp::render_frame(int frame) {
     Parts& p = *parts_;
     ImGui_ImplOpenGL3_NewFrame();
@@ -135,12 +148,15 @@ void DesktopApp::render_frame(int frame) {
     const UiCanvas canvas = UiCanvas::fit(io.DisplaySize.x, io.DisplaySize.y);
     p.ui.draw(engine_, canvas, p.actions, [&] { p.controls.draw(engine_.vehicles(), canvas); });
     p.ads.draw(engine_.ads(), canvas, p.actions);
+    draw_save_notice(engine_.save_notice(), io.DisplaySize);
     ImGui::Render();
 
     int fb_w = 0, fb_h = 0;
     SDL_GL_GetDrawableSize(p.window, &fb_w, &fb_h);
     p.scene.draw(engine_, fb_w, fb_h, options_.quality);
+    if (options_.after_scene) options_.after_scene(frame, fb_w, fb_h);
     if (!options_.no_ui) ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    if (options_.after_frame) options_.after_frame(frame, fb_w, fb_h);
 }
 
 int DesktopApp::run(const std::string& first_scene) {
@@ -159,8 +175,9 @@ int DesktopApp::run(const std::string& first_scene) {
     Parts& p = *parts_;
     Runner runner(engine_, options_.script);
     std::size_t next_command = 0;
+    double frame_dt = 0;
     auto on_input = [&] {
-        p.keyboard.update_axes(engine_.input(), ImGui::GetIO().WantTextInput, p.gamepads.axes());
+        p.keyboard.update_axes(engine_.input(), ImGui::GetIO().WantTextInput, p.gamepads.axes(), float(frame_dt));
         // What the player did in the interface last frame, in the order it was done.
         auto actions = std::move(p.actions);
         p.actions.clear();
@@ -197,6 +214,7 @@ int DesktopApp::run(const std::string& first_scene) {
         // After a stall (the window dragged, a slow load) the game slows down rather
         // than jumping ahead.
         dt = std::clamp(dt, 0.0, 0.1);
+        frame_dt = dt;
         engine_.frame(dt, on_input);
         if (engine_.device().quit_requested()) break;
 
@@ -207,7 +225,8 @@ int DesktopApp::run(const std::string& first_scene) {
             else SDL_EnableScreenSaver();
         }
 
-        render_frame(frames);
+        const bool drawn = !(options_.skip_draw && options_.skip_draw(frames));
+        if (drawn) render_frame(frames);
         ++frames;
         // Captures at their times of the game clock, in the order given.
         while (next_shot < options_.screenshots.size() &&
@@ -232,7 +251,7 @@ int DesktopApp::run(const std::string& first_scene) {
             }
             break;
         }
-        SDL_GL_SwapWindow(p.window);
+        if (drawn) SDL_GL_SwapWindow(p.window);
         // Without a display that waits for its refresh, keep to a few hundred frames a
         // second rather than spinning.
         if (options_.fixed_step <= 0 && double(SDL_GetPerformanceCounter() - now) / ticks < 0.004) SDL_Delay(2);

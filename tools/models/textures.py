@@ -133,12 +133,16 @@ def facade_windows(lit):
 SHOP_SIGNS = [("BAKERY", (186, 60, 44), (255, 240, 210)), ("CAFE", (40, 96, 70), (250, 240, 200)),
               ("MARKET", (36, 72, 150), (255, 255, 255)), ("PHARMACY", (40, 140, 80), (255, 255, 255)),
               ("BOOKS", (110, 50, 110), (255, 230, 120)), ("BUS STATION", (20, 40, 90), (255, 210, 40)),
-              ("FUEL", (200, 40, 30), (255, 255, 255)), ("ZOO", (60, 110, 40), (255, 230, 120))]
+              ("FUEL", (200, 40, 30), (255, 255, 255)), ("ZOO", (60, 110, 40), (255, 230, 120)),
+              ("ROAD CLOSED", (230, 230, 230), (200, 20, 20)), ("BUS STOP", (20, 90, 40), (255, 255, 255)),
+              ("HOTEL", (30, 30, 30), (255, 200, 80)), ("SHOWROOM", (200, 30, 30), (255, 255, 255)),
+              ("TUNNEL", (20, 60, 140), (255, 255, 255)), ("BANK", (20, 40, 60), (230, 200, 120)),
+              ("GROCER", (230, 140, 30), (255, 255, 255)), ("VILLAGE", (90, 70, 40), (255, 240, 200))]
 
 
 def signs():
-    """An atlas of eight sign boards, one per 32-pixel row, 512 wide (16:1 boards)."""
-    img = Image(512, 256)
+    """An atlas of sixteen sign boards, one per 32-pixel row, 512 wide (16:1 boards)."""
+    img = Image(512, 512)
     for i, (text, bg, fg) in enumerate(SHOP_SIGNS):
         y0 = i * 32
         img.rect(0, y0, 512, y0 + 32, bg)
@@ -149,9 +153,37 @@ def signs():
     return img
 
 
-def sign_rect(i):
-    """UV rect (u0, v0, u1, v1) of board i of the sign atlas."""
-    return (0.0, i * 32 / 256, 1.0, (i + 1) * 32 / 256)
+def sign_rect(i, w=16.0, h=1.0):
+    """UV rect (u0, v0, u1, v1) of board i of the sign atlas for a board w x h metres: the
+    middle of the 16:1 row cut to the board's shape, so lettering keeps its proportions."""
+    half = min(0.5, w / h / 32)
+    return (0.5 - half, i * 32 / 512, 0.5 + half, (i + 1) * 32 / 512)
+
+
+def sign_index(text):
+    return [t for t, _, _ in SHOP_SIGNS].index(text)
+
+
+def marking_bus():
+    """Yellow "BUS" / "STOP" road lettering with alpha, two lines, nearest word at the bottom."""
+    img = Image(128, 128, 4, (0, 0, 0, 0))
+    draw_text_centred(img, "STOP", 64, 34, 5, (242, 192, 26, 255))
+    draw_text_centred(img, "BUS", 64, 94, 5, (242, 192, 26, 255))
+    return img
+
+
+def arrow_board():
+    """A chevron board: black ground, three yellow chevrons pointing right, 128 x 64."""
+    img = Image(128, 64)
+    img.rect(0, 0, 128, 64, (20, 20, 20))
+    for k in range(3):
+        x0 = 18 + k * 34
+        for y in range(6, 58):
+            d = abs(y - 32)
+            img.rect(x0 + (26 - d) * 0.8 - 10, y, x0 + (26 - d) * 0.8 + 6, y + 1, (255, 205, 20))
+    img.rect(0, 0, 128, 3, (240, 240, 240))
+    img.rect(0, 61, 128, 64, (240, 240, 240))
+    return img
 
 
 DEST = ["12 CITY CENTRE", "HILL LINE", "NOT IN SERVICE", "SHOWROOM"]
@@ -175,13 +207,27 @@ def destination():
     return img
 
 
+def plate():
+    """A number plate, 128 x 32: black characters on white with a thin border."""
+    img = Image(128, 32)
+    img.rect(0, 0, 128, 32, (30, 30, 30))
+    img.rect(2, 2, 126, 30, (245, 245, 240))
+    draw_text_centred(img, "VB 2026", 64, 16, 2, (20, 20, 20))
+    return img
+
+
+def plate_rect():
+    return (0.0, 0.0, 1.0, 1.0)
+
+
 def dest_rect(i):
     return (0.0, i * 32 / 128, 1.0, (i + 1) * 32 / 128)
 
 
 def livery(base, stripe, accent, name):
-    """A bus side, 512 x 128 for 12 m by 3 m: body colour, a stripe under the windows, a
-    swoosh and the operator's name. The window band is left to the glass geometry."""
+    """A bus side, 512 x 128 for the bus's length by its height (top row at the roof): body
+    colour, a stripe under the windows, a swoosh and the operator's name over the windows.
+    The window band is left to the glass geometry."""
     def make():
         img = Image(512, 128)
         def f(x, y):
@@ -197,7 +243,8 @@ def livery(base, stripe, accent, name):
                 c = (48, 48, 50)
             return c
         img.shade(f)
-        draw_text(img, name, 200, 98, 2, stripe if stripe != base else (40, 40, 40))
+        # the operator's name in the band over the windows, clear of doors and wheel arches
+        draw_text(img, name, 150, 1, 2, stripe)
         return img
     return make
 
@@ -286,6 +333,16 @@ def animal(base, spots):
     return make
 
 
+def zebra():
+    s = 64
+    img = Image(s, s)
+    def f(x, y):
+        t = math.sin((x + 6 * fbm(x, y, s, 4, 2, 125)) * 2 * math.pi * 6 / s)
+        return (236, 236, 230) if t > -0.1 else (22, 22, 22)
+    img.shade(f)
+    return img
+
+
 def soot():
     s = 64
     img = Image(s, s)
@@ -293,7 +350,58 @@ def soot():
     return img
 
 
+# ---- particle sprites for the renderer's weather and effects (not used by the models) ----
+
+def fx_smoke():
+    s = 64
+    img = Image(s, s, 4, (0, 0, 0, 0))
+    def f(x, y):
+        d = math.hypot(x - 31.5, y - 31.5) / 31.5
+        n = fbm(x, y, s, 4, 3, 141)
+        a = max(0.0, 1 - d) ** 1.5 * (0.55 + 0.45 * n)
+        v = 200 + 40 * n
+        return (v, v, v, 255 * a)
+    img.shade(f)
+    return img
+
+
+def fx_flame():
+    s = 64
+    img = Image(s, s, 4, (0, 0, 0, 0))
+    def f(x, y):
+        t = y / 63.0                                   # 0 at the tip, 1 at the base
+        half = 4 + 26 * math.sin(math.pi * min(1.0, t * 0.95)) ** 0.8
+        d = abs(x - 31.5) / half
+        n = fbm(x, y, s, 4, 3, 151)
+        a = max(0.0, 1 - d) * min(1.0, t * 1.6) * (0.6 + 0.4 * n)
+        col = mix((255, 80, 10), (255, 230, 120), max(0.0, 1 - d) * t)
+        return col + (255 * min(1.0, a * 1.4),)
+    img.shade(f)
+    return img
+
+
+def fx_spark():
+    s = 32
+    img = Image(s, s, 4, (0, 0, 0, 0))
+    img.shade(lambda x, y: (255, 240, 180, 255 * max(0.0, 1 - math.hypot(x - 15.5, y - 15.5) / 15.5) ** 2))
+    return img
+
+
+def fx_rain():
+    img = Image(16, 64, 4, (0, 0, 0, 0))
+    img.shade(lambda x, y: (200, 210, 230, 200 * max(0.0, 1 - abs(x - 7.5) / 2.5) * math.sin(math.pi * y / 63)))
+    return img
+
+
+def fx_snow():
+    s = 32
+    img = Image(s, s, 4, (0, 0, 0, 0))
+    img.shade(lambda x, y: (255, 255, 255, 255 * min(1.0, 1.6 * max(0.0, 1 - math.hypot(x - 15.5, y - 15.5) / 12))))
+    return img
+
+
 TEXTURES = {
+    "fx_smoke": fx_smoke, "fx_flame": fx_flame, "fx_spark": fx_spark, "fx_rain": fx_rain, "fx_snow": fx_snow,
     "asphalt": asphalt, "grass": grass, "dirt": dirt, "kerb": kerb, "paving": paving,
     "plaster": plaster(), "plaster_blue": plaster((170, 190, 206)), "plaster_ochre": plaster((222, 180, 110)),
     "brick": brick,
@@ -302,8 +410,9 @@ TEXTURES = {
     "livery_city": livery((246, 196, 30), (30, 60, 120), (220, 70, 40), "VELMORA CITY"),
     "livery_coach": livery((240, 240, 236), (20, 110, 80), (40, 160, 110), "HILL LINE"),
     "livery_showroom": livery((210, 40, 40), (250, 250, 250), (40, 40, 40), "VELMORA"),
+    "livery_traffic": livery((40, 106, 190), (250, 250, 250), (250, 200, 40), "VELMORA TRANSIT"), "plate": plate,
     "foliage": foliage, "bark": bark, "rock": rock, "chainlink": chainlink, "balloon": balloon,
     "wood": wood, "hide_giraffe": animal((222, 176, 80), (130, 80, 40)),
-    "hide_elephant": animal((140, 138, 134), None), "hide_zebra": animal((240, 240, 236), (20, 20, 20)),
-    "soot": soot,
+    "hide_elephant": animal((140, 138, 134), None), "hide_zebra": zebra,
+    "soot": soot, "marking_bus": marking_bus, "arrow_board": arrow_board,
 }
