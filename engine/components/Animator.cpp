@@ -32,7 +32,8 @@ void Animator::describe(ClassBuilder<Animator>& d) {
     d.field("clip", &Animator::clip)
         .field("parameters", &Animator::parameters_)
         .field("keys", &Animator::keys)
-        .field("loop", &Animator::loop);
+        .field("loop", &Animator::loop)
+        .field("fade", &Animator::fade);
 }
 
 bool Animator::get_bool(const std::string& name) const {
