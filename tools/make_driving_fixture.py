@@ -440,10 +440,11 @@ CAMERA_SHOTS = {
 # pick-up block has its own group of walkers (a slot of the level manager), so a group
 # belongs to one level; the drop-off walkers are the level's `levelpassengersK`.
 TASK_STOPS = {
-    2: [("pickTrigger", 240.0, "waypoints")],
+    2: [("pickTrigger", 240.0, "waypoints"), ("dropTrigger", 300.0, None)],
     6: [("pickTrigger1", 170.0, "waypoints1"), ("dropTrigger2", 300.0, None)],
     7: [("pickTrigger4", 200.0, "waypoints4"), ("dropTrigger2", 300.0, None)],
     10: [("pickTrigger2", 200.0, "waypoints2"), ("dropTrigger2", 300.0, None)],
+    11: [("pickTrigger3", 230.0, "waypoints3")],
 }
 # Where things stand at a stop, in the level's frame, from the stop's z: the bus parks on
 # the road 8 m past the zone's middle; the door is on its -X side near the front, the
@@ -790,6 +791,14 @@ def lay_out(scene):
         for ch in o.get("children", []):
             ch["position"] = [0.0, 0.0, FINISH_S]
     place_story(scene, levels)
+    # Arrows, traffic and collectibles ride under their level, filled by tools/world.
+    from world import extras
+    for name, k in list(extras.ARROWS.items()) + list(extras.TRAFFIC.items()) + \
+            [(n, v[0]) for n, v in extras.COLLECTIBLES.items()]:
+        o = next(x for x in scene["objects"] if x["name"] == name)
+        scene["objects"].remove(o)
+        levels[k].setdefault("children", []).append(o)
+        rename_refs(scene, name, entry_path("levels", k) + "/" + name)
     # The balloon's camera is never switched off by the level flow: it rides in the
     # balloon scene's own object, on from the start, which the cutscene's end takes down.
     lv4 = levels[4]

@@ -14,7 +14,7 @@ Geometry made here is in the level's own frame already.
 import math
 import random
 
-from . import props, story
+from . import extras, props, story
 from .route import LANE, ROAD_WIDTH, SAMPLE, route
 
 CITY_LEVELS = range(0, 5)
@@ -390,4 +390,6 @@ def lay_levels(scene):
         else:
             world += [hill_country(k, rt)]
         lv.setdefault("children", []).extend(world)
+    levels = level_roots(scene)
+    extras.fill(scene, levels, [route(k) for k in range(len(levels))])
     strip_private(scene["objects"])
