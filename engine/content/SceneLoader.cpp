@@ -74,7 +74,7 @@ public:
 
     std::unique_ptr<Scene> build(const json& doc, const std::string& expected) {
         if (!doc.is_object()) fail("", "a scene file holds a JSON object");
-        check_keys(doc, "", {"format", "name", "objects", "assets", "skybox"});
+        check_keys(doc, "", {"format", "name", "objects", "assets", "skybox", "weather"});
         if (!doc.contains("format")) fail("/format", "missing; expected \"velmora-scene/1\"");
         if (!doc["format"].is_string() || doc["format"] != "velmora-scene/1")
             fail("/format", "expected \"velmora-scene/1\"");
@@ -94,6 +94,12 @@ public:
         if (doc.contains("skybox")) {
             if (!doc["skybox"].is_string()) fail("/skybox", "expected a material name");
             scene_->skybox = material(doc["skybox"].get<std::string>(), "/skybox");
+        }
+        if (doc.contains("weather")) {
+            const json& w = doc["weather"];
+            if (!w.is_string() || (w != "clear" && w != "rain" && w != "snow"))
+                fail("/weather", "expected \"clear\", \"rain\" or \"snow\"");
+            scene_->weather = w.get<std::string>();
         }
         bind_fields();
         expand_models();

@@ -32,6 +32,7 @@ public:
     std::map<std::string, std::shared_ptr<AudioClip>> clips;
     std::map<std::string, std::shared_ptr<Model>> models;
     std::shared_ptr<Material> skybox;  // the scene's own sky
+    std::string weather = "clear";     // what falls from the sky as it starts: clear, rain, snow
     std::string file;                  // where it was read from, for messages
 
 private:
