@@ -446,9 +446,9 @@ TASK_STOPS = {
     10: [("pickTrigger2", 200.0, "waypoints2"), ("dropTrigger2", 300.0, None)],
     11: [("pickTrigger3", 230.0, "waypoints3")],
 }
-# Where things stand at a stop, in the level's frame, from the stop's z: the bus parks on
-# the road 8 m past the zone's middle; the door is on its -X side near the front, the
-# shelter on that side of the road (the roadside fail blocks stand on the +X side).
+# Where things stand at a stop, in road coordinates (x to the road's left, z along the
+# route) from the stop's z: the bus parks in a bay on the right 8 m past the zone's middle;
+# its doors are on its right near the front, the shelter on that side of the road.
 STOP_PARK = 8.0
 BAY_X = -3.0
 DOOR = (BAY_X - 1.9, 3.0)
@@ -475,6 +475,7 @@ def add_task_stops(scene, roots):
     levels = [o for o in scene["objects"] if o["name"] == "levels"]
     scene["assets"]["materials"].update({
         "walker": {"color": [0.85, 0.35, 0.3, 1]}, "stopmark": {"color": [0.2, 0.6, 1.0, 1]}, "baymark": {"color": [0.85, 0.7, 0.1, 1]},
+        "truckbox": {"color": [0.85, 0.85, 0.82, 1]}, "truckcab": {"color": [0.2, 0.45, 0.3, 1]},
         "shelter": {"color": [0.3, 0.35, 0.45, 1]}})
 
     def move_under(name, k):
@@ -791,6 +792,20 @@ def lay_out(scene):
         for ch in o.get("children", []):
             ch["position"] = [0.0, 0.0, FINISH_S]
     place_story(scene, levels)
+    # The roadside "fail" block of every level is a truck broken down against the far kerb,
+    # half in the oncoming lane: a bus that keeps its lane passes it.
+    for lv in levels:
+        for c in lv.get("children", []):
+            if c["name"] == "fail" and c.get("position", [0])[0] == 8.5:
+                c["position"] = [4.3, 1.0, c["position"][2]]
+                c["children"] = [
+                    obj("cab", position=[0, 0.2, 3.9], components=[
+                        {"type": "MeshRenderer", "mesh": "cube", "size": [2.6, 2.4, 1.8], "material": "truckcab"}]),
+                    obj("wheels", position=[0, -0.55, 0], components=[
+                        {"type": "MeshRenderer", "mesh": "cube", "size": [3.05, 0.9, 5.0], "material": "tyre"}])]
+                for comp in c.get("components", []):
+                    if comp.get("type") == "MeshRenderer":
+                        comp["material"] = "truckbox"
     # Arrows, traffic and collectibles ride under their level, filled by tools/world.
     from world import extras
     for name, k in list(extras.ARROWS.items()) + list(extras.TRAFFIC.items()) + \
@@ -818,12 +833,13 @@ def lay_out(scene):
         scene["objects"].remove(cam)
         find_path(scene["objects"], bus_path, "lay_out")["children"].append(cam)
         rename_refs(scene, cam_name, bus_path + "/" + cam_name)
-        eye = [-7.0, 3.0, 11.0]
+        eye = [7.0, 3.0, 11.0]   # the doors are on the bus's right (+X)
         cam["position"] = eye
-        cam["rotation"] = look_at(eye, [-1.3, 1.4, 3.0])
+        cam["rotation"] = look_at(eye, [1.3, 1.4, 3.0])
     # The buses start in their lane.
     for k, start in enumerate(o for o in scene["objects"] if o["name"] == "startposition"):
-        x, z = world.to_world(levels[k], LANE, 0.0)
+        lx, lz, _ = route(k).pose(0.0, LANE)
+        x, z = world.to_world(levels[k], lx, lz)
         start["position"] = [round(x, 3), 0.0, round(z, 3)]
     world.lay_levels(scene)
     check_stops(scene)
