@@ -6,7 +6,8 @@
          < systems < runner
   (the four of one level do not include each other).
 - Nothing in engine/ includes game/, platform/ or app/; nothing in game/ includes platform/ or app/.
-- A game folder includes engine/, its own folder and game/session/ only (--game-folders).
+- A game folder includes engine/, its own folder and game/session/ only; game/session/
+  includes engine/ and itself only.
 - No two tracked paths are equal when case is ignored (clones on case-insensitive file
   systems would break).
 """
@@ -43,7 +44,7 @@ def breach(path, inc):
     if top == "game":
         if itop in ("platform", "app"):
             return "the game includes " + itop + "/"
-        if itop == "game" and "--game-folders" in sys.argv:
+        if itop == "game":
             folder, ifolder = rest.split("/")[0], irest.split("/")[0]
             if ifolder not in (folder, "session"):
                 return f"game/{folder} includes game/{ifolder} (game folders meet in game/session/)"

@@ -4,7 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/content/FieldTraits.h"
 
-namespace velmora {
+namespace velmora::game {
 
 void Lightning::describe(ClassBuilder<Lightning>& d) {
     d.field("offMin", &Lightning::offMin)
@@ -33,4 +33,4 @@ Sequence Lightning::lighter() {
     }
 }
 
-}  // namespace velmora
+}  // namespace velmora::game

@@ -8,6 +8,8 @@
 #include "engine/ui/Slider.h"
 #include "engine/services/Settings.h"
 
+using namespace velmora::game;
+
 using namespace velmora;
 using namespace velmora::test;
 

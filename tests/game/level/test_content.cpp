@@ -10,6 +10,8 @@
 #include "engine/scene/Object.h"
 #include "engine/services/Settings.h"
 
+using namespace velmora::game;
+
 using namespace velmora;
 using namespace velmora::test;
 

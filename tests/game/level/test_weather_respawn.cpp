@@ -11,6 +11,8 @@
 #include "engine/components/Rigidbody.h"
 #include "engine/components/Rendering.h"
 
+using namespace velmora::game;
+
 using namespace velmora;
 using namespace velmora::test;
 

@@ -15,6 +15,8 @@
 #include "game/vehicle/ScrollTextures.h"
 #include "game/vehicle/SoundPlayTime.h"
 
+using namespace velmora::game;
+
 using namespace velmora;
 using velmora::test::TestGame;
 

@@ -22,6 +22,8 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/services/Input.h"
 
+using namespace velmora::game;
+
 namespace velmora::test {
 namespace {
 
