@@ -31,6 +31,10 @@ import os
 import re
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from world import build as world  # noqa: E402
+from world.route import LANE, route  # noqa: E402
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 HEADER = os.path.join(ROOT, "game", "session", "LevelSlots.h")
 FIXTURE = os.path.join(ROOT, "tests", "fixtures", "driving", "Gameplay.json")
@@ -431,8 +435,9 @@ TASK_STOPS = {
 # the road 8 m past the zone's middle; the door is on its -X side near the front, the
 # shelter on that side of the road (the roadside fail blocks stand on the +X side).
 STOP_PARK = 8.0
-DOOR = (-1.9, 3.0)
-SHELTER_X = -7.0
+BAY_X = -3.0
+DOOR = (BAY_X - 1.9, 3.0)
+SHELTER_X = -8.5
 
 
 def walker(name, position, components):
@@ -454,7 +459,7 @@ def add_task_stops(scene, roots):
     """Zones, stops, cameras and walkers of the shipped levels' bus stops (TASK_STOPS)."""
     levels = [o for o in scene["objects"] if o["name"] == "levels"]
     scene["assets"]["materials"].update({
-        "walker": {"color": [0.85, 0.35, 0.3, 1]}, "stopmark": {"color": [0.2, 0.6, 1.0, 1]},
+        "walker": {"color": [0.85, 0.35, 0.3, 1]}, "stopmark": {"color": [0.2, 0.6, 1.0, 1]}, "baymark": {"color": [0.85, 0.7, 0.1, 1]},
         "shelter": {"color": [0.3, 0.35, 0.45, 1]}})
 
     def move_under(name, k):
@@ -476,15 +481,20 @@ def add_task_stops(scene, roots):
                     {"type": "BoxCollider", "trigger": True, "size": [10, 4, 6], "center": [0, 2, 0]},
                     {"type": "TasksTrigger", flag: True, "busPosition": here + "/" + zone + "park",
                      "firstCamera": here + "/" + zone + "cam", "dropPoint": here + "/" + zone + "next"}],
-                    children=[obj("marker", position=[0, 0.06, 0], components=[
-                        {"type": "MeshRenderer", "mesh": "plane", "size": [12, 1, 6], "material": "stopmark"}])]),
-                obj(zone + "park", position=[0.0, 0.0, park]),
+                    children=[obj("marker", position=[-2.5, 0.06, 0], components=[
+                        {"type": "MeshRenderer", "mesh": "plane", "size": [5, 1, 0.8], "material": "stopmark"}])]),
+                obj(zone + "park", position=[BAY_X, 0.0, park], children=[
+                    obj("bay", position=[0, 0.04, 0], components=[
+                        {"type": "MeshRenderer", "mesh": "plane", "size": [3.4, 1, 16], "material": "baymark"}]),
+                    obj("bayline", position=[1.8, 0.045, 0], components=[
+                        {"type": "MeshRenderer", "mesh": "plane", "size": [0.2, 1, 16], "material": "laneline"}])]),
                 obj(zone + "shelter", position=[SHELTER_X - 2.0, 1.5, park + DOOR[1]], components=[
                     {"type": "MeshRenderer", "mesh": "cube", "size": [1.0, 3.0, 6.0], "material": "shelter"}]),
-                obj(zone + "cam", active=False, position=eye, rotation=look_at(eye, [DOOR[0], 1.5, door[2]]),
+                dict(obj(zone + "cam", active=False, position=eye,
                     components=[{"type": "Camera", "depth": 2, "far": 600}, animator()],
                     children=[obj("celebration", active=False, components=[
                         {"type": "Text", "text": "Passengers delivered!", "rect": [340, 120, 600, 60], "size": 40}])]),
+                    _lookat=[DOOR[0], 1.5, door[2]]),
                 # The next target: a marker over the road at the drop-off (or the finish).
                 obj(zone + "next", active=False, position=[0.0, 6.0, stops[n + 1][1] if n + 1 < len(stops) else 350.0],
                     components=[{"type": "MeshRenderer", "mesh": "cube", "size": [1, 1, 1], "material": "stopmark"}]),
@@ -492,6 +502,7 @@ def add_task_stops(scene, roots):
             if group:
                 # Three passengers wait by the shelter and walk to the door, where they board.
                 g = move_under(group, k)
+                g["_roadkids"] = True
                 far = [DOOR[0] - 2.5, 0.0, door[2]]
                 g["children"] = [way_marker("toroad", far), way_marker("todoor", door)] + [
                     walker("passenger%d" % j, [SHELTER_X, 0.0, door[2] - 2.0 + 2.0 * j], [
@@ -502,6 +513,7 @@ def add_task_stops(scene, roots):
                 # The level's passengers step out of the door and walk off past the shelter.
                 name = "levelpassengers%d" % k
                 g = move_under(name, k)
+                g["_roadkids"] = True
                 out1 = [DOOR[0] - 2.5, 0.0, door[2]]
                 out2 = [SHELTER_X - 4.0, 0.0, door[2] + 3.0]
                 g["children"] = [way_marker("out1", out1), way_marker("out2", out2)] + [
@@ -612,12 +624,8 @@ def dress(scene):
         p, r = start_pose(k)
         lv["position"] = p
         lv["rotation"] = r
-        grounds = ["floormat%d" % m for m in LEVEL_GROUND[k]] if k in LEVEL_GROUND else ["floormat"] * 3
-        for j, mat in enumerate(grounds):
-            lv["children"].append(obj("road%d" % j, position=[0, 0.01, 60.0 + 120.0 * j], components=[
-                {"type": "MeshRenderer", "mesh": "plane", "size": [12, 1, 120], "material": mat}]))
-        lv["children"].append(obj("finishline", position=[0, 0.05, 360], components=[
-            {"type": "MeshRenderer", "mesh": "plane", "size": [12, 1, 2], "material": "marker"}]))
+        lv["children"].append(obj("finishline", position=[0, 0.05, 352], components=[
+            {"type": "MeshRenderer", "mesh": "plane", "size": [10, 1, 1.5], "material": "marker"}]))
         starts[k]["components"] = [{"type": "MeshRenderer", "mesh": "cube", "size": [0.3, 0.3, 0.3], "material": "marker"}]
 
     # Respawn points stand on roads of the second-mode levels (the first route on those of
@@ -625,10 +633,11 @@ def dress(scene):
     # the road, so a respawned bus lands on the ground.
     for name, first in (("pos", 5), ("pos2", 7)):
         for k, o in enumerate(x for x in scene["objects"] if x["name"] == name):
-            p, r = start_pose(first + k)
-            yaw = math.radians(r[1])
-            o["position"] = [round(p[0] + 100.0 * math.sin(yaw), 3), 0.0, round(p[2] + 100.0 * math.cos(yaw), 3)]
-            o["rotation"] = r
+            lv = levels[first + k]
+            x, z, th = route(first + k).pose(100.0, -1.75)
+            wx, wz = world.to_world(lv, x, z)
+            o["position"] = [round(wx, 3), 0.0, round(wz, 3)]
+            o["rotation"] = [0.0, round(lv["rotation"][1] + math.degrees(th), 3), 0.0]
 
     # Buses: a body and four wheels each (children after the ones the code addresses).
     # The body's box rides 0.6 m above the road on the springs, so the wheels carry the bus
@@ -668,17 +677,11 @@ def dress(scene):
         del roots[name]
         eye = [side, up, z - back]
         cam["position"] = eye
-        cam["rotation"] = look_at(eye, [0.0, 1.5, z])
+        cam["_lookat"] = [0.0, 1.5, z]
         levels_by_index[k].setdefault("children", []).append(cam)
         rename_refs(scene, name, entry_path("levels", k) + "/" + name)
 
     add_task_stops(scene, roots)
-
-    # The city, by day and by night.
-    for name, mat in (("cityenvironmentcityday", "building"), ("cityenvironmentcitynight", "buildingnight")):
-        for b in range(6):
-            kids(name, obj("building%d" % b, position=[-30.0 if b % 2 else 30.0, 10, 60.0 * b + 30], components=[
-                {"type": "MeshRenderer", "mesh": "cube", "size": [20, 20, 30], "material": mat}]))
 
     # Sounds and music play when their object comes on.
     for n in SOUNDS:
@@ -740,6 +743,40 @@ def dress(scene):
 
 
 
+# Finish zones that belong to a level but are switched on by the level flow as their own
+# slot object: slot -> level. They move under their level, the finish at the route's end.
+FINISH_SLOTS = {"finishlel1": 0, "finishlel2": 1}
+FINISH_S = 350.0
+
+
+def lay_out(scene):
+    """Moves the levels' objects onto their routes and builds the world round them."""
+    levels = [o for o in scene["objects"] if o["name"] == "levels"]
+    for name, k in FINISH_SLOTS.items():
+        o = next(x for x in scene["objects"] if x["name"] == name)
+        scene["objects"].remove(o)
+        levels[k].setdefault("children", []).append(o)
+        rename_refs(scene, name, entry_path("levels", k) + "/" + name)
+        o["_roadkids"] = True
+        for ch in o.get("children", []):
+            ch["position"] = [0.0, 0.0, FINISH_S]
+    # The buses start in their lane.
+    for k, start in enumerate(o for o in scene["objects"] if o["name"] == "startposition"):
+        x, z = world.to_world(levels[k], LANE, 0.0)
+        start["position"] = [round(x, 3), 0.0, round(z, 3)]
+    world.lay_levels(scene)
+    check_stops(scene)
+
+
+def check_stops(scene):
+    """A stop's zone and bay lie on a straight, so the bus parks square to the kerb."""
+    for k, stops in TASK_STOPS.items():
+        rt = route(k)
+        for flag, z, _ in stops:
+            if not rt.on_straight(z - 6.0, z + STOP_PARK + 12.0):
+                raise FixtureError("level %d: the stop at %.0f m is not on a straight of its route" % (k, z))
+
+
 # ---------------------------------------------------------------- output
 
 def dumps(scene):
@@ -752,6 +789,14 @@ def dumps(scene):
 
     # Arrays holding only numbers or only strings (no objects, no nested arrays).
     text = re.sub(r"\[((?:\s*(?:-?[0-9.eE+-]+|\"[^\"\n]*\")\s*,?)+\s*)\]", collapse, text)
+
+    # Small objects holding no objects (a component, a material) on one line.
+    def collapse_obj(m):
+        inner = re.sub(r"\n\s*", " ", m.group(1)).strip()
+        one = "{" + inner + "}"
+        return one if len(one) <= 150 else m.group(0)
+
+    text = re.sub(r"\{([^{}\[\]]*(?:\[[^\[\]{}]*\][^{}\[\]]*)*)\}", collapse_obj, text)
     return text + "\n"
 
 
@@ -765,6 +810,7 @@ def generate(which):
     if "content" in which:
         s = build_content(slots)
         merge_extras(s, CONTENT_EXTRA)
+        lay_out(s)
         out[CONTENT] = dumps(s)
     return out
 

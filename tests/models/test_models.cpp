@@ -62,7 +62,7 @@ TEST(Models, CommittedFilesAreWhatTheGeneratorMakes) {
 // every primitive's indices stay inside its vertices.
 TEST(Models, EveryModelLoadsWithItsTextures) {
     auto files = model_files();
-    ASSERT_GE(files.size(), 11u);
+    ASSERT_GE(files.size(), 60u);
     for (const auto& p : files) {
         SCOPED_TRACE(p.filename().string());
         tinygltf::Model m;
@@ -93,11 +93,9 @@ TEST(Models, EveryModelLoadsWithItsTextures) {
 }
 
 TEST(Models, BusesHaveTheirMovingParts) {
-    int buses = 0;
-    for (const auto& p : model_files()) {
-        if (!starts_with(p.filename().string(), "bus_")) continue;
-        ++buses;
-        SCOPED_TRACE(p.filename().string());
+    for (const char* bus : {"bus_city.glb", "bus_coach.glb", "bus_showroom.glb"}) {
+        fs::path p = kModels / bus;
+        SCOPED_TRACE(bus);
         tinygltf::Model m;
         std::string err;
         ASSERT_TRUE(load(p, m, err)) << err;
@@ -115,7 +113,6 @@ TEST(Models, BusesHaveTheirMovingParts) {
             EXPECT_EQ(n.translation[2] > 0, n.name[6] == 'f') << n.name;
         }
     }
-    EXPECT_EQ(buses, 3);
 }
 
 TEST(Models, PeopleAreSkinnedWithWalkAndIdle) {
@@ -144,5 +141,5 @@ TEST(Models, PeopleAreSkinnedWithWalkAndIdle) {
             }
         EXPECT_TRUE(skinned);
     }
-    EXPECT_GE(people, 6);
+    EXPECT_GE(people, 10);
 }

@@ -135,6 +135,8 @@ def build(spec):
             side_rect(x, pa, pb, spec.win_lo, spec.win_hi, left, MAT["glass"])
         for pa, pb in pillars:
             side_rect(x, pa, pb, spec.win_lo, spec.win_hi, left, MAT["trim_black"])
+            # and their inner faces, for the view from inside
+            side_rect(x - (0.05 if left else -0.05), pa, pb, spec.win_lo, spec.win_hi, not left, MAT["interior_wall"])
         xo = x + (0.012 if left else -0.012)
         if spec.luggage:
             for a, b in ((-1.9, 0.9) if left else (-1.9, -0.9), (-4.9, -3.8), (1.3, 2.6)):
@@ -315,10 +317,9 @@ def build(spec):
     return root
 
 
-def wheel_mesh(r):
+def wheel_mesh(r, w=0.3, name="wheel"):
     from geom import Mesh
-    m = Mesh("wheel")
-    w = 0.3
+    m = Mesh(name)
     with m.at(translate(-w / 2, 0, 0), rot_z(-90)):   # cylinder's +Y becomes +X
         m.cylinder(MAT["tyre"], r, w, segments=16, cap_mat=MAT["trim_black"])
     for sx in (1, -1):

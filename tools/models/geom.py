@@ -120,7 +120,8 @@ class Material:
     at 0.5) or BLEND."""
 
     def __init__(self, name, color=(1, 1, 1, 1), texture=None, scale=1.0, emissive=(0, 0, 0),
-                 emissive_texture=None, alpha="OPAQUE", metallic=0.0, roughness=0.8, double_sided=False):
+                 emissive_texture=None, alpha="OPAQUE", metallic=0.0, roughness=0.8, double_sided=False,
+                 night=False):
         self.name = name
         self.color = tuple(color) if len(color) == 4 else tuple(color) + (1.0,)
         self.texture = texture
@@ -131,6 +132,7 @@ class Material:
         self.metallic = metallic
         self.roughness = roughness
         self.double_sided = double_sided or alpha == "MASK"
+        self.night = night   # emissive only meant to show in the dark (lit windows, lamps)
 
 
 # ---- meshes ------------------------------------------------------------------------------------
@@ -273,6 +275,10 @@ class Mesh:
         """Extrudes a convex outline [(x, y)] (counter-clockwise seen from +Z) from z0 to z1.
         Sides are flat faces; caps use cap_mat (default mat) with metric or rect uv."""
         cap_mat = cap_mat or mat
+        area = sum(outline[i][0] * outline[(i + 1) % len(outline)][1] - outline[(i + 1) % len(outline)][0] * outline[i][1]
+                   for i in range(len(outline)))
+        if area < 0:
+            outline = list(reversed(outline))
         n = len(outline)
         for i in range(n):
             a, b = outline[i], outline[(i + 1) % n]

@@ -10,7 +10,10 @@ import math
 import os
 import struct
 
-from geom import quat_mul
+from geom import Material
+import palette
+
+PALETTE = Material("palette", texture="palette", roughness=0.75)
 
 FLOAT, UINT16, UINT32, UINT8 = 5126, 5123, 5125, 5121
 ARRAY_BUFFER, ELEMENT_ARRAY_BUFFER = 34962, 34963
@@ -126,8 +129,8 @@ class _Writer:
             # Bounds as the float32 values stored, so readers comparing them agree exactly.
             stored = struct.unpack("<%d%s" % (len(flat), fmt), data)
             cols = [stored[i::n] for i in range(n)]
-            a["min"] = [_f(min(c)) for c in cols]
-            a["max"] = [_f(max(c)) for c in cols]
+            a["min"] = [float(min(c)) for c in cols]   # exact float32 values, as stored
+            a["max"] = [float(max(c)) for c in cols]
         self.doc["accessors"].append(a)
         return len(self.doc["accessors"]) - 1
 
@@ -144,13 +147,14 @@ class _Writer:
     def material(self, m):
         if m.name in self.materials:
             return self.materials[m.name]
-        pbr = {"baseColorFactor": [_f(c) for c in m.color], "metallicFactor": _f(m.metallic),
+        colour = [palette.to_linear(c) for c in m.color[:3]] + [m.color[3]]
+        pbr = {"baseColorFactor": [_f(c) for c in colour], "metallicFactor": _f(m.metallic),
                "roughnessFactor": _f(m.roughness)}
         if m.texture:
             pbr["baseColorTexture"] = {"index": self.texture(m.texture)}
         d = {"name": m.name, "pbrMetallicRoughness": pbr}
         if any(m.emissive):
-            d["emissiveFactor"] = [_f(c) for c in m.emissive]
+            d["emissiveFactor"] = [_f(palette.to_linear(c)) for c in m.emissive]
         if m.emissive_texture:
             d["emissiveTexture"] = {"index": self.texture(m.emissive_texture)}
         if m.alpha != "OPAQUE":
@@ -159,6 +163,8 @@ class _Writer:
                 d["alphaCutoff"] = 0.5
         if m.double_sided:
             d["doubleSided"] = True
+        if m.night:
+            d["extras"] = {"nightLight": True}
         mats = self.doc.setdefault("materials", [])
         mats.append(d)
         self.materials[m.name] = len(mats) - 1
@@ -166,7 +172,7 @@ class _Writer:
 
     def mesh(self, mesh):
         prims = []
-        for p in mesh.prims.values():
+        for p in merge_plain(mesh.prims.values()):
             if not p.idx:
                 continue
             attrs = {"POSITION": self.accessor(p.pos, "VEC3", target=ARRAY_BUFFER, bounds=True),
@@ -180,6 +186,28 @@ class _Writer:
                           "material": self.material(p.material), "mode": 4})
         self.doc["meshes"].append({"name": mesh.name, "primitives": prims})
         return len(self.doc["meshes"]) - 1
+
+
+def merge_plain(prims):
+    """The primitives with every plain-coloured one folded into one palette primitive (at
+    the place of the first), its vertices pointing at their colour's swatch."""
+    from geom import Prim
+    out, merged = [], None
+    for p in prims:
+        if not palette.has(p.material.name):
+            out.append(p)
+            continue
+        if merged is None:
+            merged = Prim(PALETTE)
+            out.append(merged)
+        base = len(merged.pos)
+        merged.pos += p.pos
+        merged.nrm += p.nrm
+        merged.uv += [palette.uv(p.material.name)] * len(p.pos)
+        merged.joints += p.joints
+        merged.weights += p.weights
+        merged.idx += [i + base for i in p.idx]
+    return out
 
 
 def _f(v):
@@ -338,8 +366,8 @@ def validate(path, required_nodes=(), clips=(), textures_dir=None):
         if "min" in a or "max" in a:
             for c in range(n):
                 col = [x[c] for x in vals]
-                if col and (abs(min(col) - a["min"][c]) > 1e-5 * max(1, abs(min(col)))
-                            or abs(max(col) - a["max"][c]) > 1e-5 * max(1, abs(max(col)))):
+                # readers compare the stored values with the bounds exactly
+                if col and (min(col) != a["min"][c] or max(col) != a["max"][c]):
                     raise GlbError("%s: accessors[%d] min/max do not match its data" % (where, i))
         for x in vals:
             for c in x:

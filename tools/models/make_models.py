@@ -7,7 +7,7 @@ and PNG textures in content/models/textures/.
                                                         is stale, missing or left over, or a
                                                         model breaks its node contract
     python3 tools/models/make_models.py --preview DIR   also draws each model to DIR/NAME.png
-                                                        and a contact sheet DIR/sheet.png
+                                                        and contact sheets DIR/sheetN.png
     --only NAME[,NAME]  limits writing and previews to some models
 
 The output is the same on every run and machine: geometry and noise come from code, not
@@ -23,6 +23,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 import glb  # noqa: E402
+import palette  # noqa: E402
 import png  # noqa: E402
 from textures import TEXTURES  # noqa: E402
 
@@ -34,7 +35,7 @@ BUS_NODES = ("body", "interior", "door_front", "door_rear", "wheel_fl", "wheel_f
              "destination_sign", "steering_column", "steering_wheel", "driver_seat", "camera_driver",
              "entry_front", "entry_rear")
 PERSON_NODES = ("hips", "spine", "head", "upperarm_l", "lowerarm_l", "upperarm_r", "lowerarm_r",
-                "upperleg_l", "lowerleg_l", "upperleg_r", "lowerleg_r", "body")
+                "upperleg_l", "lowerleg_l", "upperleg_r", "lowerleg_r")
 
 
 def all_models():
@@ -56,12 +57,15 @@ def build_files(only=None):
     """{relative path: bytes} of every output file."""
     files = {}
     models = all_models()
+    from kit import MAT
+    palette.assign(MAT)
     for name, (root, extra) in sorted(models.items()):
         if only and name not in only:
             continue
         files[name + ".glb"] = glb.write_glb(root, skins=extra.get("skins", ()), animations=extra.get("animations", ()))
     for name, fn in sorted(TEXTURES.items()):
         files["textures/%s.png" % name] = png.encode(fn())
+    files["textures/palette.png"] = png.encode(palette.image())
     return files, models
 
 
@@ -162,7 +166,9 @@ def main(argv=None):
                                      night=opts.get("night", False), fov=opts.get("fov", 50.0))
                 images.append(img)
                 labels.append(name + suffix)
-        preview.contact_sheet(images, os.path.join(args.preview, "sheet.png"), labels=labels)
+        for page in range(0, len(images), 16):
+            preview.contact_sheet(images[page:page + 16], os.path.join(args.preview, "sheet%d.png" % (page // 16)),
+                                  labels=labels[page:page + 16])
     return 0
 
 

@@ -1,5 +1,5 @@
-"""People: one rigged humanoid (11 joints, every vertex bound to one joint) with a "walk"
-and an "idle" clip, in colour variants for passengers, villagers, the conductor and the
+"""People: one rigged humanoid (11 joints; limbs blend half-and-half at knees and elbows,
+every other vertex is bound to one joint) with "walk", "idle", "sit" and "wave" clips, in colour variants for passengers, villagers, the conductor and the
 driver. 1.75 m tall, standing at the origin, facing +Z."""
 
 import math
@@ -61,9 +61,21 @@ def build(name, variant):
     order = [j[0] for j in JOINTS]
     m = Mesh("body")
 
-    def part(joint, mat, center, size):
+    def part(joint, mat, center, size, blend=None):
+        """A box bound to joint; blend = (other joint, y, "above" | "below") binds the box's
+        vertices beyond y half to the other joint, so the limb bends at the knee or elbow
+        without opening a gap."""
         m.joint = order.index(joint)
+        before = {k: len(p.pos) for k, p in m.prims.items()}
         m.box(mat, center, size)
+        if blend:
+            other, y, where = blend
+            for k, p in m.prims.items():
+                for i in range(before.get(k, 0), len(p.pos)):
+                    vy = p.pos[i][1]
+                    if (vy > y) if where == "above" else (vy < y):
+                        p.joints[i] = (order.index(joint), order.index(other), 0, 0)
+                        p.weights[i] = (0.5, 0.5, 0.0, 0.0)
 
     part("hips", legs, (0, 0.94, 0), (0.34, 0.16, 0.2))
     part("spine", top, (0, 1.22, 0), (0.36, 0.36, 0.21))
@@ -84,23 +96,27 @@ def build(name, variant):
         part("head", hm, (0, 1.805, 0.14), (0.22, 0.02, 0.1))
     for side, sx in (("l", 1), ("r", -1)):
         x = sx * 0.245
-        part("upperarm_" + side, top, (x, 1.33, 0), (0.1, 0.3, 0.11))
-        part("lowerarm_" + side, top if long_sleeves else skin, (x, 1.04, 0), (0.09, 0.28, 0.1))
+        part("upperarm_" + side, top, (x, 1.33, 0), (0.1, 0.3, 0.11), ("lowerarm_" + side, 1.2, "below"))
+        part("lowerarm_" + side, top if long_sleeves else skin, (x, 1.04, 0), (0.09, 0.28, 0.1),
+             ("upperarm_" + side, 1.16, "above"))
         part("lowerarm_" + side, skin, (x, 0.85, 0.01), (0.08, 0.11, 0.09))
         x = sx * 0.095
-        part("upperleg_" + side, legs, (x, 0.71, 0), (0.14, 0.46, 0.16))
-        part("lowerleg_" + side, legs if not skirt else skin, (x, 0.29, 0), (0.12, 0.42, 0.13))
+        part("upperleg_" + side, legs, (x, 0.71, 0), (0.14, 0.46, 0.16), ("lowerleg_" + side, 0.5, "below"))
+        part("lowerleg_" + side, legs if not skirt else skin, (x, 0.29, 0), (0.12, 0.42, 0.13),
+             ("upperleg_" + side, 0.46, "above"))
         part("lowerleg_" + side, MAT["shoe"], (x, 0.04, 0.04), (0.12, 0.08, 0.26))
     m.joint = None
 
-    body = Node("body", mesh=m)
+    # The root carries the skinned mesh, so no parent transform is ignored by it.
+    root.mesh = m
     skin_obj = Skin("skeleton", [nodes[j] for j in order])
-    body.skin = skin_obj
-    root.children.insert(0, body)
-    anims = [walk(nodes), idle(nodes)]
+    root.skin = skin_obj
+    anims = [walk(nodes), idle(nodes), sit(nodes), wave(nodes)]
     return root, {"skins": [skin_obj], "animations": anims,
                   "views": [((2.0, 1.6, 3.2), (0, 0.95, 0), {"clip": "walk", "time": 0.25}),
-                            ((3.0, 1.5, 0.2), (0, 0.95, 0), {"clip": "walk", "time": 0.0})]}
+                            ((3.0, 1.5, 0.2), (0, 0.95, 0), {"clip": "walk", "time": 0.0}),
+                            ((3.0, 1.5, 1.5), (0, 0.8, 0), {"clip": "sit", "time": 0.5}),
+                            ((1.0, 1.5, 3.5), (0, 1.2, 0), {"clip": "wave", "time": 0.3})]}
 
 
 def rx(deg):
@@ -150,5 +166,60 @@ def idle(nodes):
     return a
 
 
+def sit(nodes):
+    """Seated on a 0.45 m seat whose front edge is at the origin: hips drop and move back,
+    thighs level, shins down, hands on the knees. Two keys of the same pose (a still loop)."""
+    a = Animation("sit")
+    times = [0.0, 2.0]
+    a.track(nodes["hips"], "translation", times, [(0, 0.52, -0.22)] * 2)
+    a.track(nodes["spine"], "rotation", times, [rx(-4)] * 2)
+    for side in ("l", "r"):
+        a.track(nodes["upperleg_" + side], "rotation", times, [rx(-88)] * 2)
+        a.track(nodes["lowerleg_" + side], "rotation", times, [rx(88)] * 2)
+        a.track(nodes["upperarm_" + side], "rotation", times, [rx(-30)] * 2)
+        a.track(nodes["lowerarm_" + side], "rotation", times, [rx(-45)] * 2)
+    return a
+
+
+def wave(nodes):
+    """Standing, waving the right hand over the head (1.2 s loop)."""
+    a = Animation("wave")
+    keys = 8
+    times = [1.2 * k / keys for k in range(keys + 1)]
+    ph = [2 * math.pi * k / keys for k in range(keys + 1)]
+    a.track(nodes["hips"], "translation", times, [(0, 0.95, 0)] * (keys + 1))
+    a.track(nodes["upperarm_r"], "rotation", times, [rz(-150) for p in ph])
+    a.track(nodes["lowerarm_r"], "rotation", times, [rz(25 * math.sin(p)) for p in ph])
+    a.track(nodes["upperarm_l"], "rotation", times, [rz(5) for p in ph])
+    a.track(nodes["head"], "rotation", times, [rz(-4 * math.sin(p)) for p in ph])
+    return a
+
+
+# Children share the skeleton and clips, scaled down as a whole (the girl and the boy of
+# the village scenes).
+CHILDREN = {
+    "person_child_girl": (0.72, ("skin_light", "hair_brown", (0.9, 0.4, 0.55), (0.3, 0.3, 0.5), False, None, True)),
+    "person_child_boy": (0.7, ("skin_mid", "hair_dark", (0.3, 0.6, 0.3), (0.25, 0.3, 0.45), False, None, False)),
+}
+
+
+def scaled(built, k):
+    """The same person, every length multiplied by k (nodes, vertices, clip translations)."""
+    root, extra = built
+    for n in root.walk():
+        n.t = tuple(v * k for v in n.t)
+        if n.mesh is not None:
+            for p in n.mesh.prims.values():
+                p.pos = [(x * k, y * k, z * k) for x, y, z in p.pos]
+    for an in extra["animations"]:
+        an.channels = [(node, path, times, [tuple(v * k for v in val) for val in values] if path == "translation" else values)
+                       for node, path, times, values in an.channels]
+    extra["views"] = [(tuple(c * k for c in v[0]), tuple(c * k for c in v[1])) + tuple(v[2:]) for v in extra["views"]]
+    return root, extra
+
+
 def models():
-    return {name: build(name, v) for name, v in VARIANTS.items()}
+    out = {name: build(name, v) for name, v in VARIANTS.items()}
+    for name, (k, v) in CHILDREN.items():
+        out[name] = scaled(build(name, v), k)
+    return out

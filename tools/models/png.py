@@ -123,6 +123,17 @@ def hash2(x, y, seed=0):
     return ((n ^ (n >> 16)) & 0xffffff) / float(0x1000000)
 
 
+_lattices = {}
+
+
+def _lattice(period, seed):
+    key = (period, seed)
+    t = _lattices.get(key)
+    if t is None:
+        t = _lattices[key] = [hash2(i % period, i // period, seed) for i in range(period * period)]
+    return t
+
+
 def value_noise(x, y, period, seed=0):
     """Smooth noise that tiles every `period` lattice cells."""
     xi, yi = int(math.floor(x)), int(math.floor(y))
@@ -130,8 +141,9 @@ def value_noise(x, y, period, seed=0):
     fx, fy = fx * fx * (3 - 2 * fx), fy * fy * (3 - 2 * fy)
     x0, y0 = xi % period, yi % period
     x1, y1 = (xi + 1) % period, (yi + 1) % period
-    a, b = hash2(x0, y0, seed), hash2(x1, y0, seed)
-    c, d = hash2(x0, y1, seed), hash2(x1, y1, seed)
+    t = _lattice(period, seed)
+    a, b = t[y0 * period + x0], t[y0 * period + x1]
+    c, d = t[y1 * period + x0], t[y1 * period + x1]
     return a + (b - a) * fx + (c - a) * fy + (a - b - c + d) * fx * fy
 
 

@@ -148,14 +148,23 @@ def triangles(path, clip=None, time=0.0, hide=(), turn=None):
     return out
 
 
+# Colour textures hold sRGB; lighting works in linear light, as the game's renderer does.
+LINEAR = [((k / 255 + 0.055) / 1.055) ** 2.4 if k / 255 > 0.04045 else k / 255 / 12.92 for k in range(256)]
+
+
 def sample(img, u, v):
     x = int((u % 1.0) * img.w) % img.w
     y = int((v % 1.0) * img.h) % img.h
     i = (y * img.w + x) * img.c
     px = img.px
     if img.c == 4:
-        return px[i] / 255, px[i + 1] / 255, px[i + 2] / 255, px[i + 3] / 255
-    return px[i] / 255, px[i + 1] / 255, px[i + 2] / 255, 1.0
+        return LINEAR[px[i]], LINEAR[px[i + 1]], LINEAR[px[i + 2]], px[i + 3] / 255
+    return LINEAR[px[i]], LINEAR[px[i + 1]], LINEAR[px[i + 2]], 1.0
+
+
+def encode_srgb(v):
+    v = min(1.0, max(0.0, v))
+    return 12.92 * v if v <= 0.0031308 else 1.055 * v ** (1 / 2.4) - 0.055
 
 
 def render(tris, out_path, eye, target, w=320, h=240, fov=50.0, night=False):
@@ -170,12 +179,12 @@ def render(tris, out_path, eye, target, w=320, h=240, fov=50.0, night=False):
     right = nrm(cross(fwd, (0, 1, 0)))
     up = cross(right, fwd)
     f = 1 / math.tan(math.radians(fov) / 2)
-    sky = (0.05, 0.06, 0.1) if night else (0.62, 0.74, 0.86)
+    sky = (0.004, 0.005, 0.01) if night else (0.35, 0.5, 0.7)
     col = [list(sky) for _ in range(w * h)]
     depth = [1e30] * (w * h)
     sun = nrm((0.4, 0.8, 0.3))
-    amb = 0.08 if night else 0.4
-    lit = 0.1 if night else 0.7
+    amb = 0.02 if night else 0.35
+    lit = 0.03 if night else 0.8
 
     def project(p):
         d = sub(p, eye)
@@ -247,8 +256,7 @@ def render(tris, out_path, eye, target, w=320, h=240, fov=50.0, night=False):
                         depth[k] = z
     img = png.Image(w, h)
     for k, c in enumerate(col):
-        # a gentle gamma so dark parts stay readable
-        img.px[k * 3:k * 3 + 3] = bytes(min(255, int(255 * max(0.0, v) ** (1 / 1.6))) for v in c)
+        img.px[k * 3:k * 3 + 3] = bytes(int(255 * encode_srgb(v) + 0.5) for v in c)
     with open(out_path, "wb") as fo:
         fo.write(png.encode(img))
     return img

@@ -133,12 +133,16 @@ def facade_windows(lit):
 SHOP_SIGNS = [("BAKERY", (186, 60, 44), (255, 240, 210)), ("CAFE", (40, 96, 70), (250, 240, 200)),
               ("MARKET", (36, 72, 150), (255, 255, 255)), ("PHARMACY", (40, 140, 80), (255, 255, 255)),
               ("BOOKS", (110, 50, 110), (255, 230, 120)), ("BUS STATION", (20, 40, 90), (255, 210, 40)),
-              ("FUEL", (200, 40, 30), (255, 255, 255)), ("ZOO", (60, 110, 40), (255, 230, 120))]
+              ("FUEL", (200, 40, 30), (255, 255, 255)), ("ZOO", (60, 110, 40), (255, 230, 120)),
+              ("ROAD CLOSED", (230, 230, 230), (200, 20, 20)), ("BUS STOP", (20, 90, 40), (255, 255, 255)),
+              ("HOTEL", (30, 30, 30), (255, 200, 80)), ("SHOWROOM", (200, 30, 30), (255, 255, 255)),
+              ("TUNNEL", (20, 60, 140), (255, 255, 255)), ("BANK", (20, 40, 60), (230, 200, 120)),
+              ("GROCER", (230, 140, 30), (255, 255, 255)), ("VILLAGE", (90, 70, 40), (255, 240, 200))]
 
 
 def signs():
-    """An atlas of eight sign boards, one per 32-pixel row, 512 wide (16:1 boards)."""
-    img = Image(512, 256)
+    """An atlas of sixteen sign boards, one per 32-pixel row, 512 wide (16:1 boards)."""
+    img = Image(512, 512)
     for i, (text, bg, fg) in enumerate(SHOP_SIGNS):
         y0 = i * 32
         img.rect(0, y0, 512, y0 + 32, bg)
@@ -149,9 +153,37 @@ def signs():
     return img
 
 
-def sign_rect(i):
-    """UV rect (u0, v0, u1, v1) of board i of the sign atlas."""
-    return (0.0, i * 32 / 256, 1.0, (i + 1) * 32 / 256)
+def sign_rect(i, w=16.0, h=1.0):
+    """UV rect (u0, v0, u1, v1) of board i of the sign atlas for a board w x h metres: the
+    middle of the 16:1 row cut to the board's shape, so lettering keeps its proportions."""
+    half = min(0.5, w / h / 32)
+    return (0.5 - half, i * 32 / 512, 0.5 + half, (i + 1) * 32 / 512)
+
+
+def sign_index(text):
+    return [t for t, _, _ in SHOP_SIGNS].index(text)
+
+
+def marking_bus():
+    """Yellow "BUS" / "STOP" road lettering with alpha, two lines, nearest word at the bottom."""
+    img = Image(128, 128, 4, (0, 0, 0, 0))
+    draw_text_centred(img, "STOP", 64, 34, 5, (242, 192, 26, 255))
+    draw_text_centred(img, "BUS", 64, 94, 5, (242, 192, 26, 255))
+    return img
+
+
+def arrow_board():
+    """A chevron board: black ground, three yellow chevrons pointing right, 128 x 64."""
+    img = Image(128, 64)
+    img.rect(0, 0, 128, 64, (20, 20, 20))
+    for k in range(3):
+        x0 = 18 + k * 34
+        for y in range(6, 58):
+            d = abs(y - 32)
+            img.rect(x0 + (26 - d) * 0.8 - 10, y, x0 + (26 - d) * 0.8 + 6, y + 1, (255, 205, 20))
+    img.rect(0, 0, 128, 3, (240, 240, 240))
+    img.rect(0, 61, 128, 64, (240, 240, 240))
+    return img
 
 
 DEST = ["12 CITY CENTRE", "HILL LINE", "NOT IN SERVICE", "SHOWROOM"]
@@ -180,8 +212,9 @@ def dest_rect(i):
 
 
 def livery(base, stripe, accent, name):
-    """A bus side, 512 x 128 for 12 m by 3 m: body colour, a stripe under the windows, a
-    swoosh and the operator's name. The window band is left to the glass geometry."""
+    """A bus side, 512 x 128 for the bus's length by its height (top row at the roof): body
+    colour, a stripe under the windows, a swoosh and the operator's name over the windows.
+    The window band is left to the glass geometry."""
     def make():
         img = Image(512, 128)
         def f(x, y):
@@ -197,7 +230,8 @@ def livery(base, stripe, accent, name):
                 c = (48, 48, 50)
             return c
         img.shade(f)
-        draw_text(img, name, 200, 98, 2, stripe if stripe != base else (40, 40, 40))
+        # the operator's name in the band over the windows, clear of doors and wheel arches
+        draw_text(img, name, 150, 1, 2, stripe)
         return img
     return make
 
@@ -286,6 +320,16 @@ def animal(base, spots):
     return make
 
 
+def zebra():
+    s = 64
+    img = Image(s, s)
+    def f(x, y):
+        t = math.sin((x + 6 * fbm(x, y, s, 4, 2, 125)) * 2 * math.pi * 6 / s)
+        return (236, 236, 230) if t > -0.1 else (22, 22, 22)
+    img.shade(f)
+    return img
+
+
 def soot():
     s = 64
     img = Image(s, s)
@@ -304,6 +348,6 @@ TEXTURES = {
     "livery_showroom": livery((210, 40, 40), (250, 250, 250), (40, 40, 40), "VELMORA"),
     "foliage": foliage, "bark": bark, "rock": rock, "chainlink": chainlink, "balloon": balloon,
     "wood": wood, "hide_giraffe": animal((222, 176, 80), (130, 80, 40)),
-    "hide_elephant": animal((140, 138, 134), None), "hide_zebra": animal((240, 240, 236), (20, 20, 20)),
-    "soot": soot,
+    "hide_elephant": animal((140, 138, 134), None), "hide_zebra": zebra,
+    "soot": soot, "marking_bus": marking_bus, "arrow_board": arrow_board,
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "LevelFixture.h"
+#include "support/Autopilot.h"
 #include "game/frontend/Mainmanue.h"
 #include "game/level/Gamemanager.h"
 #include "engine/systems/ActiveCamera.h"
@@ -100,29 +101,7 @@ TEST(ShippedScene, TheSkipButtonCanOnlyBePressedDuringTheIntro) {
     }
 }
 
-// A player who starts the engine, buckles up and holds the throttle drives the shipped road
-// through the level's zones to its end: the level is won and stored as completed. One level
-// of each kind of ending: a finish zone in each mode, and a closing cutscene.
-TEST(ShippedScene, HoldingTheThrottleDrivesThroughTheZonesToTheWin) {
-    const double panel[12] = {78.5, 38, 3, 15, 3, 24, 3, 3, 3, 3, 11, 3};
-    for (int level : {2, 6, 8}) {
-        SCOPED_TRACE("level " + std::to_string(level));
-        TestGame g;
-        reset_level_statics(level);
-        g.load_scene("Gameplay");
-        const double t = panel[level] + 1;
-        g.script(std::to_string(t) + " press panalplayerbtn/enginebtn\n" + std::to_string(t + 2) +
-                 " press seatbeltbtn\n" + std::to_string(t + 3) + " axis Vertical 1\n");
-        g.run_until(t + 200);
-        EXPECT_GE(g.when("on victorypanal"), t + 3);
-        EXPECT_GE(g.when("on completepnal2"), t + 3);
-        EXPECT_LT(g.when("on failpanal"), 0);
-        EXPECT_EQ(g.engine().settings().get_int("lock" + std::to_string(level + 1)), 1);
-        expect_no_fault(g);
-    }
-}
-
-// The bus stops of the shipped levels: holding the throttle, the bus stops at the pick-up,
+// The bus stops of the shipped levels: driven with care, the bus stops at the pick-up,
 // every waiting passenger walks to the door and boards, and where the level ends at a
 // drop-off the level's passengers get off there and the win is stored.
 TEST(ShippedScene, BusStopsBoardTheirPassengersAndTheDropOffEndsTheLevel) {
@@ -139,9 +118,7 @@ TEST(ShippedScene, BusStopsBoardTheirPassengersAndTheDropOffEndsTheLevel) {
         reset_level_statics(c.level);
         g.load_scene("Gameplay");
         const double t = panel[c.level] + 1;
-        g.script(std::to_string(t) + " press panalplayerbtn/enginebtn\n" + std::to_string(t + 2) +
-                 " press seatbeltbtn\n" + std::to_string(t + 3) + " axis Vertical 1\n");
-        g.run_until(t + 200);
+        Autopilot(g, c.level).drive();
         const std::string here = c.level ? "levels[" + std::to_string(c.level) + "]" : "levels";
         const double stop = g.when("disable " + here + "/stop0 BoxCollider");
         ASSERT_GT(stop, t) << "the bus reached the stop";

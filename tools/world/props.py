@@ -1,0 +1,104 @@
+"""Props of the driving scene made of the built-in shapes: buildings, shops, lamps, cars,
+trees, arrows, people stand-ins and the sets of the story scenes. Each returns one scene
+object (children in its own frame); swapping one for a model is a change here alone."""
+
+import math
+
+MATERIALS = {
+    "wall0": {"color": [1.0, 0.95, 0.85, 1], "texture": "facade"},
+    "wall1": {"color": [0.9, 0.7, 0.6, 1], "texture": "facade"},
+    "wall2": {"color": [0.85, 0.9, 1.0, 1], "texture": "facade"},
+    "wall3": {"color": [1.0, 0.95, 0.7, 1], "texture": "facade"},
+    "wall4": {"color": [0.8, 0.82, 0.86, 1], "texture": "facade"},
+    "windows": {"color": [0.25, 0.35, 0.5, 1]}, "roof": {"color": [0.3, 0.28, 0.28, 1]},
+    "shop0": {"color": [0.85, 0.25, 0.2, 1]}, "shop1": {"color": [0.2, 0.55, 0.3, 1]},
+    "shop2": {"color": [0.2, 0.4, 0.8, 1]}, "shopglass": {"color": [0.55, 0.75, 0.85, 1]},
+    "lamppost": {"color": [0.25, 0.27, 0.3, 1]}, "lamplight": {"color": [1.0, 0.95, 0.7, 1]},
+    "car0": {"color": [0.75, 0.1, 0.1, 1]}, "car1": {"color": [0.1, 0.3, 0.7, 1]},
+    "car2": {"color": [0.85, 0.85, 0.85, 1]}, "car3": {"color": [0.15, 0.15, 0.15, 1]},
+    "carglass": {"color": [0.3, 0.4, 0.5, 1]}, "tyre": {"color": [0.08, 0.08, 0.08, 1]},
+    "trunk": {"color": [0.4, 0.28, 0.18, 1]}, "leaves0": {"color": [0.18, 0.42, 0.16, 1]},
+    "leaves1": {"color": [0.25, 0.5, 0.2, 1]}, "pine": {"color": [0.12, 0.32, 0.18, 1]},
+}
+
+
+def r3(v):
+    return [round(float(x), 3) for x in v]
+
+
+def obj(name, position=None, rotation=None, components=None, children=None, active=None):
+    o = {"name": name}
+    if active is not None:
+        o["active"] = active
+    if position is not None:
+        o["position"] = r3(position)
+    if rotation is not None:
+        o["rotation"] = r3(rotation)
+    if components:
+        o["components"] = components
+    if children:
+        o["children"] = children
+    return o
+
+
+def mesh(shape, size, material):
+    return {"type": "MeshRenderer", "mesh": shape, "size": r3(size), "material": material}
+
+
+def part(name, shape, size, material, position, rotation=None):
+    return obj(name, position=position, rotation=rotation, components=[mesh(shape, size, material)])
+
+
+def building(name, position, yaw, width, depth, height, rnd, shop=False):
+    """A block with window bands and a roof; on a street front a shop with its window and
+    awning on the ground floor (the front faces the road: the building's -X side when it
+    stands on the road's left, so both sides are given fronts)."""
+    wall = "wall%d" % rnd.randrange(5)
+    kids = [part("walls", "cube", [depth, height, width], wall, [0, height / 2, 0])]
+    kids.append(part("roof", "cube", [depth + 0.6, 0.5, width + 0.6], "roof", [0, height + 0.25, 0]))
+    if shop:
+        kids.append(part("shopfront", "cube", [depth + 0.2, 2.6, width - 2.0], "shopglass", [0, 1.5, 0]))
+        kids.append(part("awning", "cube", [depth + 2.4, 0.25, width - 1.0], "shop%d" % rnd.randrange(3), [0, 3.2, 0]))
+    return obj(name, position=position, rotation=[0, yaw, 0],
+               components=[{"type": "BoxCollider", "size": r3([depth, height, width]), "center": r3([0, height / 2, 0])}],
+               children=kids)
+
+
+def lamp(name, position, yaw):
+    return obj(name, position=position, rotation=[0, yaw, 0], children=[
+        part("post", "cylinder", [0.2, 6.0, 0.2], "lamppost", [0, 3.0, 0]),
+        part("light", "cube", [0.5, 0.25, 1.8], "lamplight", [0, 6.0, 0.7]),
+    ])
+
+
+def car(name, position, yaw, rnd, solid=True):
+    paint = "car%d" % rnd.randrange(4)
+    kids = [
+        part("body", "cube", [1.8, 0.8, 4.3], paint, [0, 0.75, 0]),
+        part("cabin", "cube", [1.6, 0.7, 2.3], "carglass", [0, 1.5, -0.2]),
+    ]
+    for i, (x, z) in enumerate([(0.85, 1.4), (-0.85, 1.4), (0.85, -1.4), (-0.85, -1.4)]):
+        kids.append(part("wheel%d" % i, "cylinder", [0.6, 0.25, 0.6], "tyre", [x, 0.3, z], [0, 0, 90]))
+    comps = [{"type": "BoxCollider", "size": [1.8, 1.6, 4.3], "center": [0, 0.9, 0]}] if solid else None
+    return obj(name, position=position, rotation=[0, yaw, 0], components=comps, children=kids)
+
+
+def tree(name, position, rnd):
+    h = rnd.uniform(4.0, 9.0)
+    if rnd.random() < 0.5:
+        crown = part("crown", "sphere", [h * 0.6, h * 0.6, h * 0.6], "leaves%d" % rnd.randrange(2), [0, h * 0.75, 0])
+    else:
+        crown = part("crown", "capsule", [h * 0.45, h * 0.9, h * 0.45], "pine", [0, h * 0.7, 0])
+    return obj(name, position=position, rotation=[0, rnd.uniform(0, 360), 0], children=[
+        part("trunk", "cylinder", [0.4, h * 0.5, 0.4], "trunk", [0, h * 0.25, 0]), crown])
+
+
+def arrow(name, position, yaw):
+    """A yellow arrow board over the lane, pointing the way, tilted back so the driver
+    sees it from behind and above."""
+    head = [
+        part("headl", "cube", [0.5, 0.15, 2.0], "arrow", [0.55, 0, 0.6], [0, 40, 0]),
+        part("headr", "cube", [0.5, 0.15, 2.0], "arrow", [-0.55, 0, 0.6], [0, -40, 0]),
+        part("shaft", "cube", [0.5, 0.15, 2.4], "arrow", [0, 0, -0.6]),
+    ]
+    return obj(name, position=position, rotation=[-35, yaw, 0], children=head)
