@@ -10,7 +10,9 @@ namespace velmora::game {
 // The level manager of the driving scene "Gameplay": starts the selected level, plays
 // its intro, runs the boarding ritual, pause and navigation, weather and respawns. Its
 // slots are the shared vocabulary of the driving scene; other classes reach them
-// through `session::Gamemanager::instac`.
+// through `session::Gamemanager::instac`. Gamemanager.cpp has the level start; the
+// intros and skip, the boarding ritual, pause with navigation and weather, and the
+// respawns with the passengers' drop are each in a file of their own (Gamemanager*.cpp).
 class Gamemanager : public LevelManager, public session::Gamemanager {
 public:
     using Script::start;
