@@ -241,7 +241,7 @@ void Engine::frame(double unscaled_dt, const std::function<void()>& on_input) {
     run_frame(on_input);
 }
 
-void Engine::frame_to(double target, const std::function<void()>& on_input) {
+void Engine::frame_to(Ticks target, const std::function<void()>& on_input) {
     clock_.advance_to(target);
     run_frame(on_input);
 }
