@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -64,7 +65,7 @@ bool CommandLine::prepare(Engine& engine, const Common& c, std::string& scene) c
 bool CommandLine::to_double(const char* text, double& out) {
     char* end = nullptr;
     out = std::strtod(text, &end);
-    return *text && !*end;
+    return *text && !*end && std::isfinite(out);
 }
 
 bool CommandLine::to_long(const char* text, long long& out) {

@@ -36,7 +36,7 @@ public:
     // cannot say (reported).
     bool prepare(Engine& engine, const Common& c, std::string& scene) const;
 
-    // The whole text must be the number.
+    // The whole text must be the number, and a finite one.
     static bool to_double(const char* text, double& out);
     static bool to_long(const char* text, long long& out);
 

@@ -58,8 +58,8 @@ int main(int argc, char** argv) {
                 return kLine.bad("--frames takes a positive number of frames, not \"" + value + "\"");
             app.frames = int(number);
         } else if (a == "--step") {
-            if (!CommandLine::to_double(v, app.fixed_step) || !(app.fixed_step > 0) || app.fixed_step > 1)
-                return kLine.bad("--step takes seconds above 0 and at most 1, not \"" + value + "\"");
+            if (!CommandLine::to_double(v, app.fixed_step) || !(app.fixed_step >= 1e-6 && app.fixed_step <= 1))
+                return kLine.bad("--step takes seconds from 0.000001 to 1, not \"" + value + "\"");
         } else return kLine.bad("unknown option " + a);
     }
     // A screenshot is of a given frame; without --frames it is the first second's last.
@@ -79,6 +79,8 @@ int main(int argc, char** argv) {
             DesktopApp window(engine, std::move(app));  // before the first scene, for its sounds
             status = window.run(scene);
         }
+        // Progress that could not be stored is a failed run, told on stderr.
+        if (!engine.finish_saving() && status == 0) status = 1;
     }
     CommandLine::close_trace(trace);
     SDL_Quit();

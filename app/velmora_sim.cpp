@@ -39,9 +39,12 @@ int main(int argc, char** argv) {
         if (took == CommandLine::Take::Bad) return 2;
         if (took == CommandLine::Take::Taken) continue;
         if (a == "--until") {
-            if (!CommandLine::to_double(v, until) || until < 0) return kLine.bad("--until takes seconds, not \"" + std::string(v) + "\"");
+            if (!CommandLine::to_double(v, until) || !(until >= 0 && until <= 1e7))
+                return kLine.bad("--until takes seconds from 0 to 10000000, not \"" + std::string(v) + "\"");
         } else if (a == "--step") {
-            if (!CommandLine::to_double(v, step) || step <= 0) return kLine.bad("--step takes positive seconds, not \"" + std::string(v) + "\"");
+            // A step too small to move the clock past a long run would never end.
+            if (!CommandLine::to_double(v, step) || !(step >= 1e-6 && step <= 1))
+                return kLine.bad("--step takes seconds from 0.000001 to 1, not \"" + std::string(v) + "\"");
         } else {
             return kLine.bad("unknown option " + a);
         }
@@ -71,6 +74,8 @@ int main(int argc, char** argv) {
             runner.run_until(until, step);
             if (runner.failed_commands() > 0) status = 2;
         }
+        // Progress that could not be stored is a failed run, told on stderr.
+        if (!engine.finish_saving() && status == 0) status = 1;
     }
     CommandLine::close_trace(out);
     return status;

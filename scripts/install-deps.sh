@@ -5,6 +5,10 @@
 # stb, OpenGL, a font, and a virtual display for its tests.
 set -euo pipefail
 packages=(cmake g++ make pkg-config googletest libgtest-dev libbenchmark-dev nlohmann-json3-dev libglm-dev libbullet-dev libtinygltf-dev python3)
+# VELMORA_FUZZ=1 adds clang 14 with libFuzzer and its sanitizer runtimes (scripts/fuzz.sh).
+if [ "${VELMORA_FUZZ:-0}" = "1" ]; then
+  packages+=(clang-14 libclang-rt-14-dev)
+fi
 if [ "${VELMORA_DESKTOP:-0}" = "1" ]; then
   packages+=(libsdl2-dev libsdl2-mixer-dev libimgui-dev libstb-dev libgl-dev libgl1-mesa-dri fonts-dejavu-core xvfb xauth)
 fi

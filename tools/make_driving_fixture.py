@@ -49,6 +49,12 @@ LEVELS = 12
 ARRAY_LENGTHS = {"levels": LEVELS, "startposition": LEVELS, "bus": 1, "bgmusic": 3, "pos": 2, "pos2": 4}
 TEXTURES_PER_ARRAY = 3
 
+# The shipped buses' handling (measured by bench/handling_probe).
+BUS_HANDLING = {"maxSpeed": 80, "reverseSpeed": 12, "motorTorque": 5400, "brakeTorque": 8000,
+                "idleBrake": 600, "maxSteer": 45, "steerFade": 35, "massHeight": 1.4}
+BUS_DAMPER = 38000
+BUS_GRIP_FRONT, BUS_GRIP_REAR = 0.55, 0.65
+
 # Slot objects that are on when the scene starts; every other slot object starts off.
 ACTIVE_AT_START = {"bus", "mode2bus", "lelcam1", "lvl6strtcam"}
 
@@ -650,9 +656,16 @@ def dress(scene):
             # The bus takes the player's input only while the driving controls show.
             if c["type"] == "VehicleController":
                 c["controls"] = "playerbtn"
+            # A 12 m city bus: governed to 80 km/h, 12 km/h in reverse, the lock easing off
+            # with speed; the weight rides high, so it leans in turns and dips when braking.
+            if c["type"] == "VehicleController":
+                c.update(BUS_HANDLING)
+        # Firm dampers settle the lean at once; the front tyres let go before the rear
+        # ones, so at the limit the bus runs wide instead of spinning.
         for w, (x, z) in enumerate([(-1.2, 3.6), (1.2, 3.6), (-1.2, -3.6), (1.2, -3.6)]):
             kids(name, obj("wheel%d" % w, position=[x, 0.8, z], components=[
-                {"type": "WheelCollider", "radius": 0.55, "suspension": 0.3}]))
+                {"type": "WheelCollider", "radius": 0.55, "suspension": 0.3, "damper": BUS_DAMPER,
+                 "friction": BUS_GRIP_FRONT if z > 0 else BUS_GRIP_REAR}]))
         # Child 1, shown for 3 s when the intro hands over: a label over the bus.
         root(name)["children"][1]["components"] = [
             {"type": "Text", "text": "Your bus", "rect": [440, 120, 400, 60], "size": 36}]

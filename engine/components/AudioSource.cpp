@@ -1,5 +1,7 @@
 #include "engine/components/AudioSource.h"
 
+#include <cmath>
+
 #include "engine/core/Engine.h"
 #include "engine/content/FieldTraits.h"
 #include "engine/core/Format.h"
@@ -14,7 +16,7 @@ void AudioSource::describe(ClassBuilder<AudioSource>& d) {
 }
 
 void AudioSource::set_volume(float v) {
-    if (v == volume_) return;
+    if (std::isnan(v) || v == volume_) return;  // a NaN volume (a bad stored value) is no volume at all
     volume_ = v;
     Engine& e = Engine::get();
     e.trace().emit("volume " + object().path() + " " + num(v));

@@ -32,10 +32,16 @@ std::string escape_key(const std::string& k) {
 }
 
 json parse_json(const std::string& text, const std::string& file) {
+    if (const auto at = json_too_deep(text); at != std::string::npos)
+        throw LoadError(file, "", "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels at byte " +
+                                      std::to_string(at + 1));
     try {
         return json::parse(text);
     } catch (const json::parse_error& e) {
         throw LoadError(file, "", "not valid JSON at byte " + std::to_string(e.byte) + ": " + e.what());
+    } catch (const json::exception& e) {
+        // A number past the range of a double (1e999) and the like.
+        throw LoadError(file, "", std::string("not readable JSON: ") + e.what());
     }
 }
 

@@ -113,6 +113,13 @@ public:
     void debug_log(const std::string& text) { trace_.emit("log " + text); }
     int fault_count() const { return faults_; }
 
+    // Stored settings that could not be saved: each run of failed saves is told once on
+    // stderr, and while the latest save has failed the window shows this notice
+    // ("Progress could not be saved: CAUSE"); empty when all is well.
+    const std::string& save_notice() const { return save_notice_; }
+    // Waits until the settings are on disk (at quit); false, told, when they are not.
+    bool finish_saving();
+
     // The scene manager's hooks: a scene is put in place (before its objects go live),
     // and it has started.
     void scene_installing(Scene& scene);
@@ -136,6 +143,7 @@ private:
     void run_fixed_steps();
     void end_of_frame();
     void compact_lists();
+    void check_saving();
 
     static Engine* current_;
     Options options_;
@@ -161,6 +169,7 @@ private:
     double fixed_accum_ = 0;
     bool in_frame_ = false;
     int faults_ = 0;
+    std::string save_notice_;
 };
 
 template <class F>

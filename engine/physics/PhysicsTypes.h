@@ -85,6 +85,10 @@ struct WheelDesc {
 struct VehicleDesc {
     std::vector<WheelDesc> wheels;
     bool keep_awake = true;   // the driven bus never sleeps; parked traffic may
+    // Metres above the wheels' contacts at which the chassis's weight acts for body roll
+    // and pitch: cornering leans the body out, braking dips its nose, as if the mass
+    // sat this high over the road. 0: the chassis origin's own height, no added lean.
+    float mass_height = 0.0f;
 };
 
 struct WheelState {

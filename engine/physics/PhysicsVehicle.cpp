@@ -1,5 +1,6 @@
 #include "engine/physics/PhysicsVehicle.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
@@ -29,7 +30,7 @@ void check_wheel(const WheelDesc& w, std::size_t i) {
 
 PhysicsVehicle::PhysicsVehicle(btDiscreteDynamicsWorld& world, PhysicsBody& chassis, const VehicleDesc& desc,
                                float gravity)
-    : world_(world), chassis_(chassis), keep_awake_(desc.keep_awake) {
+    : world_(world), chassis_(chassis), keep_awake_(desc.keep_awake), mass_height_(desc.mass_height) {
     if (chassis.kind != PhysicsBody::Kind::Dynamic)
         throw std::invalid_argument("add_vehicle: the chassis must be a dynamic body");
     if (desc.wheels.empty()) throw std::invalid_argument("add_vehicle: a vehicle needs wheels");
@@ -102,6 +103,23 @@ void PhysicsVehicle::set_steer_angle(int index, float degrees) {
 }
 
 void PhysicsVehicle::before_step(float dt) {
+    // Weight transfer: the tyres push on the road below the bus's mass, so cornering and
+    // braking turn the body about its wheels until the springs hold it. The chassis origin
+    // sits about road height, so that lever is added here, from the chassis's measured
+    // acceleration along the road (capped, so a crash does not throw the body over).
+    if (mass_height_ > 0.0f && measured_) {
+        btRigidBody& body = *chassis_.rigid;
+        bool grounded = false;
+        for (int i = 0; i < wheel_count(); ++i) grounded |= vehicle_->getWheelInfo(i).m_raycastInfo.m_isInContact;
+        if (grounded) {
+            const btVector3 up = body.getWorldTransform().getBasis().getColumn(1);
+            btVector3 along = accel_ - up * up.dot(accel_);
+            constexpr btScalar kMaxAccel = 8.0;
+            if (along.length2() > kMaxAccel * kMaxAccel) along *= kMaxAccel / along.length();
+            const btScalar mass = chassis_.mass;
+            body.applyTorqueImpulse((-mass_height_ * up).cross(along * mass) * dt);
+        }
+    }
     for (int i = 0; i < wheel_count(); ++i) {
         const Wheel& w = wheels_[std::size_t(i)];
         const float radius = float(vehicle_->getWheelInfo(i).m_wheelsRadius);
@@ -118,6 +136,13 @@ void PhysicsVehicle::before_step(float dt) {
 }
 
 void PhysicsVehicle::after_step(float dt) {
+    const btVector3 v = chassis_.rigid->getLinearVelocity();
+    if (measured_) {
+        const btVector3 a = (v - last_velocity_) / dt;
+        accel_ += (a - accel_) * std::min(1.0f, dt / 0.08f);
+    }
+    last_velocity_ = v;
+    measured_ = true;
     for (int i = 0; i < wheel_count(); ++i) {
         Wheel& w = wheels_[std::size_t(i)];
         btWheelInfo& info = vehicle_->getWheelInfo(i);

@@ -56,6 +56,10 @@ private:
     std::unique_ptr<btRaycastVehicle> vehicle_;
     std::vector<Wheel> wheels_;
     bool keep_awake_ = true;
+    float mass_height_ = 0.0f;
+    btVector3 last_velocity_{0, 0, 0};
+    btVector3 accel_{0, 0, 0};  // the chassis's acceleration, smoothed over a few steps
+    bool measured_ = false;
 };
 
 }  // namespace velmora

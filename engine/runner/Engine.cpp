@@ -63,7 +63,7 @@ Engine::~Engine() {
     // Scenes go first: their scripts end their sequences through the scheduler.
     scenes_.reset();
     systems_.clear();
-    if (settings_) settings_->flush();
+    if (settings_) finish_saving();
     settings_.reset();
     current_ = nullptr;
 }
@@ -336,6 +336,19 @@ void Engine::end_of_frame() {
     if (lists_dirty_) compact_lists();
     scenes_->apply_pending();
     if (lists_dirty_) compact_lists();
+    check_saving();
+}
+
+void Engine::check_saving() {
+    if (auto problem = settings_->take_save_problem(); !problem.empty()) log_error("settings: " + problem);
+    const std::string failure = settings_->save_failure();
+    save_notice_ = failure.empty() ? std::string() : "Progress could not be saved: " + failure;
+}
+
+bool Engine::finish_saving() {
+    settings_->flush();
+    check_saving();
+    return settings_->all_saved();
 }
 
 }  // namespace velmora

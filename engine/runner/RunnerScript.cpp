@@ -1,6 +1,7 @@
 #include "engine/runner/RunnerScript.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -38,7 +39,9 @@ RunnerScript RunnerScript::parse(const std::string& text, const std::string& fil
         if (!(words >> tword) || tword[0] == '#') continue;
         char* end = nullptr;
         double t = std::strtod(tword.c_str(), &end);
-        if (*end || t < 0) throw LoadError(file, place, "expected a time in seconds, found \"" + tword + "\"");
+        // A time that never falls due (nan, inf) would hold back every later line.
+        if (*end || !std::isfinite(t) || t < 0)
+            throw LoadError(file, place, "expected a time in seconds, found \"" + tword + "\"");
         RunnerCommand c;
         c.time = t;
         c.line = lineno;
@@ -67,8 +70,9 @@ RunnerScript RunnerScript::parse(const std::string& text, const std::string& fil
                                                  " arguments, found " + std::to_string(c.args.size()));
             if (c.verb == "axis" || c.verb == "slide") {
                 char* e2 = nullptr;
-                std::strtod(c.args[1].c_str(), &e2);
-                if (*e2) throw LoadError(file, place, "expected a number, found \"" + c.args[1] + "\"");
+                const float v = std::strtof(c.args[1].c_str(), &e2);
+                if (*e2 || !std::isfinite(v))
+                    throw LoadError(file, place, "expected a finite number, found \"" + c.args[1] + "\"");
             }
             if (c.verb == "call" && c.args[1].find('.') == std::string::npos)
                 throw LoadError(file, place, "expected Class.operation, found \"" + c.args[1] + "\"");

@@ -10,7 +10,7 @@ namespace velmora {
 class Input {
 public:
     float axis(const std::string& name) const;
-    void set_axis(const std::string& name, float value);  // clamped to [-1, 1]
+    void set_axis(const std::string& name, float value);  // clamped to [-1, 1]; NaN is ignored
     bool key_down(const std::string& key) const { return down_.count(key) != 0; }
     // Queues a key press for the next frame.
     void press_key(const std::string& key) { pending_.insert(key); }

@@ -7,10 +7,12 @@
 #include "engine/services/Settings.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <bit>
 #include <cerrno>
 #include <charconv>
@@ -18,6 +20,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <ctime>
 #include <iterator>
 #include <limits>
@@ -38,7 +41,11 @@ using FileJson = nlohmann::basic_json<std::map, std::vector, std::string, bool, 
 
 constexpr const char* kFormat = "velmora-settings/1";
 constexpr auto kMinInterval = std::chrono::milliseconds(250);
-constexpr auto kRetryDelay = std::chrono::seconds(2);
+// A failed save is tried again after 1 s, then 2, 4, ... up to 30 s between tries.
+constexpr auto kFirstRetry = std::chrono::seconds(1);
+constexpr auto kLongestRetry = std::chrono::seconds(30);
+// A settings file is a few kilobytes; anything far bigger is not one of ours.
+constexpr off_t kMaxFileBytes = 16 << 20;
 constexpr std::uint32_t kDefaultNan = 0x7fc00000u;
 
 // A file that parsed as JSON but is not a settings file we understand.
@@ -233,10 +240,29 @@ Settings::Value decode_value(const FileJson& j, const std::string& where) {
     throw BadFile(where + ": unknown value type '" + type + "'");
 }
 
-// Returns 0 and fills `out`, or the errno of the failed open/read.
-int read_file(const std::filesystem::path& path, std::string& out) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+// Returns 0 and fills `out`, or the errno of the failed open/read. Never blocks on a FIFO
+// or a device put where the file should be: those, and files far too big, are refused
+// (`not_regular` says which kind of thing it was).
+int read_file(const std::filesystem::path& path, std::string& out, std::string& not_regular) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return errno;
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        const int err = errno;
+        ::close(fd);
+        return err;
+    }
+    if (!S_ISREG(st.st_mode) || st.st_size > kMaxFileBytes) {
+        not_regular = S_ISFIFO(st.st_mode)   ? "a FIFO"
+                      : S_ISCHR(st.st_mode)  ? "a character device"
+                      : S_ISBLK(st.st_mode)  ? "a block device"
+                      : S_ISSOCK(st.st_mode) ? "a socket"
+                      : S_ISDIR(st.st_mode)  ? "a folder"
+                      : S_ISREG(st.st_mode)  ? "a file of " + std::to_string(st.st_size) + " bytes"
+                                             : "not a regular file";
+        ::close(fd);
+        return 0;
+    }
     char buf[16384];
     for (;;) {
         const ssize_t n = ::read(fd, buf, sizeof buf);
@@ -352,6 +378,16 @@ std::string Settings::get_string(const std::string& key) const {
     return s ? *s : std::string();
 }
 
+std::vector<std::pair<std::string, Settings::Value>> Settings::snapshot() const {
+    std::vector<std::pair<std::string, Value>> out;
+    {
+        std::lock_guard lock(mutex_);
+        out.assign(values_.begin(), values_.end());
+    }
+    std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    return out;
+}
+
 bool Settings::has(const std::string& key) const {
     std::lock_guard lock(mutex_);
     return find_locked(key) != nullptr;
@@ -417,6 +453,16 @@ std::string Settings::take_save_problem() {
     return std::exchange(save_problem_, std::string());
 }
 
+std::string Settings::save_failure() const {
+    std::lock_guard lock(mutex_);
+    return save_failure_;
+}
+
+bool Settings::all_saved() const {
+    std::lock_guard lock(mutex_);
+    return change_seq_ == clean_seq_;
+}
+
 std::uint64_t Settings::save_count() const {
     std::lock_guard lock(mutex_);
     return save_count_;
@@ -449,13 +495,34 @@ Settings::Batch::~Batch() {
 }
 
 void Settings::load() {
-    std::string text;
-    const int err = read_file(file_, text);
+    // Temporary files of a run that ended mid-save (its process is gone), and the fixed
+    // name older builds used. Unlinking never follows a link, so a planted one goes
+    // without harm to what it points at.
+    const std::string tmp_prefix = file_.filename().string() + ".tmp";
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(dir_.empty() ? "." : dir_, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind(tmp_prefix, 0) != 0) continue;
+        bool stale = name.size() == tmp_prefix.size();
+        if (name.compare(tmp_prefix.size(), 1, "-") == 0) {
+            long pid = 0;
+            const char* first = name.c_str() + tmp_prefix.size() + 1;
+            const auto r = std::from_chars(first, name.c_str() + name.size(), pid);
+            stale = r.ec == std::errc() && *r.ptr == '-' && pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 &&
+                    errno == ESRCH;
+        }
+        if (stale) ::unlink(it->path().c_str());
+    }
+
+    std::string text, not_regular;
+    const int err = read_file(file_, text, not_regular);
     if (err == ENOENT) return;  // first run
 
     std::string cause;
     if (err != 0) {
         cause = "could not be read: " + errno_text(err);
+    } else if (!not_regular.empty()) {
+        cause = "is not a settings file: it is " + not_regular;
     } else {
         try {
             const FileJson doc = FileJson::parse(text);
@@ -488,7 +555,7 @@ void Settings::load() {
     }
 
     // Keep the player's file for a look later, under a name no earlier problem used.
-    std::string line = "settings: " + file_.string() + " " + cause;
+    std::string line = file_.string() + " " + cause;
     struct stat st;
     if (::lstat(file_.c_str(), &st) == 0) {
         const std::string base = file_.string() + ".corrupt-" + std::to_string(std::time(nullptr));
@@ -508,7 +575,7 @@ void Settings::load() {
     load_problem_ = line + "; starting with empty settings";
 }
 
-bool Settings::write_file(const Map& snapshot, std::string& error) const {
+bool Settings::write_file(const Map& snapshot, std::string& error, std::string& cause) const {
     // Keys that are not valid UTF-8 cannot be JSON member names; they go hex-encoded.
     std::map<std::string, const Value*> plain, hex;
     for (const auto& [key, value] : snapshot) {
@@ -528,46 +595,51 @@ bool Settings::write_file(const Map& snapshot, std::string& error) const {
         std::error_code ec;
         std::filesystem::create_directories(dir_, ec);
         if (ec) {
-            error = "cannot create folder " + dir_.string() + ": " + ec.message();
+            cause = ec.message();
+            error = "cannot create folder " + dir_.string() + ": " + cause;
             return false;
         }
     }
     // Write a whole new file beside the old one and rename it over: a crash leaves
-    // either the old or the new file, never a torn one.
-    const std::filesystem::path tmp = file_.string() + ".tmp";
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // either the old or the new file, never a torn one. The new file is made afresh under
+    // a name of its own: whatever already lies there (a link left to trap us) is never
+    // opened.
+    static std::atomic<unsigned> serial{0};
+    std::filesystem::path tmp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        tmp = file_.string() + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(serial++);
+        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0 && errno != EEXIST) break;
+    }
     if (fd < 0) {
         error = "cannot create " + tmp.string() + ": " + errno_text(errno);
+        cause = errno_text(errno);
         return false;
     }
-    bool ok = write_all(fd, text);
-    if (!ok) error = "cannot write " + tmp.string() + ": " + errno_text(errno);
-    if (ok && ::fsync(fd) != 0) {
-        ok = false;
-        error = "cannot sync " + tmp.string() + ": " + errno_text(errno);
-    }
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        error = "cannot close " + tmp.string() + ": " + errno_text(errno);
-    }
-    if (ok && ::rename(tmp.c_str(), file_.c_str()) != 0) {
-        ok = false;
-        error = "cannot replace " + file_.string() + ": " + errno_text(errno);
-    }
+    auto failed = [&](const std::string& what, const std::filesystem::path& of) {
+        cause = errno_text(errno);
+        error = what + " " + of.string() + ": " + cause;
+        return false;
+    };
+    bool ok = write_all(fd, text) || failed("cannot write", tmp);
+    if (ok && ::fsync(fd) != 0) ok = failed("cannot sync", tmp);
+    if (::close(fd) != 0 && ok) ok = failed("cannot close", tmp);
+    if (ok && ::rename(tmp.c_str(), file_.c_str()) != 0) ok = failed("cannot replace", file_);
     if (!ok) {
         ::unlink(tmp.c_str());
         return false;
     }
-    if (!sync_dir(dir_)) {
-        error = "cannot sync folder " + dir_.string() + ": " + errno_text(errno);
-        return false;
-    }
+    if (!sync_dir(dir_)) return failed("cannot sync folder", dir_);
     return true;
 }
 
 void Settings::saver_loop() {
     std::unique_lock lock(mutex_);
+    // Saves start at least kMinInterval apart, counted from the start of the last one, so
+    // a change waits at most that long plus the save under way.
     auto last_attempt = std::chrono::steady_clock::time_point::min();
+    auto retry_delay = std::chrono::steady_clock::duration(kFirstRetry);
     for (;;) {
         const bool dirty = change_seq_ != clean_seq_;
         if (stopping_ && !dirty) return;
@@ -582,7 +654,7 @@ void Settings::saver_loop() {
                 continue;
             }
             if (!save_now_ && flush_waiters_ == 0 && last_attempt != std::chrono::steady_clock::time_point::min()) {
-                const auto due = last_attempt + (last_failed_ ? std::chrono::steady_clock::duration(kRetryDelay)
+                const auto due = last_attempt + (last_failed_ ? retry_delay
                                                               : std::chrono::steady_clock::duration(kMinInterval));
                 if (std::chrono::steady_clock::now() < due) {
                     saver_cv_.wait_until(lock, due);
@@ -597,22 +669,28 @@ void Settings::saver_loop() {
         save_now_ = false;
         saver_told_ = false;
         bool ok;
-        std::string error;
+        std::string error, cause;
+        const auto started = std::chrono::steady_clock::now();
         {
             Map snapshot = values_;
             lock.unlock();
-            ok = write_file(snapshot, error);
+            ok = write_file(snapshot, error, cause);
         }
-        const auto finished = std::chrono::steady_clock::now();
         lock.lock();
-        last_attempt = finished;
+        last_attempt = started;
         ++attempts_done_;
         if (ok) {
             clean_seq_ = seq;
             ++save_count_;
-        } else if (!last_failed_) {
-            save_problem_ = "settings: could not save " + file_.string() + " (" + error +
-                            "); keeping the values in memory and trying again";
+            save_failure_.clear();
+            retry_delay = kFirstRetry;
+        } else {
+            if (!last_failed_)
+                save_problem_ = "could not save " + file_.string() + " (" + error +
+                                "); keeping the values in memory and trying again";
+            else
+                retry_delay = std::min<std::chrono::steady_clock::duration>(retry_delay * 2, kLongestRetry);
+            save_failure_ = cause.empty() ? error : cause;
         }
         last_failed_ = !ok;
         saved_cv_.notify_all();

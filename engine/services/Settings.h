@@ -7,7 +7,9 @@
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 #include <variant>
+#include <vector>
 
 namespace velmora {
 
@@ -34,6 +36,8 @@ public:
     float get_float(const std::string& key) const;
     std::string get_string(const std::string& key) const;
     bool has(const std::string& key) const;
+    // Every key with its value, sorted by key (tests, the debug overlay).
+    std::vector<std::pair<std::string, Value>> snapshot() const;
 
     // A key holds one type at a time; setting another type replaces the value.
     void set_int(const std::string& key, std::int32_t v);
@@ -52,9 +56,14 @@ public:
 
     // One line about a problem met while reading the file, returned once; empty if none.
     std::string take_load_problem();
-    // One line about the latest failed save, returned once; empty if none. A failed save
-    // keeps the values in memory and is retried.
+    // One line about a failed save (file and cause), returned once per run of failures;
+    // empty if none. A failed save keeps the values in memory and is retried with back-off.
     std::string take_save_problem();
+    // The cause of the latest save's failure ("No space left on device"), or empty when
+    // the latest save went well: what the window shows the player while it lasts.
+    std::string save_failure() const;
+    // Every change so far is on disk.
+    bool all_saved() const;
 
     // Saves written so far; lets tests and the debug overlay watch the throttle.
     std::uint64_t save_count() const;
@@ -92,7 +101,8 @@ private:
     void load();
     void saver_loop();
     // Writes the whole snapshot durably; on failure returns false and fills `error`.
-    bool write_file(const Map& snapshot, std::string& error) const;
+    // `cause` is the short reason (the system's words).
+    bool write_file(const Map& snapshot, std::string& error, std::string& cause) const;
 
     const std::filesystem::path dir_;
     const std::filesystem::path file_;
@@ -117,6 +127,7 @@ private:
     int flush_waiters_ = 0;
     std::string load_problem_;
     std::string save_problem_;
+    std::string save_failure_;
     std::thread saver_;
 };
 

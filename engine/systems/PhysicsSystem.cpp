@@ -203,6 +203,7 @@ void PhysicsSystem::rebuild_vehicle(BodyRec& b) {
     const glm::quat inv = glm::inverse(o.rotation());
     VehicleDesc vd;
     vd.keep_awake = false;  // sync_in keeps the driven one awake
+    if (const auto* driver = o.find<VehicleController>()) vd.mass_height = driver->mass_height;
     for (WheelCollider* w : b.wheels) {
         const Object& wo = w->object();
         const float s = world_scale(wo).y;

@@ -11,14 +11,27 @@ namespace velmora {
 class WheelCollider;
 class Rigidbody;
 
+// What the bus's engine is doing, for the engine sound and the dashboard.
+struct EngineState {
+    float rpm = 0;        // crankshaft, idle when standing, up to the governed speed
+    float load = 0;       // 0..1: the share of the engine's torque at this speed it gives
+    int gear = 1;         // -1 reverse, 1.. forward gears
+    float speed_kmh = 0;  // along the bus, negative reversing
+    bool shifting = false;  // a gear change is under way: the drive is eased off
+};
+
 // Drives the player's bus from the on-screen controls, keyboard or gamepad. The one that
 // is live and was enabled last is the platform's active vehicle; its chase camera is the
 // active chase camera. The VehicleSystem drives the active one before every physics
 // step; the others let go of their wheels.
 //
-// Driving: the rear wheels get throttle * motorTorque up to maxSpeed; throttle against
-// the direction of travel brakes every wheel first (brakeTorque per unit), and no
-// throttle at all holds idleBrake on every wheel. The front wheels steer up to maxSteer.
+// A diesel through an automatic gearbox drives the rear wheels: its torque follows the
+// throttle and a curve over engine speed, multiplied by the gear's ratio; the gearbox
+// shifts up and down by engine speed, easing the drive off for a moment at every
+// change. The bus is governed to maxSpeed forwards and reverseSpeed backwards. Throttle
+// against the direction of travel brakes every wheel (brakeTorque at full pedal); no
+// throttle at all holds idleBrake on every wheel. The front wheels steer up to maxSteer
+// at walking pace, less as the bus goes faster (steerFade).
 // While its `controls` are hidden it drives with no input at all.
 class VehicleController : public Component {
 public:
@@ -26,11 +39,14 @@ public:
     const char* kind() const override { return kind_name(); }
     static void describe(ClassBuilder<VehicleController>& d);
 
-    float max_speed = 60;      // km/h
-    float motor_torque = 6000;  // per driven wheel at full throttle
-    float brake_torque = 12000;
+    float max_speed = 80;       // km/h, the governor forwards
+    float reverse_speed = 12;   // km/h, the governor backwards
+    float motor_torque = 6000;  // N*m at each driven wheel in first gear at full throttle
+    float brake_torque = 8000;  // N*m per wheel at full pedal
     float idle_brake = 600;     // per wheel with no throttle: the engine's own braking
-    float max_steer = 30;       // degrees
+    float max_steer = 40;       // degrees of the front wheels at walking pace
+    float steer_fade = 35;      // km/h at which the lock is halved
+    float mass_height = 1.4f;   // m: how high the bus's weight rides above the road (roll, dip)
     Ref<ChaseCamera> camera;
     // The game's on-screen driving controls: while this object is out of the world (the
     // player may not drive: an intro, a cutscene, a stop, the end of a level) the bus takes
@@ -42,9 +58,12 @@ public:
     // What the controller did in the last step.
     float throttle = 0, steering = 0;
     float speed_kmh = 0;  // along the bus's forward axis, negative reversing
+    const EngineState& engine_state() const { return engine_; }
+    // The lock at this speed, degrees.
+    float steer_lock(float speed_kmh) const;
 
-    // One step of driving with these inputs in [-1, 1].
-    void drive(float vertical, float horizontal);
+    // One step of driving with these inputs in [-1, 1], for `dt` seconds (the physics step).
+    void drive(float vertical, float horizontal, float dt = 1.0f / 50.0f);
     // Takes motor and steering off every wheel and holds them with the idle brake.
     void release();
     Rigidbody* body() const;
@@ -53,9 +72,18 @@ public:
     // Whether a wheel sits ahead of the body's origin (it steers) or behind it (it drives).
     bool is_front(const WheelCollider& w) const;
 
+    // The gearbox: overall ratios relative to first gear and the engine's speeds.
+    static constexpr float kIdleRpm = 650, kGovernedRpm = 2200;
+
 protected:
     void on_live() override;
     void on_dead() override;
+
+private:
+    void update_engine(float drive_speed_kmh, float dt);
+
+    EngineState engine_;
+    float shift_left_ = 0;  // seconds of the gear change still to go
 };
 
 }  // namespace velmora

@@ -1,6 +1,7 @@
 #include "engine/systems/VehicleControls.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/systems/ChaseCamera.h"
 #include "engine/core/ContentFault.h"
@@ -35,6 +36,21 @@ float VehicleControls::vertical() const { return (accelerate_ ? 1.0f : 0.0f) - (
 float VehicleControls::horizontal() const {
     if (shows_wheel()) return wheel_;
     return (right_ ? 1.0f : 0.0f) - (left_ ? 1.0f : 0.0f);
+}
+
+float ControlRamp::ramp(float value, float target, float dt, float in, float out) {
+    // Towards a larger magnitude of the same sign eases in; anything else lets go first.
+    const bool pressing = target != 0.0f && (value == 0.0f || (value > 0) == (target > 0)) &&
+                          std::abs(target) > std::abs(value);
+    const float rate = (pressing ? in : out) * dt;
+    if (std::abs(target - value) <= rate) return target;
+    return value + (target > value ? rate : -rate);
+}
+
+void VehicleControls::step(float dt) {
+    eased_v_ = ControlRamp::ramp(eased_v_, vertical(), dt, ControlRamp::kPedalIn, ControlRamp::kPedalOut);
+    eased_h_ = ControlRamp::ramp(eased_h_, shows_wheel() ? 0.0f : horizontal(), dt, ControlRamp::kSteerIn,
+                                 ControlRamp::kSteerOut);
 }
 
 VehicleController* VehicleControls::active() const { return live_.empty() ? nullptr : live_.back(); }

@@ -4,6 +4,15 @@
 namespace velmora {
 
 class VehicleController;
+
+// Keys and on-screen buttons are on or off; the bus's pedals and steering take them as a
+// foot or a hand would, easing in and out over a fraction of a second. `ramp` moves
+// `value` towards `target` for `dt` seconds at these rates (per second).
+struct ControlRamp {
+    static constexpr float kPedalIn = 2.5f, kPedalOut = 5.0f;  // 0.4 s to full, 0.2 s to let go
+    static constexpr float kSteerIn = 2.0f, kSteerOut = 4.0f;  // 0.5 s to full lock, 0.25 s back
+    static float ramp(float value, float target, float dt, float in, float out);
+};
 class ChaseCamera;
 class Trace;
 
@@ -34,9 +43,14 @@ public:
     bool button(TouchButton b) const { return b == TouchButton::Left ? left_ : right_; }
     void set_wheel(float turn);  // -1 full left .. 1 full right; ignored unless the wheel shows
     float wheel() const { return wheel_; }
-    // What the on-screen controls add to the axes.
+    // What the on-screen controls add to the axes, as pressed now.
     float vertical() const;
     float horizontal() const;
+    // The same eased in as a foot or a hand would (the wheel is analogue and taken as
+    // it is): `step` advances them by one physics step.
+    void step(float dt);
+    float eased_vertical() const { return eased_v_; }
+    float eased_horizontal() const { return shows_wheel() ? wheel_ : eased_h_; }
 
     VehicleController* active() const;
     // The active vehicle's chase camera; nullptr when there is none.
@@ -52,6 +66,7 @@ private:
     int scheme_ = 2;
     bool accelerate_ = false, brake_ = false, left_ = false, right_ = false;
     float wheel_ = 0;
+    float eased_v_ = 0, eased_h_ = 0;
     std::vector<VehicleController*> live_;  // in the order they went live
 };
 

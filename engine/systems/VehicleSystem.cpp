@@ -10,19 +10,20 @@
 
 namespace velmora {
 
-void VehicleSystem::fixed_step(double) {
+void VehicleSystem::fixed_step(double dt) {
     VehicleControls& controls = engine_.vehicles();
+    controls.step(float(dt));
     VehicleController* active = controls.active();
     for (VehicleController* v : controls.live_controllers())
         if (v != active) v->release();
     if (!active) return;
     if (!active->takes_input()) {
-        active->drive(0, 0);
+        active->drive(0, 0, float(dt));
         return;
     }
     Input& in = engine_.input();
-    active->drive(std::clamp(in.axis("Vertical") + controls.vertical(), -1.0f, 1.0f),
-                  std::clamp(in.axis("Horizontal") + controls.horizontal(), -1.0f, 1.0f));
+    active->drive(std::clamp(in.axis("Vertical") + controls.eased_vertical(), -1.0f, 1.0f),
+                  std::clamp(in.axis("Horizontal") + controls.eased_horizontal(), -1.0f, 1.0f), float(dt));
 }
 
 void VehicleSystem::late_update(double dt) {

@@ -1,6 +1,7 @@
 #include "engine/ui/Slider.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Engine.h"
 #include "engine/content/FieldTraits.h"
@@ -17,6 +18,8 @@ void Slider::describe(ClassBuilder<Slider>& d) {
 }
 
 void Slider::set_value(float v) {
+    // NaN passes std::clamp untouched; a slider never takes it (nor a range upside down).
+    if (std::isnan(v) || !(min <= max)) return;
     v = std::clamp(v, min, max);
     if (v == value_) return;
     value_ = v;

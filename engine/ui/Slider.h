@@ -17,7 +17,7 @@ public:
     static void describe(ClassBuilder<Slider>& d);
 
     float value() const { return value_; }
-    void set_value(float v);  // clamped to [min, max]
+    void set_value(float v);  // clamped to [min, max]; NaN is ignored
     float min = 0, max = 1;
     std::vector<ButtonAction> on_press;
     glm::vec4 rect{0.0f, 0.0f, 300.0f, 32.0f};

@@ -118,6 +118,19 @@ void DesktopApp::close() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+// While the player's progress cannot be stored, a strip along the bottom says so, above
+// everything else, until a save goes through again.
+static void draw_save_notice(const std::string& notice, const ImVec2& display) {
+    if (notice.empty()) return;
+    ImDrawList* draw = ImGui::GetForegroundDrawList();
+    const float pad = 10;
+    const ImVec2 size = ImGui::CalcTextSize(notice.c_str());
+    const float w = std::min(size.x + 2 * pad, display.x), h = size.y + 2 * pad;
+    const ImVec2 at{(display.x - w) / 2, display.y - h - 12};
+    draw->AddRectFilled(at, {at.x + w, at.y + h}, ImGui::ColorConvertFloat4ToU32({0.45f, 0.07f, 0.07f, 0.92f}), 8);
+    draw->AddText({at.x + pad, at.y + pad}, IM_COL32_WHITE, notice.c_str());
+}
+
 void DesktopApp::render_frame(int frame) {
     Parts& p = *parts_;
     ImGui_ImplOpenGL2_NewFrame();
@@ -133,6 +146,7 @@ void DesktopApp::render_frame(int frame) {
     const UiCanvas canvas = UiCanvas::fit(io.DisplaySize.x, io.DisplaySize.y);
     p.ui.draw(engine_, canvas, p.actions, [&] { p.controls.draw(engine_.vehicles(), canvas); });
     p.ads.draw(engine_.ads(), canvas, p.actions);
+    draw_save_notice(engine_.save_notice(), io.DisplaySize);
     ImGui::Render();
 
     int fb_w = 0, fb_h = 0;
@@ -157,8 +171,9 @@ int DesktopApp::run(const std::string& first_scene) {
     Parts& p = *parts_;
     Runner runner(engine_, options_.script);
     std::size_t next_command = 0;
+    double frame_dt = 0;
     auto on_input = [&] {
-        p.keyboard.update_axes(engine_.input(), ImGui::GetIO().WantTextInput, p.gamepads.axes());
+        p.keyboard.update_axes(engine_.input(), ImGui::GetIO().WantTextInput, p.gamepads.axes(), float(frame_dt));
         // What the player did in the interface last frame, in the order it was done.
         auto actions = std::move(p.actions);
         p.actions.clear();
@@ -194,6 +209,7 @@ int DesktopApp::run(const std::string& first_scene) {
         // After a stall (the window dragged, a slow load) the game slows down rather
         // than jumping ahead.
         dt = std::clamp(dt, 0.0, 0.1);
+        frame_dt = dt;
         engine_.frame(dt, on_input);
         if (engine_.device().quit_requested()) break;
 

@@ -6,6 +6,7 @@
 #include <cctype>
 
 #include "engine/services/Input.h"
+#include "engine/systems/VehicleControls.h"
 
 namespace velmora {
 
@@ -25,7 +26,7 @@ void KeyboardInput::handle(const SDL_Event& e, Input& input, bool interface_has_
     if (!name.empty()) input.press_key(name);
 }
 
-void KeyboardInput::update_axes(Input& input, bool interface_has_keyboard, glm::vec2 pad) {
+void KeyboardInput::update_axes(Input& input, bool interface_has_keyboard, glm::vec2 pad, float dt) {
     const bool keys = !interface_has_keyboard;
     const float v = keys ? axis_of(held(SDL_SCANCODE_DOWN) || held(SDL_SCANCODE_S),
                                    held(SDL_SCANCODE_UP) || held(SDL_SCANCODE_W))
@@ -33,7 +34,14 @@ void KeyboardInput::update_axes(Input& input, bool interface_has_keyboard, glm::
     const float h = keys ? axis_of(held(SDL_SCANCODE_LEFT) || held(SDL_SCANCODE_A),
                                    held(SDL_SCANCODE_RIGHT) || held(SDL_SCANCODE_D))
                          : 0.0f;
-    const float sv = std::clamp(v + pad.y, -1.0f, 1.0f), sh = std::clamp(h + pad.x, -1.0f, 1.0f);
+    if (dt < 0) {
+        keys_v_ = v;
+        keys_h_ = h;
+    } else {
+        keys_v_ = ControlRamp::ramp(keys_v_, v, dt, ControlRamp::kPedalIn, ControlRamp::kPedalOut);
+        keys_h_ = ControlRamp::ramp(keys_h_, h, dt, ControlRamp::kSteerIn, ControlRamp::kSteerOut);
+    }
+    const float sv = std::clamp(keys_v_ + pad.y, -1.0f, 1.0f), sh = std::clamp(keys_h_ + pad.x, -1.0f, 1.0f);
     if (sv != vertical_) input.set_axis("Vertical", vertical_ = sv);
     if (sh != horizontal_) input.set_axis("Horizontal", horizontal_ = sh);
 }

@@ -22,7 +22,9 @@ public:
     // Sets the axes from the keys held now plus `pad` (the gamepads' share), when that
     // changes: an axis the keys and pads leave alone keeps what a runner script set. While
     // the interface takes the keyboard (the player types a name) the keys count as let go.
-    void update_axes(Input& input, bool interface_has_keyboard, glm::vec2 pad = {0, 0});
+    // With `dt` (seconds since the last call) the keys ease in and out as a pedal and a
+    // steering hand would (ControlRamp); without it (negative) they jump.
+    void update_axes(Input& input, bool interface_has_keyboard, glm::vec2 pad = {0, 0}, float dt = -1);
     void release_all() { held_.clear(); }
 
     static std::string key_name(int sdl_keycode);
@@ -33,6 +35,7 @@ private:
     bool held(int scancode) const { return held_.count(scancode) != 0; }
     std::set<int> held_;  // scancodes
     float vertical_ = 0, horizontal_ = 0;  // what the keys and pads gave the axes last
+    float keys_v_ = 0, keys_h_ = 0;        // the keys' share, eased
 };
 
 }  // namespace velmora

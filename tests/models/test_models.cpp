@@ -4,8 +4,10 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <tiny_gltf.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -93,7 +95,7 @@ TEST(Models, EveryModelLoadsWithItsTextures) {
 }
 
 TEST(Models, BusesHaveTheirMovingParts) {
-    for (const char* bus : {"bus_city.glb", "bus_coach.glb", "bus_showroom.glb"}) {
+    for (const char* bus : {"bus_city.glb", "bus_coach.glb", "bus_showroom.glb", "bus_traffic.glb"}) {
         fs::path p = kModels / bus;
         SCOPED_TRACE(bus);
         tinygltf::Model m;
@@ -142,4 +144,61 @@ TEST(Models, PeopleAreSkinnedWithWalkAndIdle) {
         EXPECT_TRUE(skinned);
     }
     EXPECT_GE(people, 10);
+}
+
+namespace {
+
+// Runs the generator's validator on one file; returns its exit status and what it printed.
+int validate(const fs::path& file, std::string& out) {
+    fs::path log = fs::temp_directory_path() / ("velmora_validate_" + std::to_string(getpid()) + ".log");
+    std::string cmd = "python3 " VELMORA_SOURCE_DIR "/tools/models/make_models.py --validate '" + file.string() +
+                      "' > '" + log.string() + "' 2>&1";
+    int status = std::system(cmd.c_str());
+    std::ifstream in(log);
+    out.assign((std::istreambuf_iterator<char>(in)), {});
+    fs::remove(log);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+// A damaged model is refused with the file and the fault named.
+TEST(Models, ValidatorRefusesDamagedFilesNamingTheFault) {
+    std::ifstream in(kModels / "car_red.glb", std::ios::binary);
+    const std::string good((std::istreambuf_iterator<char>(in)), {});
+    std::string out;
+    int ok = validate(kModels / "car_red.glb", out);
+    if (ok == 127) GTEST_SKIP() << "python3 not available";
+    ASSERT_EQ(ok, 0) << out;
+
+    auto count_of_first_accessor = [](std::string s) {
+        size_t at = s.find("\"count\":") + 8;
+        size_t end = s.find_first_not_of("0123456789", at);
+        s.replace(at, end - at, std::string(end - at, '9'));  // same length keeps the chunk sizes
+        return s;
+    };
+    auto version = [](std::string s) {
+        size_t at = s.find("\"version\":\"2.0\"");
+        s[at + 11] = '3';
+        return s;
+    };
+    struct Case {
+        const char* name;
+        std::string data;
+        const char* fault;
+    } cases[] = {
+        {"cut short", good.substr(0, good.size() / 2), "header says"},
+        {"accessor past its view", count_of_first_accessor(good), "runs past its buffer view"},
+        {"wrong version", version(good), "asset.version"},
+        {"not a model", "hello, this is no glTF file at all", "not a glTF binary"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::path bad = fs::temp_directory_path() / ("velmora_damaged_" + std::to_string(getpid()) + ".glb");
+        std::ofstream(bad, std::ios::binary).write(c.data.data(), std::streamsize(c.data.size()));
+        EXPECT_EQ(validate(bad, out), 1) << out;
+        EXPECT_NE(out.find(bad.string()), std::string::npos) << out;
+        EXPECT_NE(out.find(c.fault), std::string::npos) << out;
+        fs::remove(bad);
+    }
 }

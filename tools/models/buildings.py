@@ -2,7 +2,7 @@
 doors, village houses, the fuel station, the showroom and the bus shelter. Each stands on
 y = 0 with its street front facing +Z and its origin in the middle of its footprint."""
 
-from geom import Mesh, translate, rot_y, rot_x
+from geom import Material, Mesh, translate, rot_y, rot_x
 from glb import Node
 from kit import MAT, mesh_node
 import textures
@@ -13,12 +13,30 @@ def facade_uv(bays, storeys, bay0=0, storey0=0):
     return (bay0 / 4, storey0 / 4, (bay0 + bays) / 4, (storey0 + storeys) / 4)
 
 
-def walls_with_windows(m, w, d, y0, storeys, skip_front=False):
+TINTS = {"plaster": None, "plaster_ochre": (1.0, 0.86, 0.62), "plaster_blue": (0.8, 0.9, 1.0),
+         "brick": (1.0, 0.78, 0.7)}
+
+
+def facade_material(wall):
+    """The window facade tinted to go with the ground floor's wall (the tint lands on the
+    wall paint; glass and frames darken a little with it)."""
+    tint = TINTS.get(wall)
+    if tint is None:
+        return MAT["facade"]
+    name = "facade_" + wall
+    if name not in MAT:
+        base = MAT["facade"]
+        MAT[name] = Material(name, tint + (1.0,), texture=base.texture, scale=base.scale, emissive=base.emissive,
+                             emissive_texture=base.emissive_texture, night=True)
+    return MAT[name]
+
+
+def walls_with_windows(m, w, d, y0, storeys, skip_front=False, wall="plaster"):
     """Four walls of window facade from y0 up, storeys of 3 m, bays of about 3 m."""
     h = storeys * 3.0
     bw, bd = max(1, round(w / 3)), max(1, round(d / 3))
     hw, hd = w / 2, d / 2
-    f = MAT["facade"]
+    f = facade_material(wall)
     if not skip_front:
         m.quad(f, (-hw, y0, hd), (hw, y0, hd), (hw, y0 + h, hd), (-hw, y0 + h, hd), uv=facade_uv(bw, storeys))
     m.quad(f, (hw, y0, -hd), (-hw, y0, -hd), (-hw, y0 + h, -hd), (hw, y0 + h, -hd), uv=facade_uv(bw, storeys, 1, 1))
@@ -57,7 +75,7 @@ def shop(name, sign, wall, storeys, w=10.0, d=8.0, awning=None):
     if awning:
         with m.at(translate(0, 3.05, hd + 0.7), rot_x(-20)):
             m.box(MAT[awning], (0, 0, 0), (w - 1.4, 0.06, 1.5))
-    walls_with_windows(m, w, d, gh, storeys)
+    walls_with_windows(m, w, d, gh, storeys, wall=wall)
     flat_roof(m, w, d, gh + storeys * 3)
     root.add(Node("entrance", t=(hw - 1.4, 0, hd + 0.5)))
     return root
@@ -76,7 +94,7 @@ def apartment(name, w, d, storeys, wall):
     for x in (-hw + 2.0, hw - 2.0):   # ground-floor windows
         m.quad(MAT["window_dark"], (x - 0.9, 0.9, hd + 0.01), (x + 0.9, 0.9, hd + 0.01), (x + 0.9, 2.2, hd + 0.01),
                (x - 0.9, 2.2, hd + 0.01), uv=(0, 0, 1, 1))
-    walls_with_windows(m, w, d, gh, storeys - 1)
+    walls_with_windows(m, w, d, gh, storeys - 1, wall=wall)
     top = gh + (storeys - 1) * 3
     m.box(MAT["concrete"], (0, top + 0.1, 0), (w + 0.3, 0.2, d + 0.3), faces="+x-x-y+z-z")
     flat_roof(m, w, d, top + 0.2, parapet=0.5)
@@ -265,7 +283,7 @@ def models():
               shop("building_shop_b", "CAFE", "plaster_ochre", 2, awning="green"),
               shop("building_shop_c", "MARKET", "brick", 2, w=12.0),
               shop("building_shop_d", "PHARMACY", "plaster_blue", 1),
-              shop("building_shop_e", "BOOKS", "plaster", 3, w=8.0),
+              shop("building_shop_e", "BOOKS", "brick", 3, w=8.0),
               apartment("building_apartment_a", 12.0, 10.0, 5, "plaster"),
               apartment("building_apartment_b", 15.0, 10.0, 4, "plaster_blue"),
               apartment("building_apartment_c", 9.0, 9.0, 7, "plaster_ochre"),

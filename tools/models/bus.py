@@ -24,6 +24,7 @@ COACH = BusSpec(name="bus_coach", length=12.4, width=2.55, height=3.55, skirt=0.
                 livery="livery_coach", dest=1, seat="seat_green", doors=((4.7, 5.65), (-0.45, 0.5)),
                 windscreen_lo=1.3, rake=0.35, ac_unit=False, luggage=True)
 SHOWROOM = BusSpec(**dict(CITY.__dict__, name="bus_showroom", livery="livery_showroom", dest=3))
+TRAFFIC = BusSpec(**dict(CITY.__dict__, name="bus_traffic", livery="livery_traffic", dest=2))
 
 
 def subtract(spans, cut):
@@ -51,7 +52,7 @@ def livery_material(spec):
 def body_colour(spec):
     """The plain paint matching the livery's body colour, for roof, front and rear."""
     base = {"livery_city": (0.96, 0.77, 0.12), "livery_coach": (0.94, 0.94, 0.92),
-            "livery_showroom": (0.82, 0.16, 0.16)}[spec.livery]
+            "livery_showroom": (0.82, 0.16, 0.16), "livery_traffic": (0.16, 0.4, 0.75)}[spec.livery]
     key = "paint_" + spec.livery
     if key not in MAT:
         MAT[key] = Material(key, base + (1.0,), metallic=0.3, roughness=0.4)
@@ -143,7 +144,15 @@ def build(spec):
                 side_rect(xo, a, b, spec.skirt + 0.08, spec.floor - 0.05, left, MAT["trim_grey"])
 
     # Roof, front and rear.
-    body.box(paint, (0, H - 0.04, 0), (W, 0.08, L), faces="+y+x-x")
+    # the roof with chamfered edges, closed at both ends
+    c = 0.14
+    y0 = H - 0.08
+    body.quad(paint, (-hw + c, H, zf), (hw - c, H, zf), (hw - c, H, zr), (-hw + c, H, zr))
+    body.quad(paint, (hw, y0, zf), (hw, y0, zr), (hw - c, H, zr), (hw - c, H, zf))
+    body.quad(paint, (-hw, y0, zr), (-hw, y0, zf), (-hw + c, H, zf), (-hw + c, H, zr))
+    trap = [(-hw, y0), (hw, y0), (hw - c, H), (-hw + c, H)]
+    body.poly(paint, [(x, y, zf) for x, y in trap], [(0, 0)] * 4)
+    body.poly(paint, [(x, y, zr) for x, y in reversed(trap)], [(0, 0)] * 4)
     body.box(MAT["trim_grey"], (0, spec.skirt / 2 + 0.08, 0), (W - 0.1, spec.skirt - 0.16 + 0.01, L - 0.1), faces="-y")
     if spec.ac_unit:
         body.box(MAT["trim_grey"], (0, H + 0.13, -1.0), (1.8, 0.26, 3.2))
@@ -160,6 +169,13 @@ def build(spec):
     body.quad(MAT["trim_black"], (hw - 0.06, spec.windscreen_lo, zf), (hw, spec.windscreen_lo, zf),
               (hw, H - 0.42, zfw), (hw - 0.06, H - 0.42, zfw))
     body.quad(MAT["trim_black"], (-hw, H - 0.42, zfw), (hw, H - 0.42, zfw), (hw, H - 0.08, zfw), (-hw, H - 0.08, zfw))
+    # wipers resting at the foot of the screen, number plates front and rear
+    for x in (-0.55, 0.55):
+        with body.at(translate(x, spec.windscreen_lo + 0.06, zf + 0.03), rot_z(-8)):
+            body.box(MAT["trim_black"], (0, 0, 0), (0.9, 0.03, 0.03))
+    plate = textures.plate_rect()
+    body.box(MAT["plate"], (0, spec.skirt + 0.3, zf + 0.11), (0.52, 0.12, 0.02), uv={"+z": plate})
+    body.box(MAT["plate"], (0, spec.skirt + 0.3, zr - 0.11), (0.52, 0.12, 0.02), uv={"-z": plate})
     # bumper and grille
     body.box(MAT["trim_black"], (0, spec.skirt + 0.12, zf + 0.05), (W - 0.05, 0.24, 0.1))
     body.box(MAT["trim_black"], (0, spec.skirt + 0.12, zr - 0.05), (W - 0.05, 0.24, 0.1))
@@ -346,4 +362,4 @@ def views(spec):
 
 
 def models():
-    return {s.name: (build(s), {"views": views(s)}) for s in (CITY, COACH, SHOWROOM)}
+    return {s.name: (build(s), {"views": views(s)}) for s in (CITY, COACH, SHOWROOM, TRAFFIC)}

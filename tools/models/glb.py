@@ -314,10 +314,10 @@ def read_glb(data, where):
     return doc, binary
 
 
-def validate(path, required_nodes=(), clips=(), textures_dir=None):
-    """Checks one .glb file; returns a summary dict, raises GlbError naming the file and the
-    place of the first fault."""
-    where = os.path.relpath(path)
+def validate(path, required_nodes=(), clips=(), textures_dir=None, label=None):
+    """Checks one .glb file; returns a summary dict, raises GlbError naming the file (as
+    label, default the path) and the place of the first fault."""
+    where = label or path
     with open(path, "rb") as f:
         data = f.read()
     doc, binary = read_glb(data, where)

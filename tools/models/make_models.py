@@ -8,6 +8,10 @@ and PNG textures in content/models/textures/.
                                                         model breaks its node contract
     python3 tools/models/make_models.py --preview DIR   also draws each model to DIR/NAME.png
                                                         and contact sheets DIR/sheetN.png
+    python3 tools/models/make_models.py --validate FILE...
+                                                        checks any .glb files (structure, bounds,
+                                                        buffers, skins, clips, textures); exit 1
+                                                        naming the file and the fault
     --only NAME[,NAME]  limits writing and previews to some models
 
 The output is the same on every run and machine: geometry and noise come from code, not
@@ -77,7 +81,8 @@ def validate_all(models, only=None):
             continue
         try:
             summary[name] = glb.validate(os.path.join(OUT, name + ".glb"), extra.get("nodes", ()),
-                                         extra.get("clips", ()), textures_dir=os.path.join(OUT, "textures"))
+                                         extra.get("clips", ()), textures_dir=os.path.join(OUT, "textures"),
+                                         label="content/models/%s.glb" % name)
         except glb.GlbError as e:
             problems.append(str(e))
     return problems, summary
@@ -98,7 +103,18 @@ def main(argv=None):
     ap.add_argument("--check", action="store_true")
     ap.add_argument("--preview", metavar="DIR")
     ap.add_argument("--only")
+    ap.add_argument("--validate", nargs="+", metavar="FILE")
     args = ap.parse_args(argv)
+    if args.validate:
+        bad = 0
+        for path in args.validate:
+            try:
+                s = glb.validate(path, textures_dir=os.path.dirname(path))
+                print("%s: valid, %d nodes, %d triangles" % (path, s["nodes"], s["triangles"]))
+            except (glb.GlbError, OSError) as e:
+                print(e if isinstance(e, glb.GlbError) else "%s: %s" % (path, e.strerror), file=sys.stderr)
+                bad += 1
+        return 1 if bad else 0
     only = set(args.only.split(",")) if args.only else None
 
     files, models = build_files(only)

@@ -224,8 +224,10 @@ def city_backdrop():
     root, m = mesh_node("city_backdrop")
     x = -50.0
     k = 0
-    f = MAT["facade"]
+    from buildings import facade_material
+    walls = ["plaster", "plaster_ochre", "plaster_blue", "brick"]
     while x < 50.0 - 1e-6:
+        f = facade_material(walls[k % 4])
         w = min(50.0 - x, 9.0 + 6.0 * hash2(k, 1, 501))
         storeys = 4 + int(9 * hash2(k, 2, 501))
         h = storeys * 3.0
@@ -243,8 +245,36 @@ def city_backdrop():
     return root, {"views": [((30, 30, 90), (0, 12, 0)), ((30, 30, 90), (0, 12, 0), {"night": True})]}
 
 
+def mountain_ring():
+    """Hills all round the world's edge: a ring from 300 m to 500 m out, rising from the
+    ground to rocky peaks of up to 260 m, so no plain runs to the horizon. Scale the node to fit a
+    larger world."""
+    root, m = mesh_node("mountain_ring")
+    seg, rings = 64, 6
+    r0, r1 = 300.0, 500.0
+    def h(a, t):
+        n = value_noise(a * 8, t * 3, 8, 601) * 0.65 + value_noise(a * 24, t * 6, 24, 602) * 0.35
+        return 260.0 * n ** 1.2 * math.sin(math.pi * t) ** 0.5
+    def pt(i, j):
+        a = i / seg
+        t = j / rings
+        r = r0 + (r1 - r0) * t
+        th = 2 * math.pi * a
+        return (r * math.sin(th), h(a, t), r * math.cos(th))
+    mat = MAT["grass"]
+    for i in range(seg):
+        for j in range(rings):
+            p = [pt(i, j), pt(i + 1, j), pt(i + 1, j + 1), pt(i, j + 1)]
+            uvs = [(q[0] / 40, q[2] / 40) for q in p]
+            # wind upwards whichever way the ring runs
+            top = sum(q[1] for q in p) / 4 > 110.0   # bare rock above the grass line
+            m.poly(MAT["rock_far"] if top else mat, [p[0], p[3], p[2], p[1]], [uvs[0], uvs[3], uvs[2], uvs[1]])
+    return root, {"views": [((0, 160, 700), (0, 20, 0)), ((0, 30, 0.1), (0, 30, 400), {"fov": 80})]}
+
+
 def models():
     out = {}
+    out["mountain_ring"] = mountain_ring()
     out["park_tile"] = park_tile()
     out["city_backdrop"] = city_backdrop()
     out["tree_broadleaf"] = (tree_broadleaf("tree_broadleaf", 8.0, 0), {})

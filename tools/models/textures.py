@@ -207,6 +207,19 @@ def destination():
     return img
 
 
+def plate():
+    """A number plate, 128 x 32: black characters on white with a thin border."""
+    img = Image(128, 32)
+    img.rect(0, 0, 128, 32, (30, 30, 30))
+    img.rect(2, 2, 126, 30, (245, 245, 240))
+    draw_text_centred(img, "VB 2026", 64, 16, 2, (20, 20, 20))
+    return img
+
+
+def plate_rect():
+    return (0.0, 0.0, 1.0, 1.0)
+
+
 def dest_rect(i):
     return (0.0, i * 32 / 128, 1.0, (i + 1) * 32 / 128)
 
@@ -337,7 +350,58 @@ def soot():
     return img
 
 
+# ---- particle sprites for the renderer's weather and effects (not used by the models) ----
+
+def fx_smoke():
+    s = 64
+    img = Image(s, s, 4, (0, 0, 0, 0))
+    def f(x, y):
+        d = math.hypot(x - 31.5, y - 31.5) / 31.5
+        n = fbm(x, y, s, 4, 3, 141)
+        a = max(0.0, 1 - d) ** 1.5 * (0.55 + 0.45 * n)
+        v = 200 + 40 * n
+        return (v, v, v, 255 * a)
+    img.shade(f)
+    return img
+
+
+def fx_flame():
+    s = 64
+    img = Image(s, s, 4, (0, 0, 0, 0))
+    def f(x, y):
+        t = y / 63.0                                   # 0 at the tip, 1 at the base
+        half = 4 + 26 * math.sin(math.pi * min(1.0, t * 0.95)) ** 0.8
+        d = abs(x - 31.5) / half
+        n = fbm(x, y, s, 4, 3, 151)
+        a = max(0.0, 1 - d) * min(1.0, t * 1.6) * (0.6 + 0.4 * n)
+        col = mix((255, 80, 10), (255, 230, 120), max(0.0, 1 - d) * t)
+        return col + (255 * min(1.0, a * 1.4),)
+    img.shade(f)
+    return img
+
+
+def fx_spark():
+    s = 32
+    img = Image(s, s, 4, (0, 0, 0, 0))
+    img.shade(lambda x, y: (255, 240, 180, 255 * max(0.0, 1 - math.hypot(x - 15.5, y - 15.5) / 15.5) ** 2))
+    return img
+
+
+def fx_rain():
+    img = Image(16, 64, 4, (0, 0, 0, 0))
+    img.shade(lambda x, y: (200, 210, 230, 200 * max(0.0, 1 - abs(x - 7.5) / 2.5) * math.sin(math.pi * y / 63)))
+    return img
+
+
+def fx_snow():
+    s = 32
+    img = Image(s, s, 4, (0, 0, 0, 0))
+    img.shade(lambda x, y: (255, 255, 255, 255 * min(1.0, 1.6 * max(0.0, 1 - math.hypot(x - 15.5, y - 15.5) / 12))))
+    return img
+
+
 TEXTURES = {
+    "fx_smoke": fx_smoke, "fx_flame": fx_flame, "fx_spark": fx_spark, "fx_rain": fx_rain, "fx_snow": fx_snow,
     "asphalt": asphalt, "grass": grass, "dirt": dirt, "kerb": kerb, "paving": paving,
     "plaster": plaster(), "plaster_blue": plaster((170, 190, 206)), "plaster_ochre": plaster((222, 180, 110)),
     "brick": brick,
@@ -346,6 +410,7 @@ TEXTURES = {
     "livery_city": livery((246, 196, 30), (30, 60, 120), (220, 70, 40), "VELMORA CITY"),
     "livery_coach": livery((240, 240, 236), (20, 110, 80), (40, 160, 110), "HILL LINE"),
     "livery_showroom": livery((210, 40, 40), (250, 250, 250), (40, 40, 40), "VELMORA"),
+    "livery_traffic": livery((40, 106, 190), (250, 250, 250), (250, 200, 40), "VELMORA TRANSIT"), "plate": plate,
     "foliage": foliage, "bark": bark, "rock": rock, "chainlink": chainlink, "balloon": balloon,
     "wood": wood, "hide_giraffe": animal((222, 176, 80), (130, 80, 40)),
     "hide_elephant": animal((140, 138, 134), None), "hide_zebra": zebra,

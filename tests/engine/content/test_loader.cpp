@@ -1,5 +1,9 @@
 // Scene files: what loads, and every kind of refusal naming file, JSON pointer and cause.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "engine/components/BoxCollider.h"
 #include "engine/ui/Button.h"
@@ -43,6 +47,15 @@ TEST(Loader, LoadsObjectsComponentsReferencesAndAssets) {
     EXPECT_EQ(g.obj("UI/item[1]").path(), "UI/item[1]");
 }
 
+// An object with `depth` levels of children below it.
+std::string deep_children(int depth) {
+    std::string text;
+    for (int i = 0; i < depth; ++i) text += R"({"name": "n", "children": [)";
+    text += R"({"name": "leaf"})";
+    for (int i = 0; i < depth; ++i) text += "]}";
+    return "[" + text + "]";
+}
+
 struct Refusal {
     const char* what;
     std::string text;
@@ -77,6 +90,8 @@ TEST(Loader, RefusesBadFilesWholeWithPointerAndCause) {
         {"component reference to the wrong kind", scene(R"([{"name": "f"},
             {"name": "i", "components": [{"type": "InputField", "textComponent": "f"}]}])"),
          "/objects/1/components/0/textComponent", "carries no Text"},
+        {"number past a double", scene(R"([{"name": "a", "position": [1e999, 0, 0]}])"), "", "number overflow parsing '1e999'"},
+        {"nesting past the limit", scene(deep_children(30000)), "", "nested deeper than 256 levels at byte"},
         {"escaping file", scene("[]", R"({"textures": {"t": {"file": "../../etc/passwd"}}})"), "/assets/textures/t/file",
          "without \"..\""},
     };
@@ -101,6 +116,33 @@ TEST(Loader, ARuntimeLoadOfABrokenSceneKeepsTheCurrentOne) {
     g.run_until(0.1);
     EXPECT_NE(g.find("stay"), nullptr);
     EXPECT_EQ(g.engine().fault_count(), 1);
+}
+
+// A scene asked for during play that cannot be read is one fault line; the scene on screen
+// stays and the game goes on.
+TEST(Loader, ARuntimeLoadOfAnUnreadableNumberOrNestingKeepsTheCurrentOne) {
+    const auto content = std::filesystem::temp_directory_path() / ("velmora-hostile-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(content / "scenes");
+    std::ofstream(content / "index.json") << R"({"format": "velmora-content/1", "firstScene": "T"})";
+    std::ofstream(content / "scenes" / "Huge.json") << R"({"format": "velmora-scene/1", "name": "Huge", "objects": [{"name": "a", "position": [1e999, 0, 0]}]})";
+    std::ofstream(content / "scenes" / "Deep.json") << R"({"format": "velmora-scene/1", "name": "Deep", "objects": )" + deep_children(30000) + "}";
+    TestGame::Config cfg;
+    cfg.content_dir = content;
+    {
+        TestGame g(cfg);
+        g.load_text(scene(R"([{"name": "stay"}])"));
+        for (const char* bad : {"Huge", "Deep"}) {
+            g.engine().scenes().load(bad);
+            g.run_for(0.1);
+            EXPECT_NE(g.find("stay"), nullptr) << bad;
+        }
+        EXPECT_EQ(g.engine().fault_count(), 2);
+        std::string faults;
+        for (const auto& line : g.trace().events_with_prefix("fault ")) faults += line + "\n";
+        EXPECT_NE(faults.find("Huge.json: (file): not readable JSON"), std::string::npos) << faults;
+        EXPECT_NE(faults.find("Deep.json: (file): nested deeper than 256 levels"), std::string::npos) << faults;
+    }
+    std::filesystem::remove_all(content);
 }
 
 TEST(Loader, ShippedContentLoads) {

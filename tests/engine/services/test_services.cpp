@@ -7,6 +7,7 @@
 #include <fstream>
 #include <set>
 #include <thread>
+#include <unistd.h>
 
 #include "engine/services/Device.h"
 #include "engine/core/Random.h"
@@ -16,6 +17,7 @@
 
 using namespace velmora;
 using velmora::test::TestGame;
+namespace fs = std::filesystem;
 
 TEST(RandomDraws, IntegersCoverBothEndsAndStayInside) {
     Random r(7);
@@ -111,4 +113,38 @@ TEST(DeviceServices, TheLauncherGetsTheAddressAsOneArgumentAndLeavesNoZombie) {
     EXPECT_TRUE(gone) << "launcher " << pid << " was not collected";
     EXPECT_EQ(trace.count("open file:///etc/passwd"), 1);
     fs::remove_all(bin);
+}
+
+// A save that fails is told once on stderr with the file and the cause, the window's
+// notice says so while it lasts, and the values stay in memory; the run ends unsaved.
+TEST(StoredSettingsTrace, AFailedSaveIsToldAndTheNoticeLastsUntilASaveWorks) {
+    const auto base = fs::temp_directory_path() / ("velmora-blocked-" + std::to_string(::getpid()));
+    fs::remove_all(base);
+    fs::create_directories(base);
+    std::ofstream(base / "blocker") << "a file where the data folder should go";
+    TestGame::Config cfg;
+    cfg.data_dir = base / "blocker" / "velmora";
+    {
+        TestGame g(cfg);
+        testing::internal::CaptureStderr();
+        g.engine().settings().set_int("lock1", 1);
+        g.engine().settings().save_soon();
+        for (int i = 0; i < 200 && g.engine().save_notice().empty(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            g.run_for(0.05);
+        }
+        g.run_for(0.5);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(g.engine().save_notice(), "Progress could not be saved: Not a directory");
+        const std::string told = "error: settings: could not save " + (cfg.data_dir / "settings.json").string();
+        EXPECT_EQ(err.rfind(told, 0), 0u) << err;
+        EXPECT_EQ(err.find(told, 1), std::string::npos) << "told once per run of failures: " << err;
+        EXPECT_EQ(g.engine().settings().get_int("lock1"), 1);
+
+        EXPECT_FALSE(g.engine().finish_saving());
+        fs::remove(base / "blocker");
+        EXPECT_TRUE(g.engine().finish_saving());
+        EXPECT_EQ(g.engine().save_notice(), "");
+    }
+    fs::remove_all(base);
 }

@@ -297,17 +297,75 @@ TEST(Settings, KeptAsideFilesNeverOverwriteEarlierOnes) {
 
 TEST(Settings, UnreadableFileIsKeptAsideToo) {
     TempDir dir;
-    fs::create_directory(dir.path() / "settings.json");  // reading it fails with EISDIR
+    fs::create_directory(dir.path() / "settings.json");
     {
         Settings s(dir.path());
         const std::string problem = s.take_load_problem();
-        EXPECT_NE(problem.find("could not be read"), std::string::npos) << problem;
+        EXPECT_NE(problem.find("is not a settings file: it is a folder"), std::string::npos) << problem;
         EXPECT_NE(problem.find("kept aside"), std::string::npos) << problem;
         s.set_int("lock1", 1);
     }
     Settings s(dir.path());
     EXPECT_EQ(s.take_load_problem(), "");
     EXPECT_EQ(s.get_int("lock1"), 1);
+}
+
+// A FIFO (or a device) where the file should be is never opened blocking: it is set aside
+// like a corrupt file and the game starts at once. Checked in a child, so a hang fails.
+TEST(Settings, AFifoInPlaceOfTheFileIsSetAsideWithoutBlocking) {
+    TempDir dir;
+    ASSERT_EQ(::mkfifo((dir.path() / "settings.json").c_str(), 0600), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::alarm(10);
+        Settings s(dir.path());
+        const std::string problem = s.take_load_problem();
+        s.set_int("lock1", 1);
+        s.flush();
+        const bool ok = problem.find("is not a settings file: it is a FIFO") != std::string::npos &&
+                        problem.find("kept aside") != std::string::npos && problem.rfind("settings:", 0) != 0;
+        ::_exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "the store hung or crashed on a FIFO (status " << status << ")";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the problem line was wrong";
+    Settings s(dir.path());
+    EXPECT_EQ(s.take_load_problem(), "");
+    EXPECT_EQ(s.get_int("lock1"), 1);
+    EXPECT_EQ(files_starting_with(dir.path(), "settings.json.corrupt-").size(), 1u);
+}
+
+// Temporary files are made afresh: a link left under any name the store might use (the
+// old fixed name, or the next few of its own) is never followed, and what it points at,
+// outside the data folder, stays as it was.
+TEST(Settings, LeftOverTemporaryLinksAreNeverFollowed) {
+    TempDir dir, outside;
+    const fs::path victim = outside.path() / "victim.txt";
+    write_bytes(victim, "precious");
+    fs::create_symlink(victim, dir.path() / "settings.json.tmp");
+    {
+        Settings s(dir.path());
+        for (int n = 0; n < 8; ++n)
+            fs::create_symlink(victim, dir.path() / ("settings.json.tmp-" + std::to_string(::getpid()) + "-" + std::to_string(n)));
+        s.set_int("lock1", 1);
+        s.flush();
+        EXPECT_EQ(s.take_save_problem(), "");
+    }
+    EXPECT_EQ(read_bytes(victim), "precious");
+
+    // Left-overs of a game that is gone (and the old fixed name) are cleared at start;
+    // those of a store still running (here, this process) are not.
+    const pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+    fs::create_symlink(victim, dir.path() / "settings.json.tmp");
+    fs::create_symlink(victim, dir.path() / ("settings.json.tmp-" + std::to_string(gone) + "-0"));
+    Settings s(dir.path());
+    EXPECT_EQ(s.get_int("lock1"), 1);
+    EXPECT_EQ(files_starting_with(dir.path(), "settings.json.tmp").size(), 8u) << "only this process's planted names stay";
+    EXPECT_EQ(read_bytes(victim), "precious");
 }
 
 TEST(Settings, FailedSaveIsReportedKeepsValuesAndRecovers) {
@@ -323,6 +381,8 @@ TEST(Settings, FailedSaveIsReportedKeepsValuesAndRecovers) {
         const std::string problem = s.take_save_problem();
         EXPECT_NE(problem.find("could not save"), std::string::npos) << problem;
         EXPECT_NE(problem.find(data.string()), std::string::npos) << problem;
+        EXPECT_EQ(s.save_failure(), "Not a directory");
+        EXPECT_FALSE(s.all_saved());
         EXPECT_EQ(s.take_save_problem(), "");
         EXPECT_EQ(s.get_int("lock1"), 1);
         s.set_int("lock2", 2);
@@ -331,6 +391,8 @@ TEST(Settings, FailedSaveIsReportedKeepsValuesAndRecovers) {
         fs::remove(blocker);
         s.flush();  // retried at once, and now the folder can be made
         EXPECT_EQ(s.take_save_problem(), "");
+        EXPECT_EQ(s.save_failure(), "");
+        EXPECT_TRUE(s.all_saved());
     }
     Settings s(data);
     EXPECT_EQ(s.take_load_problem(), "");

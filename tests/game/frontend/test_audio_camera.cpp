@@ -2,10 +2,13 @@
 // camera buttons with their view counters.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "FrontendFixture.h"
 #include "game/frontend/SettingsKeys.h"
 #include "engine/components/AudioSource.h"
 #include "engine/ui/Slider.h"
+#include "engine/services/Input.h"
 #include "engine/services/Settings.h"
 
 using namespace velmora::game;
@@ -93,6 +96,39 @@ TEST(VolumeSettings, OnlyTheLiveSliderIsStoredAndApplied) {
     EXPECT_FLOAT_EQ(g.comp<AudioSource>("Sounds/click").volume(), 0.6f);
     EXPECT_FLOAT_EQ(s.get_float(keys::Music), 0.4f);
     EXPECT_FLOAT_EQ(g.comp<AudioSource>("Sounds/menumusic").volume(), 0.4f);
+}
+
+// NaN slips through std::clamp; neither a slider nor an axis takes it, and a NaN left in
+// the store by an older build never reaches a slider or a sound.
+TEST(VolumeSettings, NaNNeverReachesASliderTheStoreOrAnAxis) {
+    reset_statics();
+    TestGame g(fixture());
+    load_with_ads(g, "Mainmanue");
+    g.obj("UI/setingpnl").on();
+    Settings& s = g.engine().settings();
+    g.run_for(0.5);
+    g.do_(std::string("slide ") + kMusicSlider + " 0.4");
+    g.comp<Slider>(kMusicSlider).slide(std::nanf(""));
+    g.run_for(0.1);
+    EXPECT_FLOAT_EQ(g.comp<Slider>(kMusicSlider).value(), 0.4f);
+    EXPECT_FLOAT_EQ(s.get_float(keys::Music), 0.4f);
+    EXPECT_FLOAT_EQ(g.comp<AudioSource>("Sounds/menumusic").volume(), 0.4f);
+
+    g.engine().input().set_axis("Vertical", 0.5f);
+    g.engine().input().set_axis("Vertical", std::nanf(""));
+    EXPECT_FLOAT_EQ(g.engine().input().axis("Vertical"), 0.5f);
+}
+
+TEST(VolumeSettings, AStoredNaNVolumeIsNotApplied) {
+    reset_statics();
+    TestGame g(fixture());
+    g.engine().settings().set_float(keys::Music, std::nanf(""));
+    g.engine().settings().set_float(keys::Music00, 1.0f);
+    load_with_ads(g, "Mainmanue");
+    g.obj("UI/setingpnl").on();
+    g.run_for(0.5);
+    EXPECT_FALSE(std::isnan(g.comp<Slider>(kMusicSlider).value()));
+    EXPECT_FALSE(std::isnan(g.comp<AudioSource>("Sounds/menumusic").volume()));
 }
 
 struct CameraButton {

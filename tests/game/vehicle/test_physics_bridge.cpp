@@ -248,7 +248,7 @@ TEST_F(Physics, GameCodeMovesTeleportTheBodyAndRemovingTheBodyLeavesItsColliders
 }
 
 const std::string kController =
-    R"(, {"type": "VehicleController", "maxSpeed": 30, "camera": "drivecam"})";
+    R"(, {"type": "VehicleController", "maxSpeed": 30, "maxSteer": 30, "camera": "drivecam"})";
 const std::string kChaseCam =
     R"(, {"name": "drivecam", "components": [{"type": "ChaseCamera", "target": "Bus", "distance": 12, "height": 3}],
          "children": [{"name": "rig", "children": [{"name": "cam", "components": [{"type": "Camera"}]}]}]})";
@@ -327,6 +327,10 @@ TEST_F(Physics, ControlSchemesShowTheirOwnSteeringWidgets) {
     EXPECT_EQ(controls.wheel(), 0.0f);  // the hidden wheel lets go
     controls.set_button(VehicleControls::TouchButton::Right, true);
     g.run_for(0.1);
+    // A button turns the wheel as a hand would: full lock after half a second.
+    EXPECT_GT(g.comp<WheelCollider>("Bus/FR").steer_angle, 0.0f);
+    EXPECT_LT(g.comp<WheelCollider>("Bus/FR").steer_angle, 15.0f);
+    g.run_for(0.5);
     EXPECT_FLOAT_EQ(g.comp<WheelCollider>("Bus/FR").steer_angle, 30.0f);
     EXPECT_FLOAT_EQ(g.comp<WheelCollider>("Bus/BR").steer_angle, 0.0f);
     // The keyboard's axis adds to the buttons, within [-1, 1].

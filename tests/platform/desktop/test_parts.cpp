@@ -103,6 +103,32 @@ TEST(KeyboardInput, KeysMoveTheAxesWhenTheyChangeAndLeaveAScriptedAxisAlone) {
     EXPECT_EQ(input.axis("Horizontal"), 0);
 }
 
+TEST(KeyboardInput, HeldKeysEaseTheAxesInAsAPedalWould) {
+    Input input;
+    KeyboardInput keys;
+    auto key = [&](Uint32 type, SDL_Scancode code) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.scancode = code;
+        e.key.keysym.sym = SDL_GetKeyFromScancode(code);
+        keys.handle(e, input, false);
+    };
+    key(SDL_KEYDOWN, SDL_SCANCODE_UP);
+    key(SDL_KEYDOWN, SDL_SCANCODE_RIGHT);
+    keys.update_axes(input, false, {0, 0}, 0.1f);
+    EXPECT_FLOAT_EQ(input.axis("Vertical"), 0.25f);
+    EXPECT_FLOAT_EQ(input.axis("Horizontal"), 0.2f);
+    for (int i = 0; i < 4; ++i) keys.update_axes(input, false, {0, 0}, 0.1f);
+    EXPECT_FLOAT_EQ(input.axis("Vertical"), 1.0f) << "full throttle after 0.4 s";
+    EXPECT_FLOAT_EQ(input.axis("Horizontal"), 1.0f);
+    key(SDL_KEYUP, SDL_SCANCODE_UP);
+    keys.update_axes(input, false, {0, 0}, 0.1f);
+    EXPECT_FLOAT_EQ(input.axis("Vertical"), 0.5f) << "letting go is quicker";
+    // A gamepad's trigger is analogue and goes straight through.
+    keys.update_axes(input, false, {0, 0.3f}, 0.1f);
+    EXPECT_FLOAT_EQ(input.axis("Vertical"), 0.3f);
+}
+
 TEST(GamepadInput, TriggersDriveSticksAndPadSteerAndNothingMovesAtRest) {
     using Raw = GamepadInput::Raw;
     struct Case {

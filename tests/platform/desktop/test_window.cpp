@@ -21,6 +21,7 @@
 #include "support/TestGame.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/services/Input.h"
+#include "engine/systems/VehicleControls.h"
 
 using namespace velmora::game;
 
@@ -182,11 +183,15 @@ TEST(Window, ArrowsAndLettersDriveTheAxesAndKeyDowns) {
         };
     }
     ASSERT_EQ(w.run(kPanels, 10), 0);
-    // Frame k's events set the axes for frame k; before frame k + 1 they read so.
+    // Frame k's events set the axes for frame k; before frame k + 1 they read so. Keys
+    // ease in as a pedal and a hand would (frames of 1/60 s).
     EXPECT_EQ(seen[1], std::make_pair(0.0f, 0.0f));
-    EXPECT_EQ(seen[2], std::make_pair(1.0f, -1.0f));
-    EXPECT_EQ(seen[5], std::make_pair(-1.0f, -1.0f));
-    EXPECT_EQ(seen[7], std::make_pair(0.0f, 0.0f));
+    EXPECT_NEAR(seen[2].first, ControlRamp::kPedalIn / 60, 1e-5);
+    EXPECT_NEAR(seen[2].second, -ControlRamp::kSteerIn / 60, 1e-5);
+    EXPECT_GT(seen[4].first, seen[2].first);
+    EXPECT_LT(seen[5].first, seen[4].first) << "the brake key takes the throttle back";
+    EXPECT_LT(seen[5].second, seen[2].second) << "the left key holds";
+    EXPECT_GT(seen[8].second, seen[6].second) << "let go, the steering comes back";
     EXPECT_TRUE(x_down);
 }
 
@@ -228,7 +233,8 @@ TEST(Window, AGamepadPluggedInDrivesTheAxesWithTheKeys) {
     }
     EXPECT_EQ(seen[3], std::make_pair(0.0f, 0.0f)) << "a pad at rest leaves the axes alone";
     EXPECT_EQ(seen[5], std::make_pair(1.0f, -1.0f)) << "trigger drives, stick steers";
-    EXPECT_EQ(seen[7], std::make_pair(0.0f, -1.0f)) << "pad and keys add up";
+    EXPECT_NEAR(seen[7].first, 1.0f - ControlRamp::kPedalIn / 60, 1e-5) << "pad and the eased key add up";
+    EXPECT_EQ(seen[7].second, -1.0f);
     EXPECT_EQ(seen[10], std::make_pair(0.0f, 0.0f)) << "let go";
 }
 

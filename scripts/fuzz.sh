@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets (clang 14, libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer)
+# in build-fuzz/ and runs each for a while, seeded from the shipped content, the test
+# fixtures and tests/fuzz/seeds. Any crash, sanitizer report, escaped exception, hang
+# (over 10 s on one input) or memory blow-up fails the run; the input that did it is kept
+# in build-fuzz/findings/TARGET/. The grown corpus stays in build-fuzz/corpus/ for the next run.
+#
+#   scripts/fuzz.sh                 every target for 10 minutes each
+#   FUZZ_SECONDS=30 scripts/fuzz.sh every target for 30 s (CI)
+#   scripts/fuzz.sh settings        one target (scene_load scene_play settings runner_script content_index)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${FUZZ_SECONDS:-600}
+jobs=${FUZZ_BUILD_JOBS:-$(nproc)}
+targets=("$@")
+[ ${#targets[@]} -eq 0 ] && targets=(scene_load scene_play settings runner_script content_index)
+
+VELMORA_FUZZ=1 scripts/install-deps.sh
+CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_FUZZ=ON \
+  -DVELMORA_TESTS=OFF -DVELMORA_BENCH=OFF -DVELMORA_DESKTOP=OFF -DVELMORA_WERROR=OFF >/dev/null
+cmake --build build-fuzz -j"$jobs" --target $(printf 'fuzz_%s ' "${targets[@]}")
+
+seeds_for() {
+  case "$1" in
+    scene_load|scene_play) echo content/scenes tests/fixtures/frontend/scenes tests/fixtures/driving ;;
+    settings) echo tests/fuzz/seeds/settings ;;
+    runner_script) echo tests/fuzz/seeds/runner_script ;;
+    content_index) echo tests/fuzz/seeds/content_index ;;
+  esac
+}
+
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:symbolize=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+failed=0
+summary=()
+for t in "${targets[@]}"; do
+  corpus=build-fuzz/corpus/$t
+  findings=build-fuzz/findings/$t
+  mkdir -p "$corpus" "$findings"
+  log=build-fuzz/fuzz-$t.log
+  dict=()
+  [ "$t" != runner_script ] && dict=(-dict=tests/fuzz/json.dict)
+  echo "== fuzz_$t for ${seconds} s"
+  set +e
+  # A scene of the shipped content is far under 1 MB; inputs up to that size.
+  build-fuzz/tests/fuzz/fuzz_$t "${dict[@]}" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=3072 \
+    -max_len=1048576 -print_final_stats=1 -artifact_prefix="$findings/" "$corpus" $(seeds_for "$t") >"$log" 2>&1
+  rc=$?
+  set -e
+  execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
+  cov=$(grep -oE 'cov: [0-9]+ ft: [0-9]+' "$log" | tail -1)
+  units=$(ls "$corpus" | wc -l)
+  if [ $rc -ne 0 ]; then
+    failed=1
+    echo "fuzz_$t: FINDING (exit $rc); input kept in $findings/, log $log"
+    grep -m1 -E 'ERROR: (AddressSanitizer|libFuzzer|LeakSanitizer)|runtime error:|==ERROR' "$log" || tail -20 "$log"
+  fi
+  summary+=("$(printf '%-14s %10s execs  %-22s corpus %5s  %s' "$t" "${execs:-?}" "${cov:-cov: ?}" "$units" "$([ $rc -eq 0 ] && echo clean || echo FINDING)")")
+done
+echo "== fuzzing summary (${seconds} s a target)"
+printf '%s\n' "${summary[@]}"
+exit $failed
