@@ -16,7 +16,9 @@ targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=(scene_load scene_play settings runner_script content_index)
 
 VELMORA_FUZZ=1 scripts/install-deps.sh
-CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_FUZZ=ON \
+# -O1 with line tables: quick to build, fast enough to fuzz, and reports name the line.
+CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Fuzz -DCMAKE_CXX_FLAGS_FUZZ="-O1 -gline-tables-only" \
+  -DVELMORA_FUZZ=ON \
   -DVELMORA_TESTS=OFF -DVELMORA_BENCH=OFF -DVELMORA_DESKTOP=OFF -DVELMORA_WERROR=OFF >/dev/null
 cmake --build build-fuzz -j"$jobs" --target $(printf 'fuzz_%s ' "${targets[@]}")
 

@@ -33,6 +33,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from world import build as world  # noqa: E402
+from world import props as world_props  # noqa: E402
 from world.route import LANE, route  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -432,10 +433,11 @@ CAMERA_SHOTS = {
 # pick-up block has its own group of walkers (a slot of the level manager), so a group
 # belongs to one level; the drop-off walkers are the level's `levelpassengersK`.
 TASK_STOPS = {
-    2: [("pickTrigger", 240.0, "waypoints")],
+    2: [("pickTrigger", 240.0, "waypoints"), ("dropTrigger", 300.0, None)],
     6: [("pickTrigger1", 170.0, "waypoints1"), ("dropTrigger2", 300.0, None)],
     7: [("pickTrigger4", 200.0, "waypoints4"), ("dropTrigger2", 300.0, None)],
     10: [("pickTrigger2", 200.0, "waypoints2"), ("dropTrigger2", 300.0, None)],
+    11: [("pickTrigger3", 230.0, "waypoints3")],
 }
 # Where things stand at a stop, in the level's frame, from the stop's z: the bus parks on
 # the road 8 m past the zone's middle; the door is on its -X side near the front, the
@@ -447,8 +449,8 @@ SHELTER_X = -8.5
 
 
 def walker(name, position, components):
-    return obj(name, position=position, components=[
-        {"type": "MeshRenderer", "mesh": "cube", "size": [0.5, 1.8, 0.4], "material": "walker"},
+    import random
+    return obj(name, position=position, children=world_props.person_parts(random.Random(name + str(position))), components=[
         {"type": "Animator"},
         {"type": "Rigidbody", "kinematic": True},
         {"type": "CapsuleCollider", "radius": 0.3, "height": 1.8, "center": [0, 0.9, 0]},
@@ -648,8 +650,18 @@ def dress(scene):
     # Buses: a body and four wheels each (children after the ones the code addresses).
     # The body's box rides 0.6 m above the road on the springs, so the wheels carry the bus
     # and it can drive; resting on the road, the box would hold it in place.
-    for name, body in (("bus", "busbody"), ("mode2bus", "bus2body")):
-        add(name, {"type": "MeshRenderer", "mesh": "cube", "size": [2.6, 3.2, 11], "material": body})
+    for name, livery in (("bus", "city"), ("mode2bus", "coach")):
+        # The bus's look, after the children the code addresses; a camera on the bus shows
+        # it whenever no other camera is live (behind the fail panel), and the child shown
+        # when a level ends brings the view of the bus at its finish.
+        kids(name, obj("model", children=world_props.bus_parts(livery)))
+        eye = [-7.0, 3.5, 12.0]
+        kids(name, obj("wreckcam", position=eye, rotation=look_at(eye, [0.0, 1.2, 0.0]),
+                       components=[{"type": "Camera", "depth": -0.5, "far": 600}]))
+        end_eye = [9.0, 4.0, 11.0]
+        root(name)["children"][0].setdefault("children", []).append(
+            obj("finishcam", position=end_eye, rotation=look_at(end_eye, [0.0, 1.5, 0.0]),
+                components=[{"type": "Camera", "depth": 1.5, "far": 600}]))
         for c in root(name)["components"]:
             if c["type"] == "BoxCollider":
                 c["center"] = [0, 2.2, 0]
@@ -669,15 +681,13 @@ def dress(scene):
         # Child 1, shown for 3 s when the intro hands over: a label over the bus.
         root(name)["children"][1]["components"] = [
             {"type": "Text", "text": "Your bus", "rect": [440, 120, 400, 60], "size": 36}]
-    for n in ("damybus", "damybus26lvl", "buslvl2", "bus1", "bus2"):
-        add(n, {"type": "MeshRenderer", "mesh": "cube", "size": [2.6, 3.2, 11], "material": "prop"})
 
     # Cameras.
     for n in CAMERAS_ABOVE:
         add(n, {"type": "Camera", "depth": 2, "far": 600})
     for n in CAMERAS_BELOW:
         add(n, {"type": "Camera", "depth": 0, "far": 600})
-    root("mcamera")["components"][0]["depth"] = -1
+    root("mcamera")["components"][0]["depth"] = -2
 
     # Each intro and cutscene camera belongs to one level: it rides under that level's
     # root, so it is only live in its level (an intro camera left on by the scene would
@@ -773,12 +783,92 @@ def lay_out(scene):
         o["_roadkids"] = True
         for ch in o.get("children", []):
             ch["position"] = [0.0, 0.0, FINISH_S]
+    place_story(scene, levels)
+    # Arrows, traffic and collectibles ride under their level, filled by tools/world.
+    from world import extras
+    for name, k in list(extras.ARROWS.items()) + list(extras.TRAFFIC.items()) + \
+            [(n, v[0]) for n, v in extras.COLLECTIBLES.items()]:
+        o = next(x for x in scene["objects"] if x["name"] == name)
+        scene["objects"].remove(o)
+        levels[k].setdefault("children", []).append(o)
+        rename_refs(scene, name, entry_path("levels", k) + "/" + name)
+    # The balloon's camera is never switched off by the level flow: it rides in the
+    # balloon scene's own object, on from the start, which the cutscene's end takes down.
+    lv4 = levels[4]
+    scene_obj = next(x for x in scene["objects"] if x["name"] == "lvl5cutseen")
+    scene["objects"].remove(scene_obj)
+    lv4["children"].append(scene_obj)
+    rename_refs(scene, "lvl5cutseen", entry_path("levels", 4) + "/lvl5cutseen[1]")
+    scene_obj["active"] = True
+    scene_obj["_roadkids"] = True
+    cam = next(c for c in lv4["children"] if c["name"] == "lvl5cutseencam")
+    lv4["children"].remove(cam)
+    scene_obj.setdefault("children", []).append(cam)
+    rename_refs(scene, entry_path("levels", 4) + "/lvl5cutseencam", entry_path("levels", 4) + "/lvl5cutseen[1]/lvl5cutseencam")
+    # The boarding cameras of the pick-ups ride on their mode's bus and look at its door.
+    for cam_name, holder, bus_path in (("pick1cam", "mode1", "mode1/bus"), ("pick1cam2", "cammode2", "cammode2/mode2bus")):
+        cam = next(x for x in scene["objects"] if x["name"] == cam_name)
+        scene["objects"].remove(cam)
+        find_path(scene["objects"], bus_path, "lay_out")["children"].append(cam)
+        rename_refs(scene, cam_name, bus_path + "/" + cam_name)
+        eye = [-7.0, 3.0, 11.0]
+        cam["position"] = eye
+        cam["rotation"] = look_at(eye, [-1.3, 1.4, 3.0])
     # The buses start in their lane.
     for k, start in enumerate(o for o in scene["objects"] if o["name"] == "startposition"):
         x, z = world.to_world(levels[k], LANE, 0.0)
         start["position"] = [round(x, 3), 0.0, round(z, 3)]
     world.lay_levels(scene)
     check_stops(scene)
+
+
+def place_story(scene, levels):
+    """Puts every story set on its level's route (tools/world/story.py)."""
+    from world import story, props
+    roots = {o["name"]: o for o in scene["objects"]}
+    world.KEEP.clear()
+    for name, spec in story.sets().items():
+        k = spec["level"]
+        lv = levels[k]
+        here = entry_path("levels", k)
+        if "camera" in spec:
+            eye, target = spec["camera"]
+            cam = next(c for c in lv["children"] if c["name"] == name)
+            cam["position"] = eye
+            cam["_lookat"] = target
+            cam.pop("rotation", None)
+            continue
+        o = roots.get(name)
+        if o is not None:
+            scene["objects"].remove(o)
+            same = [c for c in lv.get("children", []) if c["name"] == name]
+            rename_refs(scene, name, here + "/" + name + ("[%d]" % len(same) if same else ""))
+        else:
+            o = obj(name)
+        lv.setdefault("children", []).append(o)
+        d, s = spec["at"]
+        o["position"] = [d, 0.0, s]
+        o["rotation"] = [0.0, spec.get("yaw", 0.0), 0.0]
+        comps = [c for c in o.get("components", []) if not (c.get("type") == "MeshRenderer" and c.get("material") == "prop")]
+        for typ, c in spec.get("components_replace", {}).items():
+            comps = [x for x in comps if x.get("type") != typ] + [c]
+        if comps:
+            o["components"] = comps
+        else:
+            o.pop("components", None)
+        if spec.get("replace_children"):
+            o["children"] = spec["kids"]
+        else:
+            o.setdefault("children", []).extend(spec["kids"])
+        for j, w in enumerate(spec.get("way", [])):
+            marker = roots.get("%sway%d" % (name, j))
+            scene["objects"].remove(marker)
+            lv["children"].append(marker)
+            rename_refs(scene, marker["name"], here + "/" + marker["name"])
+            marker["position"] = w
+        if spec.get("keep"):
+            x, z, _ = route(k).pose(s, d)
+            world.KEEP.setdefault(k, []).append((x, z, spec["keep"]))
 
 
 def check_stops(scene):

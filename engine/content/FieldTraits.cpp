@@ -28,9 +28,18 @@ void FieldTraits<int>::read(int& v, const nlohmann::json& j, BindContext& ctx, c
     v = int(d);
 }
 
+// A number of the file as a float; one past a float's range (1e300) is refused, not
+// turned into infinity.
+static float float_of(const nlohmann::json& j, BindContext& ctx, const std::string& p) {
+    const double d = j.get<double>();
+    if (!(std::fabs(d) <= double(std::numeric_limits<float>::max())))
+        ctx.fail(p, "a number past the range of a float (" + j.dump() + ")");
+    return float(d);
+}
+
 void FieldTraits<float>::read(float& v, const nlohmann::json& j, BindContext& ctx, const std::string& p) {
     if (!j.is_number()) field_type_error(ctx, p, "a number", j);
-    v = j.get<float>();
+    v = float_of(j, ctx, p);
 }
 
 template <int N, class V>
@@ -38,7 +47,7 @@ static void read_vec(V& v, const nlohmann::json& j, BindContext& ctx, const std:
     if (!j.is_array() || j.size() != N) field_type_error(ctx, p, wanted, j);
     for (int k = 0; k < N; ++k) {
         if (!j[k].is_number()) field_type_error(ctx, p + "/" + std::to_string(k), "a number", j[k]);
-        v[k] = j[k].get<float>();
+        v[k] = float_of(j[k], ctx, p + "/" + std::to_string(k));
     }
 }
 

@@ -152,7 +152,9 @@ void DesktopApp::render_frame(int frame) {
     int fb_w = 0, fb_h = 0;
     SDL_GL_GetDrawableSize(p.window, &fb_w, &fb_h);
     p.scene.draw(engine_, fb_w, fb_h);
+    if (options_.after_scene) options_.after_scene(frame, fb_w, fb_h);
     ImGui_ImplOpenGL2_RenderDrawData(ImGui::GetDrawData());
+    if (options_.after_frame) options_.after_frame(frame, fb_w, fb_h);
 }
 
 int DesktopApp::run(const std::string& first_scene) {
@@ -220,7 +222,8 @@ int DesktopApp::run(const std::string& first_scene) {
             else SDL_EnableScreenSaver();
         }
 
-        render_frame(frames);
+        const bool drawn = !(options_.skip_draw && options_.skip_draw(frames));
+        if (drawn) render_frame(frames);
         ++frames;
         if (options_.frames > 0 && frames >= options_.frames) {
             if (!options_.screenshot.empty()) {
@@ -233,7 +236,7 @@ int DesktopApp::run(const std::string& first_scene) {
             }
             break;
         }
-        SDL_GL_SwapWindow(p.window);
+        if (drawn) SDL_GL_SwapWindow(p.window);
         // Without a display that waits for its refresh, keep to a few hundred frames a
         // second rather than spinning.
         if (options_.fixed_step <= 0 && double(SDL_GetPerformanceCounter() - now) / ticks < 0.004) SDL_Delay(2);

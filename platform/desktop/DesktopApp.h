@@ -36,6 +36,14 @@ public:
             bool down = false;
         };
         std::function<void(int frame)> before_frame;
+        // For captures of a moment: run in frame k once the 3D view is drawn, before the
+        // interface goes on top (`after_scene`), and once the whole frame is drawn
+        // (`after_frame`); the GL framebuffer (drawable size) can be read in both.
+        std::function<void(int frame, int width, int height)> after_scene;
+        std::function<void(int frame, int width, int height)> after_frame;
+        // Frames for which this says true are played but not drawn (a long scripted
+        // drive that only needs a few pictures).
+        std::function<bool(int frame)> skip_draw;
         std::function<std::optional<Pointer>(int frame)> pointer;
     };
 

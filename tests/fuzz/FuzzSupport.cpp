@@ -9,19 +9,21 @@
 
 namespace velmora::fuzz {
 
-static std::filesystem::path root() {
-    static const std::filesystem::path r = [] {
+// Kept for the whole run (never freed): the exit handler that removes it runs after
+// ordinary statics are gone.
+static const std::filesystem::path& root() {
+    static const std::filesystem::path* r = [] {
         const std::filesystem::path base =
             std::filesystem::exists("/dev/shm") ? std::filesystem::path("/dev/shm") : std::filesystem::temp_directory_path();
-        auto p = base / ("velmora-fuzz-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(p);
+        auto* p = new std::filesystem::path(base / ("velmora-fuzz-" + std::to_string(::getpid())));
+        std::filesystem::create_directories(*p);
         std::atexit([] {
             std::error_code ec;
             std::filesystem::remove_all(root(), ec);
         });
         return p;
     }();
-    return r;
+    return *r;
 }
 
 std::filesystem::path scratch(const std::string& slot) {

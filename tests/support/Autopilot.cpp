@@ -116,9 +116,34 @@ void Autopilot::control(Result& r) {
     const glm::vec3 to = aim - rear;
     const float alpha = std::atan2(glm::dot(to, right), glm::dot(to, fwd));
     const float dist = std::max(1.0f, std::hypot(to.x, to.z));
-    const float wheel = std::atan(2 * kWheelbase * std::sin(alpha) / dist);
+    // Plus a pull back towards the lane for what the pursuit leaves (the bus steers less
+    // than asked at speed).
+    float cross = 0;
+    if (at_ + 1 < route_.size()) {
+        glm::vec3 dir = route_[at_ + 1] - route_[at_];
+        dir.y = 0;
+        if (glm::length(dir) > 1e-3f) {
+            dir = glm::normalize(dir);
+            const glm::vec3 lane_right(-dir.z, 0, dir.x);
+            cross = glm::dot(pos - route_[at_], lane_right);  // positive: right of the lane
+        }
+    }
+    const float wheel = std::atan(2 * kWheelbase * std::sin(alpha) / dist) - 0.08f * cross;
     in.set_axis("Vertical", pedal);
     in.set_axis("Horizontal", std::clamp(wheel / (kMaxSteer * 3.14159265f / 180.0f), -1.0f, 1.0f));
+}
+
+void Autopilot::act(double started) {
+    result_.points = route_.size();
+    const double t = started + kIntro[level_] + 1;
+    if (pressed_ == 0 && g_.now() >= t) {
+        g_.do_("press panalplayerbtn/enginebtn");
+        pressed_ = 1;
+    } else if (pressed_ == 1 && g_.now() >= t + 2) {
+        g_.do_("press seatbeltbtn");
+        pressed_ = 2;
+    }
+    if (pressed_ > 0) control(result_);
 }
 
 Autopilot::Result Autopilot::drive(double limit) {

@@ -35,8 +35,16 @@ public:
     // failed, or `limit` seconds after the hand-over.
     Result drive(double limit = 400);
 
+    // One look and act of the driver, for a caller that runs the frames itself (the
+    // window): presses the engine and seat-belt buttons when the intro has handed over,
+    // then works the axes. The scene must have been loaded at time `started`.
+    void act(double started);
+    const Result& result() const { return result_; }
+
 private:
     void control(Result& r);
+    Result result_;
+    int pressed_ = 0;
 
     TestGame& g_;
     int level_;

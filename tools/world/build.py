@@ -14,7 +14,7 @@ Geometry made here is in the level's own frame already.
 import math
 import random
 
-from . import props
+from . import extras, props, story
 from .route import LANE, ROAD_WIDTH, SAMPLE, route
 
 CITY_LEVELS = range(0, 5)
@@ -103,6 +103,15 @@ def road_point(rt, p):
 def bend_object(rt, o):
     p = o.get("position", [0.0, 0.0, 0.0])
     pos, th = road_point(rt, p)
+    # An animator moving the object itself plays poses in road coordinates as well.
+    for c in o.get("components", []):
+        if c.get("type") == "Animator" and c.get("keys"):
+            for key in c["keys"]:
+                kp, kth = road_point(rt, key.get("position", p))
+                key["position"] = r3(kp)
+                kr = list(key.get("rotation", [0.0, 0.0, 0.0]))
+                kr[1] += math.degrees(kth)
+                key["rotation"] = r3(kr)
     o["position"] = r3(pos)
     target = o.pop("_lookat", None)
     if target is not None:
@@ -270,9 +279,15 @@ def arrows(k, rt, name="arrows"):
 
 # ---------------------------------------------------------------- scenery
 
-def clear_of_road(rt, x, z, radius, clearance):
+# Level -> [(x, z, radius)] kept clear of scenery for the story sets.
+KEEP = {}
+
+
+def clear_of_road(rt, x, z, radius, clearance, k=None):
     _, dist = rt.nearest(x, z)
-    return dist - radius > ROAD_WIDTH / 2 + clearance
+    if dist - radius <= ROAD_WIDTH / 2 + clearance:
+        return False
+    return all(math.hypot(x - kx, z - kz) > kr + radius for kx, kz, kr in KEEP.get(k, []))
 
 
 def city_blocks(k, rt):
@@ -289,7 +304,7 @@ def city_blocks(k, rt):
                 dd = sign * (d + depth / 2 - 6)
                 x, z, th = rt.pose(s, dd)
                 rad = math.hypot(width, depth) / 2
-                if clear_of_road(rt, x, z, rad * 0.8, 4.5):
+                if clear_of_road(rt, x, z, rad * 0.8, 4.5, k):
                     h = rnd.uniform(8.0, 26.0) if row else rnd.uniform(7.0, 16.0)
                     kids.append(props.building("building%d" % n, [x, 0, z], deg(th), width - 1.0, depth, h, rnd,
                                                shop=(row == 0)))
@@ -300,7 +315,7 @@ def city_blocks(k, rt):
     while s < rt.length + 40:
         for sign in (1, -1):
             x, z, th = rt.pose(s, sign * (ROAD_WIDTH / 2 + 0.8))
-            if clear_of_road(rt, x, z, 0.1, 0.3):
+            if clear_of_road(rt, x, z, 0.1, 0.3, k):
                 kids.append(props.lamp("lamp%d" % m, [x, 0, z], deg(th) + (90 if sign > 0 else -90)))
                 m += 1
         s += 25.0
@@ -315,10 +330,10 @@ def parked_cars(k, rt, avoid):
     n = 0
     for (a, b) in rt.straights:
         s = a + 12.0
-        while s < b - 12.0:
+        while s < b - 36.0:  # clear of the blocks that catch a bus going straight on
             if all(abs(s - q) > 30 for q in avoid) and rnd.random() < 0.5:
                 x, z, th = rt.pose(s, ROAD_WIDTH / 2 + 3.0)
-                if clear_of_road(rt, x, z, 1.0, 0.5):
+                if clear_of_road(rt, x, z, 1.0, 0.5, k):
                     kids.append(props.car("car%d" % n, [x, 0, z], deg(th), rnd))
                     n += 1
             s += 9.0
@@ -336,7 +351,7 @@ def hill_country(k, rt):
             for d, spread in ((11.0, 8.0), (28.0, 14.0)):
                 dd = sign * (d + rnd.uniform(0, spread))
                 x, z, th = rt.pose(s + rnd.uniform(-4, 4), dd)
-                if clear_of_road(rt, x, z, 1.5, 2.5):
+                if clear_of_road(rt, x, z, 1.5, 2.5, k):
                     kids.append(props.tree("tree%d" % n, [x, 0, z], rnd))
                     n += 1
         s += 13.0
@@ -348,7 +363,7 @@ def hill_country(k, rt):
                 dd = sign * (d + rnd.uniform(-10, 10))
                 x, z, th = rt.pose(s, dd)
                 r = size / 2
-                if clear_of_road(rt, x, z, r, 6.0):
+                if clear_of_road(rt, x, z, r, 6.0, k):
                     h = rnd.uniform(0.25, 0.55) * size
                     kids.append(obj("hill%d" % m, position=[x, -h * 0.2, z], components=[
                         mesh("sphere", [size, h, size * rnd.uniform(0.8, 1.3)], "hill" if d < 100 else "hillfar")]))
@@ -361,6 +376,7 @@ def lay_levels(scene):
     """Bends the levels onto their routes and builds each level's world."""
     scene["assets"]["materials"].update(MATERIALS)
     scene["assets"]["materials"].update(props.MATERIALS)
+    scene["assets"]["materials"].update(story.MATERIALS)
     scene["assets"]["textures"].update(TEXTURES)
     bend(scene)
     for k, lv in enumerate(level_roots(scene)):
@@ -374,4 +390,6 @@ def lay_levels(scene):
         else:
             world += [hill_country(k, rt)]
         lv.setdefault("children", []).extend(world)
+    levels = level_roots(scene)
+    extras.fill(scene, levels, [route(k) for k in range(len(levels))])
     strip_private(scene["objects"])

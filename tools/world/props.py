@@ -102,3 +102,70 @@ def arrow(name, position, yaw):
         part("shaft", "cube", [0.5, 0.15, 2.4], "arrow", [0, 0, -0.6]),
     ]
     return obj(name, position=position, rotation=[-35, yaw, 0], children=head)
+
+
+MATERIALS.update({
+    "buscity": {"color": [0.95, 0.75, 0.1, 1]}, "buscoach": {"color": [0.15, 0.45, 0.85, 1]},
+    "busshow": {"color": [0.85, 0.12, 0.12, 1]}, "busglass": {"color": [0.15, 0.2, 0.28, 1]},
+    "busdoor": {"color": [0.3, 0.32, 0.35, 1]}, "headlamp": {"color": [1.0, 1.0, 0.85, 1]},
+    "taillamp": {"color": [0.9, 0.05, 0.05, 1]}, "sign": {"color": [1.0, 0.55, 0.1, 1]},
+    "skin0": {"color": [0.93, 0.76, 0.62, 1]}, "skin1": {"color": [0.62, 0.43, 0.3, 1]},
+    "cloth0": {"color": [0.2, 0.35, 0.7, 1]}, "cloth1": {"color": [0.75, 0.2, 0.25, 1]},
+    "cloth2": {"color": [0.25, 0.6, 0.35, 1]}, "cloth3": {"color": [0.9, 0.8, 0.3, 1]},
+    "cloth4": {"color": [0.35, 0.3, 0.3, 1]}, "trousers": {"color": [0.18, 0.2, 0.3, 1]},
+})
+BUS_LIVERY = {"city": "buscity", "coach": "buscoach", "showroom": "busshow"}
+
+
+def bus_parts(livery="city", flat_tyre=False):
+    """The parts of a bus stand-in 12 m long, facing +Z, on the ground: body, window band,
+    windscreen, door, lamps, destination sign and four wheels."""
+    paint = BUS_LIVERY[livery]
+    high = 0.5 if livery == "coach" else 0.0
+    kids = [
+        part("shell", "cube", [2.55, 2.5 + high, 12.0], paint, [0, 1.75 + high / 2, 0]),
+        part("windows", "cube", [2.6, 1.1, 10.6], "busglass", [0, 2.35 + high, -0.3]),
+        part("windscreen", "cube", [2.3, 1.5, 0.1], "busglass", [0, 2.1 + high, 6.0]),
+        part("door", "cube", [0.1, 2.1, 1.2], "busdoor", [-1.3, 1.45, 4.9]),
+        part("sign", "cube", [1.8, 0.3, 0.08], "sign", [0, 3.0 + high, 6.02]),
+        part("headl", "cube", [0.35, 0.2, 0.08], "headlamp", [0.9, 1.0, 6.02]),
+        part("headr", "cube", [0.35, 0.2, 0.08], "headlamp", [-0.9, 1.0, 6.02]),
+        part("taill", "cube", [0.3, 0.35, 0.08], "taillamp", [0.95, 1.1, -6.02]),
+        part("tailr", "cube", [0.3, 0.35, 0.08], "taillamp", [-0.95, 1.1, -6.02]),
+    ]
+    for i, (x, z) in enumerate([(1.1, 3.3), (-1.1, 3.3), (1.1, -2.6), (-1.1, -2.6)]):
+        r = 0.5 * (0.7 if flat_tyre and i == 1 else 1.0)
+        kids.append(part("tyre%d" % i, "cylinder", [1.0, 0.35, 1.0 if r == 0.5 else 0.7], "tyre",
+                         [x, r, z], [0, 0, 90]))
+    return kids
+
+
+def bus(name, position, yaw, livery="city", flat_tyre=False, components=None, active=None):
+    return obj(name, position=position, rotation=[0, yaw, 0], components=components, active=active,
+               children=bus_parts(livery, flat_tyre))
+
+
+def person_parts(rnd, pose="stand"):
+    skin = "skin%d" % rnd.randrange(2)
+    cloth = "cloth%d" % rnd.randrange(5)
+    kids = [
+        part("legs", "cube", [0.36, 0.85, 0.22], "trousers", [0, 0.43, 0]),
+        part("torso", "cube", [0.46, 0.62, 0.26], cloth, [0, 1.17, 0]),
+        part("head", "sphere", [0.24, 0.27, 0.25], skin, [0, 1.64, 0]),
+    ]
+    if pose == "wave":
+        kids += [part("arml", "cube", [0.12, 0.6, 0.12], cloth, [0.3, 1.65, 0], [0, 0, 160]),
+                 part("armr", "cube", [0.12, 0.6, 0.12], cloth, [-0.3, 1.15, 0])]
+    elif pose == "phone":
+        kids += [part("arml", "cube", [0.12, 0.6, 0.12], cloth, [0.3, 1.15, 0]),
+                 part("armr", "cube", [0.12, 0.45, 0.12], cloth, [-0.22, 1.45, 0.08], [-30, 0, -20]),
+                 part("phone", "cube", [0.06, 0.14, 0.08], "tyre", [-0.14, 1.63, 0.05])]
+    else:
+        kids += [part("arml", "cube", [0.12, 0.6, 0.12], cloth, [0.3, 1.15, 0]),
+                 part("armr", "cube", [0.12, 0.6, 0.12], cloth, [-0.3, 1.15, 0])]
+    return kids
+
+
+def person(name, position, yaw, rnd, pose="stand", components=None):
+    return obj(name, position=position, rotation=[0, yaw, 0], components=components,
+               children=person_parts(rnd, pose))

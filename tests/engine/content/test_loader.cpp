@@ -91,6 +91,8 @@ TEST(Loader, RefusesBadFilesWholeWithPointerAndCause) {
             {"name": "i", "components": [{"type": "InputField", "textComponent": "f"}]}])"),
          "/objects/1/components/0/textComponent", "carries no Text"},
         {"number past a double", scene(R"([{"name": "a", "position": [1e999, 0, 0]}])"), "", "number overflow parsing '1e999'"},
+        {"number past a float", scene(R"([{"name": "a", "position": [0, 1e300, 0]}])"), "/objects/0/position/1",
+         "past the range of a float"},
         {"nesting past the limit", scene(deep_children(30000)), "", "nested deeper than 256 levels at byte"},
         {"escaping file", scene("[]", R"({"textures": {"t": {"file": "../../etc/passwd"}}})"), "/assets/textures/t/file",
          "without \"..\""},

@@ -109,8 +109,9 @@ TEST(ShippedScene, BusStopsBoardTheirPassengersAndTheDropOffEndsTheLevel) {
         int level;
         const char* boarding;   // the pick-up's walker group
         bool drop_off;
-    } cases[] = {{2, "levels[2]/waypoints", false}, {6, "levels[6]/waypoints1", true},
-                 {7, "levels[7]/waypoints4", true}, {10, "levels[10]/waypoints2", true}};
+    } cases[] = {{2, "levels[2]/waypoints", true}, {6, "levels[6]/waypoints1", true},
+                 {7, "levels[7]/waypoints4", true}, {10, "levels[10]/waypoints2", true},
+                 {11, "levels[11]/waypoints3", false}};
     const double panel[12] = {78.5, 38, 3, 15, 3, 24, 3, 3, 3, 3, 11, 3};
     for (const Case& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level));
@@ -133,7 +134,8 @@ TEST(ShippedScene, BusStopsBoardTheirPassengersAndTheDropOffEndsTheLevel) {
         if (c.drop_off) {
             const double drop = g.when("disable " + here + "/stop1 BoxCollider");
             ASSERT_GT(drop, stop);
-            EXPECT_NEAR(won, drop + 19.5, 1e-9) << "the second-mode drop-off shows the victory panel 19.5 s in";
+            // The passengers take 8 s to get off the city bus, 6 s the coach.
+            EXPECT_NEAR(won, drop + (c.level <= 4 ? 21.5 : 19.5), 1e-9) << "the victory panel comes on after the drop-off";
             for (int k = 0; k < 3; ++k)
                 EXPECT_GT(g.when("destroy " + here + "/levelpassengers" + std::to_string(c.level) + "/passenger" +
                                  std::to_string(k)),

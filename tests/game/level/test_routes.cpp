@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <map>
+#include <vector>
 
 #include "LevelFixture.h"
 #include "support/Autopilot.h"
@@ -34,8 +36,22 @@ TEST_P(Route, TheAutopilotDrivesItToTheWin) {
     std::cout << "level " << level << ": won at " << r.won << " s, top speed " << r.top_speed * 3.6f << " km/h, largest offset from the lane " << r.max_offset << " m\n";
     EXPECT_LT(r.failed, 0) << "the careful driver crashed";
     EXPECT_EQ(g.engine().settings().get_int("lock" + std::to_string(level + 1)), 1);
-    EXPECT_LT(r.max_offset, 2.5f) << "the bus stays in its lane";
+    EXPECT_LT(r.max_offset, 2.0f) << "the bus stays in its lane";
     EXPECT_EQ(faults(g), "");
+    // The collectibles and checkpoints on the way are driven through.
+    const std::map<int, std::vector<std::string>> touched = {
+        {6, {"play levels[6]/lvl7chkpoints/coinsound"}},
+        {7, {"on levels[7]/lvl8chkpoints/checkpoints0/burst"}},
+        {9, {"on levels[9]/lvl10chk/cp20/burst", "on levels[9]/magic/magic0/sparkle"}},
+        {10, {"on levels[10]/lvl11chkpoints/cp0/burst"}},
+        {11, {"on levels[11]/magic/magic0/sparkle"}},
+    };
+    if (auto it = touched.find(level); it != touched.end())
+        for (const std::string& event : it->second) {
+            bool seen = false;
+            for (const auto& l : g.trace().lines()) seen = seen || l.find(event) != std::string::npos;
+            EXPECT_TRUE(seen) << event;
+        }
 }
 
 TEST_P(Route, HoldingTheThrottleWithoutSteeringLosesIt) {

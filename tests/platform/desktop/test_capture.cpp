@@ -2,6 +2,7 @@
 // content and of a small 3D scene, read back pixel by pixel.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -61,6 +62,33 @@ TEST_F(Capture, ProfilePanelOfTheShippedMenuIsDrawn) {
     int letters = 0;
     for (int x = 340; x < 740; ++x) letters += near(p.at(x, 155), kAmber[0], kAmber[1], kAmber[2], 20);
     EXPECT_GT(letters, 20);
+}
+
+// Progress that cannot be stored (the data folder runs through a plain file): a red strip
+// along the bottom tells the player, stderr names the file and the cause, the exit is 1.
+TEST_F(Capture, AFailedSaveIsToldInTheWindow) {
+    std::FILE* f = std::fopen((dir_ / "blocker").c_str(), "w");
+    std::fputs("a file where the data folder should go", f);
+    std::fclose(f);
+    f = std::fopen((dir_ / "set.txt").c_str(), "w");
+    std::fputs("0.2 call Menu Mainmanue.btncontrol\n", f);
+    std::fclose(f);
+    const fs::path blocked = dir_ / "blocker" / "velmora";
+    ASSERT_EQ(shoot("--scene Mainmanue --frames 60 --data-dir '" + blocked.string() + "' --script '" +
+                        (dir_ / "set.txt").string() + "'",
+                    "unsaved"),
+              1);
+    const Png p = png();
+    EXPECT_TRUE(near(p.at(640, 690), 0.42f, 0.07f, 0.08f, 12)) << "the notice strip";
+    int letters = 0;
+    for (int x = 470; x < 810; ++x) letters += p.at(x, 690)[0] > 200 && p.at(x, 690)[1] > 200;
+    EXPECT_GT(letters, 20) << "its white text";
+    std::FILE* err = std::fopen((dir_ / "stderr.txt").c_str(), "r");
+    char buf[8192] = {};
+    std::fread(buf, 1, sizeof buf - 1, err);
+    std::fclose(err);
+    EXPECT_NE(std::string(buf).find("error: settings: could not save " + (blocked / "settings.json").string()),
+              std::string::npos) << buf;
 }
 
 TEST_F(Capture, BannerPlaceholdersShowUnlessAdsAreOff) {

@@ -1,0 +1,333 @@
+"""The sets of the levels' stories: what each intro, cutscene and ending switches on, where
+it stands on its level's route and the camera it is seen from.
+
+A set is the game's own object (a slot of the level manager, moved under its level's
+root) or scenery of ours; it stands at road coordinates [d, 0, s] of its level (d to the
+road's left) and faces along the road turned by `yaw`. Its children are in its own frame
+(+Z along the road, +X to the road's left). A set the story shows without turning a
+camera on brings its own camera ("cam", rendered above the driving view); a set that a
+camera of the level manager shows has that camera turned towards it.
+"""
+
+import random
+
+from . import props
+from .props import bus, obj, part, person
+
+# ---------------------------------------------------------------- helpers
+
+
+def cam(eye, target, depth=2):
+    from .build import look_at
+    return obj("cam", position=eye, rotation=look_at(eye, target),
+               components=[{"type": "Camera", "depth": depth, "far": 600}])
+
+
+def people(prefix, spots, seed, pose="stand", yaw=0.0):
+    rnd = random.Random(seed)
+    return [person("%s%d" % (prefix, i), p[:3], yaw + (p[3] if len(p) > 3 else 0), rnd, pose) for i, p in enumerate(spots)]
+
+
+def keys(frames, loop=False):
+    """An Animator playing local poses: frames of (time, position, rotation)."""
+    return {"type": "Animator", "loop": loop, "keys": [
+        {"time": t, "position": [round(x, 3) for x in p], "rotation": [round(x, 3) for x in r]} for t, p, r in frames]}
+
+
+MATERIALS = {
+    "showroomglass": {"color": [0.55, 0.7, 0.8, 1]}, "showroomframe": {"color": [0.85, 0.85, 0.88, 1]},
+    "desk": {"color": [0.45, 0.3, 0.2, 1]}, "pump": {"color": [0.85, 0.15, 0.15, 1]},
+    "canopy": {"color": [0.95, 0.95, 0.95, 1]}, "canopyband": {"color": [0.1, 0.45, 0.2, 1]},
+    "balloon": {"color": [0.9, 0.3, 0.15, 1]}, "balloonband": {"color": [1.0, 0.85, 0.2, 1]},
+    "basket": {"color": [0.55, 0.4, 0.22, 1]}, "flame": {"color": [1.0, 0.55, 0.05, 1]},
+    "flamecore": {"color": [1.0, 0.9, 0.3, 1]}, "smoke": {"color": [0.3, 0.3, 0.3, 1]},
+    "rock": {"color": [0.5, 0.46, 0.42, 1]}, "rockdark": {"color": [0.38, 0.35, 0.32, 1]},
+    "hut": {"color": [0.8, 0.7, 0.5, 1]}, "thatch": {"color": [0.6, 0.5, 0.25, 1]},
+    "fence": {"color": [0.55, 0.42, 0.28, 1]}, "elephant": {"color": [0.5, 0.5, 0.52, 1]},
+    "giraffe": {"color": [0.9, 0.7, 0.3, 1]}, "zebra": {"color": [0.92, 0.92, 0.92, 1]},
+    "lion": {"color": [0.8, 0.6, 0.3, 1]}, "water": {"color": [0.25, 0.45, 0.7, 1]},
+    "cone": {"color": [1.0, 0.45, 0.05, 1]}, "police": {"color": [0.1, 0.15, 0.5, 1]},
+    "stall": {"color": [0.2, 0.55, 0.3, 1]}, "veg0": {"color": [0.9, 0.2, 0.1, 1]},
+    "veg1": {"color": [0.95, 0.6, 0.1, 1]}, "veg2": {"color": [0.35, 0.7, 0.2, 1]},
+    "station": {"color": [0.75, 0.75, 0.78, 1]}, "stationroof": {"color": [0.25, 0.35, 0.55, 1]},
+    "truck": {"color": [0.25, 0.4, 0.3, 1]}, "fountain": {"color": [0.7, 0.7, 0.72, 1]},
+    "bench": {"color": [0.5, 0.35, 0.2, 1]}, "flower": {"color": [0.9, 0.3, 0.6, 1]},
+}
+
+
+def showroom():
+    return [
+        part("hall", "cube", [16, 7, 12], "showroomframe", [0, 3.5, 0]),
+        part("front", "cube", [14, 5, 0.2], "showroomglass", [0, 2.8, 6.05], [0, 0, 0]),
+        part("sign", "cube", [10, 1.2, 0.3], "busshow", [0, 6.2, 6.2]),
+    ]
+
+
+def desk_with_phone(x, z):
+    return [part("desk", "cube", [1.6, 0.75, 0.8], "desk", [x, 0.38, z]),
+            part("phone", "cube", [0.25, 0.1, 0.2], "tyre", [x + 0.4, 0.8, z])]
+
+
+def tree_trunk_fallen(length=11.0):
+    return [part("trunk", "cylinder", [0.7, length, 0.7], "trunk", [0, 0.35, 0], [0, 0, 90]),
+            part("crown", "sphere", [4.0, 3.0, 4.0], "leaves0", [length / 2 + 1.0, 1.2, 0])]
+
+
+def hut(name, x, z, yaw):
+    return obj(name, position=[x, 0, z], rotation=[0, yaw, 0], children=[
+        part("walls", "cube", [5, 3, 4], "hut", [0, 1.5, 0]),
+        part("roof", "cube", [5.6, 0.8, 4.6], "thatch", [0, 3.4, 0]),
+        part("door", "cube", [1.0, 1.9, 0.1], "desk", [0, 0.95, 2.02])])
+
+
+def animal(name, kind, x, z, yaw):
+    if kind == "elephant":
+        parts = [part("body", "sphere", [2.2, 2.0, 3.4], "elephant", [0, 2.0, 0]),
+                 part("head", "sphere", [1.4, 1.4, 1.2], "elephant", [0, 2.6, 1.9]),
+                 part("trunk", "cylinder", [0.35, 1.6, 0.35], "elephant", [0, 1.6, 2.5])]
+        legs, h = [(0.6, 1.0), (-0.6, 1.0), (0.6, -1.0), (-0.6, -1.0)], 1.2
+        mat = "elephant"
+    elif kind == "giraffe":
+        parts = [part("body", "sphere", [1.0, 1.1, 2.0], "giraffe", [0, 2.4, 0]),
+                 part("neck", "cylinder", [0.3, 2.2, 0.3], "giraffe", [0, 3.8, 0.8], [30, 0, 0]),
+                 part("head", "sphere", [0.4, 0.4, 0.7], "giraffe", [0, 4.9, 1.4])]
+        legs, h = [(0.3, 0.7), (-0.3, 0.7), (0.3, -0.7), (-0.3, -0.7)], 2.0
+        mat = "giraffe"
+    else:
+        mat = "zebra" if kind == "zebra" else "lion"
+        parts = [part("body", "sphere", [0.9, 1.0, 2.0], mat, [0, 1.2, 0]),
+                 part("head", "sphere", [0.6, 0.6, 0.8], mat, [0, 1.6, 1.1])]
+        legs, h = [(0.3, 0.6), (-0.3, 0.6), (0.3, -0.6), (-0.3, -0.6)], 0.8
+    for i, (lx, lz) in enumerate(legs):
+        parts.append(part("leg%d" % i, "cylinder", [0.25, h, 0.25], mat, [lx, h / 2, lz]))
+    return obj(name, position=[x, 0, z], rotation=[0, yaw, 0], children=parts)
+
+
+def fence_line(name, x0, z0, x1, z1, posts=8):
+    kids = []
+    for i in range(posts + 1):
+        f = i / posts
+        kids.append(part("post%d" % i, "cube", [0.15, 1.4, 0.15], "fence", [x0 + f * (x1 - x0), 0.7, z0 + f * (z1 - z0)]))
+    import math
+    length = math.hypot(x1 - x0, z1 - z0)
+    yaw = math.degrees(math.atan2(x1 - x0, z1 - z0))
+    kids.append(part("rail", "cube", [0.08, 0.12, length], "fence", [(x0 + x1) / 2, 1.1, (z0 + z1) / 2], [0, yaw, 0]))
+    kids.append(part("rail2", "cube", [0.08, 0.12, length], "fence", [(x0 + x1) / 2, 0.6, (z0 + z1) / 2], [0, yaw, 0]))
+    return obj(name, children=kids)
+
+
+def balloon_parts():
+    return [part("envelope", "sphere", [9, 11, 9], "balloon", [0, 9.5, 0]),
+            part("band", "cylinder", [9.1, 1.5, 9.1], "balloonband", [0, 9.5, 0]),
+            part("skirt", "cylinder", [3, 2.5, 3], "balloon", [0, 3.8, 0]),
+            part("basket", "cube", [1.6, 1.1, 1.6], "basket", [0, 0.55, 0])]
+
+
+def flames(n, spread, seed, size=1.0):
+    rnd = random.Random(seed)
+    kids = []
+    for i in range(n):
+        x, z = rnd.uniform(-spread, spread), rnd.uniform(-spread, spread)
+        h = rnd.uniform(1.0, 2.4) * size
+        kids.append(part("flame%d" % i, "capsule", [0.8 * size, h, 0.8 * size], "flame", [x, h / 2, z]))
+        kids.append(part("core%d" % i, "capsule", [0.4 * size, h * 0.6, 0.4 * size], "flamecore", [x, h * 0.3, z]))
+    kids.append(part("smoke", "sphere", [3 * size, 2.5 * size, 3 * size], "smoke", [0, 4.0 * size, 0]))
+    return kids
+
+
+def rocks(n, spread, seed, big=1.0):
+    rnd = random.Random(seed)
+    return [part("rock%d" % i, "sphere", [rnd.uniform(1.0, 2.6) * big] * 3, "rock" if i % 2 else "rockdark",
+                 [rnd.uniform(-spread, spread), 0.6 * big, rnd.uniform(-spread / 2, spread / 2)]) for i in range(n)]
+
+
+def fuel_station():
+    kids = [part("canopy", "cube", [10, 0.6, 14], "canopy", [0, 5.2, 0]),
+            part("band", "cube", [10.1, 0.3, 14.1], "canopyband", [0, 4.85, 0]),
+            part("shop", "cube", [8, 4, 6], "wall2", [-9, 2, 2])]
+    for i, z in enumerate((-3.5, 3.5)):
+        kids.append(part("column%d" % i, "cube", [0.4, 5, 0.4], "canopy", [0, 2.5, z * 1.6]))
+        kids.append(part("pump%d" % i, "cube", [0.7, 1.8, 1.0], "pump", [1.0, 0.9, z]))
+    return kids
+
+
+def station_hall():
+    return [part("hall", "cube", [14, 8, 30], "station", [0, 4, 0]),
+            part("roof", "cube", [15, 0.6, 31], "stationroof", [0, 8.3, 0]),
+            part("bay", "cube", [0.2, 5.5, 8], "busglass", [7.05, 2.75, 0]),
+            part("sign", "cube", [0.3, 1.2, 12], "stationroof", [7.2, 6.6, 0])]
+
+
+def park():
+    kids = [part("fountain", "cylinder", [6, 0.8, 6], "fountain", [0, 0.4, 0]),
+            part("water", "cylinder", [5.4, 0.1, 5.4], "water", [0, 0.8, 0]),
+            part("column", "cylinder", [0.6, 2.5, 0.6], "fountain", [0, 1.6, 0]),
+            part("bowl", "cylinder", [2.2, 0.3, 2.2], "fountain", [0, 2.8, 0])]
+    for i, (x, z) in enumerate([(5, 5), (-5, 5), (5, -5), (-5, -5)]):
+        kids.append(part("bench%d" % i, "cube", [1.8, 0.5, 0.6], "bench", [x, 0.45, z], [0, 45 if x * z > 0 else -45, 0]))
+        kids.append(part("bed%d" % i, "cylinder", [3, 0.4, 3], "flower", [x * 1.8, 0.2, z * 1.8]))
+    rnd = random.Random(77)
+    for i, (x, z) in enumerate([(10, 0), (-10, 2), (8, 10), (-9, -9), (0, 11), (2, -11)]):
+        kids.append(props.tree("tree%d" % i, [x, 0, z], rnd))
+    return kids
+
+
+# ---------------------------------------------------------------- the sets
+
+# slot or our own name -> (level, [d, s], yaw, children(), components to add, camera)
+# camera: ("own", eye, target) in the set's frame, or ("slot", camera slot, eye [d, y, s],
+# target [d, y, s]) in road coordinates. `keep` clears scenery within that many metres.
+
+def sets():
+    r = random.Random
+    return {
+        # Level 0: the phone order and the showroom.
+        "showroomhall": dict(level=0, at=[-22, 16], yaw=-90, kids=showroom(), keep=14),
+        "damybus": dict(level=0, at=[-11, 16], yaw=0, kids=props.bus_parts("showroom"), keep=7),
+        "seen1": dict(level=0, at=[-14, 8], yaw=0, keep=3, kids=desk_with_phone(0, 0) + people(
+            "manager", [[0.3, 0, -0.9, 0]], 1, "phone")),
+        "seen2": dict(level=0, at=[9, 14], yaw=-90, keep=3, kids=people("customer", [[0, 0, 0]], 2, "phone")),
+        "seen3": dict(level=0, at=[-8, 14], yaw=0, keep=3, kids=people(
+            "talk", [[0, 0, 0, -90], [0, 0, 2.0, 180]], 3, "stand")),
+        "seen4": dict(level=0, at=[-7.5, 4], yaw=0, keep=3, kids=people("wave", [[0, 0, 0, -90]], 4, "wave")),
+        "buspassengers": dict(level=0, at=[-7.5, -8], yaw=0, keep=4, kids=people(
+            "waiting", [[0, 0, 0, -90], [0.5, 0, 1.2, -90], [-0.4, 0, 2.3, -80]], 5)),
+        # Cameras of the level-0 intro, a tour of the showroom.
+        "lelcam1": dict(level=0, camera=([14, 9, -14], [-14, 3, 14])),
+        "lvecam2": dict(level=0, camera=([-4, 3, 4], [-11, 2, 16])),
+        "lvlcam3": dict(level=0, camera=([-9, 2.2, 3], [-14, 1.2, 8])),
+        "lvelcam4": dict(level=0, camera=([6, 14, -6], [-12, 1, 14])),
+        "lvlcam5": dict(level=0, camera=([6, 2.5, 10], [-1.75, 1.8, 0])),
+        "lvlcam6": dict(level=0, camera=([8, 6, -10], [-9, 1.5, 11])),
+
+        # Level 1: the runaway bus and its puncture, the call for another one.
+        "lvl2cutseen": dict(level=1, at=[0, 0], yaw=0, keep=0, kids=[
+            cam([13, 5, 8], [-1, 1.5, 32])] + people("onlooker", [[-7, 0, 28, -90], [-7.5, 0, 30, -70],
+                                                                  [-7, 0, 33, -110], [7, 0, 35, 90]], 11)),
+        "buslvl2": dict(level=1, at=[-1.75, 0], yaw=0, keep=0, replace_children=True, kids=[
+            obj("child0", active=True, position=[0, 0, 22], children=props.bus_parts("city")),
+            obj("child1", active=False, position=[0.5, 0, 28], rotation=[0, 12, 0], children=props.bus_parts("city")),
+            obj("child2", active=False, position=[1.5, 0, 34], rotation=[0, 28, 0], children=props.bus_parts("city")),
+            obj("child3", active=False, position=[2.0, 0.0, 38], rotation=[0, 35, 3],
+                children=props.bus_parts("city", flat_tyre=True))]),
+        "cutseen2": dict(level=1, at=[-9, 40], yaw=-60, keep=3, kids=people("driver", [[0, 0, 0]], 12, "phone")),
+        "CUTSEEN3": dict(level=1, at=[-1.75, 0], yaw=0, keep=0, replace_children=True, kids=[
+            obj("child0", active=True, components=[keys([(0, [0, 0, -70], [0, 0, 0]), (8, [0, 0, -16], [0, 0, 0])])],
+                children=props.bus_parts("showroom"))]),
+        "lvl2seen4": dict(level=1, at=[-9, 48], yaw=20, keep=7, kids=props.bus_parts("city", flat_tyre=True)),
+        "lvl2cam2": dict(level=1, camera=([12, 5, 18], [-4, 1.5, 38])),
+        "lookpark": dict(level=1, at=[-22, 152], yaw=0, keep=14, kids=park()),
+        "lvl2cam3": dict(level=1, camera=([8, 5, 138], [-22, 1.5, 152])),
+
+        # Level 3: refuelling at the fuel station where the level starts.
+        "lvl4cutseen": dict(level=3, at=[0, 0], yaw=0, keep=0, kids=[
+            cam([9, 4, -10], [-4, 1.5, 2])] + people("attendant", [[-3.4, 0, 1.5, 90]], 31)),
+        "fuelstation": dict(level=3, at=[-6.5, 2], yaw=0, keep=12, kids=fuel_station()),
+        "lvl4cutseen2": dict(level=3, at=[-10, 4], yaw=0, keep=2, kids=people("attendant2", [[0, 0, 0, 90]], 31, "wave")),
+
+        # Level 4: the hot-air balloon rising and its burner's flame.
+        "lvl5hotball": dict(level=4, at=[-26, 155], yaw=0, keep=8, kids=balloon_parts(),
+                            components_replace={"Animator": keys([(0, [-26, 0, 155], [0, 0, 0]), (10, [-26, 24, 155], [0, 20, 0])])}),
+        "fireeffect": dict(level=4, at=[-26, 155], yaw=0, keep=0, kids=[
+            obj("burner", position=[0, 2.2, 0], children=flames(2, 0.2, 41, 0.6))]),
+        "lvl5cutseen2": dict(level=4, at=[-26, 155], yaw=0, keep=0, kids=[
+            obj("aloft", position=[0, 30, 0], children=balloon_parts())]),
+        "lvl5cutseencam": dict(level=4, camera=([6, 3, 138], [-26, 9, 158])),
+
+        # Level 5: departure from the bus station, the views, the zoo and the landslide.
+        "stationhall": dict(level=5, at=[-14, 6], yaw=0, keep=18, kids=station_hall()),
+        "bustationdoor2": dict(level=5, at=[-6.9, 6], yaw=0, keep=0, kids=[
+            part("leaf", "cube", [0.3, 5.2, 7.6], "stationroof", [0, 2.6, 0])],
+            components_replace={"Animator": keys([(0, [-6.9, 0, 6], [0, 0, 0]), (3, [-6.9, 5.4, 6], [0, 0, 0])])}),
+        "bustationdoor": dict(level=5, at=[-6.9, 6], yaw=0, keep=0, kids=[
+            part("leaf", "cube", [0.3, 0.6, 7.6], "stationroof", [0, 5.5, 0])]),
+        "damybus26lvl": dict(level=5, at=[-11, 12], yaw=0, keep=0, kids=props.bus_parts("coach")),
+        "lvl6fistpick": dict(level=5, at=[-7.5, 22], yaw=0, keep=3, kids=people(
+            "traveller", [[0, 0, 0, -90], [0.4, 0, 1.5, -100]], 51, "wave")),
+        "lvl6strtcam": dict(level=5, camera=([10, 5, -6], [-8, 2, 10])),
+        "brisvane": dict(level=5, at=[0, 95], yaw=0, keep=0, kids=[
+            obj("birds", position=[0, 14, 0], children=[
+                part("bird%d" % i, "cube", [1.2, 0.1, 0.35], "tyre", [x, y, z]) for i, (x, y, z) in
+                enumerate([(0, 0, 0), (2, 1, 2), (-2, 0.5, 2.5), (4, 1.5, 4), (-4, 1, 4.5)])])]),
+        "girlboye": dict(level=5, at=[-8, 92], yaw=0, keep=4, kids=people(
+            "child", [[0, 0, 0, -90], [0, 0, 1.2, -90]], 52, "wave")),
+        "lvl6camgirlboye": dict(level=5, camera=([4, 2.5, 82], [-8, 1.2, 92])),
+        "viewlake": dict(level=5, at=[-40, 140], yaw=0, keep=25, kids=[
+            part("lake", "cylinder", [45, 0.1, 30], "water", [0, 0.05, 0])] + rocks(5, 18, 53, 1.5)),
+        "lvl6cutseencam": dict(level=5, camera=([6, 6, 126], [-40, 0, 142])),
+        "zoo": dict(level=5, at=[-24, 172], yaw=0, keep=16, kids=[
+            fence_line("fence0", 12, -14, 12, 14), fence_line("fence1", -12, -14, -12, 14),
+            fence_line("fence2", -12, -14, 12, -14), fence_line("fence3", -12, 14, 12, 14),
+            animal("elephant", "elephant", 2, -4, 60), animal("giraffe", "giraffe", -5, 4, 120),
+            animal("zebra", "zebra", 5, 6, -30), animal("lion", "lion", -3, -7, 200)]),
+        "lvl6cutssencam2": dict(level=5, camera=([6, 6, 160], [-24, 1.5, 172])),
+        "landsliding": dict(level=5, at=[0, 222], yaw=0, keep=0, kids=[
+            cam([10, 4, -14], [-4, 2, 2]),
+            obj("slope", position=[-16, 0, 2], children=[part("cliff", "sphere", [18, 16, 24], "rockdark", [0, 2, 0])]),
+            obj("slide", components=[keys([(0, [-10, 7, 0], [0, 0, 0]), (4, [-3, 0, 0], [0, 0, 40])])],
+                children=rocks(7, 3, 54))]),
+        "lvl6cutseen3cam": dict(level=5, camera=([8, 8, 276], [-30, 0, 300])),
+        "viewvalley": dict(level=5, at=[-30, 300], yaw=0, keep=20, kids=[
+            part("river", "cube", [8, 0.1, 60], "water", [0, 0.05, 0])] + rocks(4, 15, 55, 2.0)),
+
+        # Level 6: the tree across the road and the village.
+        "treefall": dict(level=6, at=[0, 134], yaw=0, keep=0, kids=[
+            cam([12, 4, -12], [-2, 1.5, 0]),
+            obj("tree", position=[-7, 0, 0], components=[keys([(0, [-7, 0, 0], [0, 0, 0]), (3, [-7, 0, 0], [0, 0, -88])])],
+                children=[part("trunk", "cylinder", [0.7, 11, 0.7], "trunk", [0, 5.5, 0]),
+                          part("crown", "sphere", [4, 4, 4], "leaves0", [0, 11, 0])])]),
+        "treefallpoint": dict(level=6, at=[0, 134], yaw=0, keep=0, kids=[
+            obj("log", position=[-1, 0, 0], children=tree_trunk_fallen())]),
+        "villagesceen": dict(level=6, at=[0, 232], yaw=0, keep=0, kids=[
+            cam([10, 5, -16], [-10, 1.5, 2])] + [
+            person("villager%d" % i, [x, 0, z], yaw, r(60 + i), "stand", components=[
+                keys([(0, [x, 0, z], [0, yaw, 0]), (8, [x + dx, 0, z + dz], [0, yaw, 0]),
+                      (16, [x, 0, z], [0, yaw + 180, 0])], loop=True)])
+            for i, (x, z, dx, dz, yaw) in enumerate([(-9, -4, 0, 8, 0), (-12, 4, 3, -6, 180), (-8, 8, -4, 0, -90)])]),
+        "village": dict(level=6, at=[-18, 232], yaw=0, keep=16, kids=[
+            hut("hut0", 0, -8, 90), hut("hut1", -2, 2, 90), hut("hut2", 1, 11, 60), hut("hut3", -10, -2, 0)]),
+
+        # Level 8: the road block at the end.
+        "roadblock": dict(level=8, at=[0, 366], yaw=0, keep=0, kids=[
+            part("bar", "cube", [9, 0.3, 0.3], "barrierfail", [0, 1.0, 0]),
+            part("postl", "cube", [0.3, 1.2, 0.3], "barrier", [4.5, 0.6, 0]),
+            part("postr", "cube", [0.3, 1.2, 0.3], "barrier", [-4.5, 0.6, 0]),
+            obj("policecar", position=[5.5, 0, 4], rotation=[0, 70, 0], children=[
+                part("body", "cube", [1.8, 0.8, 4.3], "police", [0, 0.75, 0]),
+                part("cabin", "cube", [1.6, 0.7, 2.3], "carglass", [0, 1.5, -0.2]),
+                part("light", "cube", [0.8, 0.2, 0.3], "taillamp", [0, 1.95, -0.2])])] +
+            [part("cone%d" % i, "cylinder", [0.4, 0.7, 0.4], "cone", [x, 0.35, -2]) for i, x in enumerate((-3, -1, 1, 3))] +
+            people("officer", [[2, 0, -1, 180]], 81, "wave")),
+        "lvl9anicam": dict(level=8, camera=([9, 5, 350], [0, 1.5, 366])),
+        "lvl9cam2": dict(level=8, camera=([-12, 6, 140], [0, 1.5, 156])),
+
+        # Level 9: the vegetable seller, the arrival with the crowd and the town's buses.
+        "vegstall": dict(level=9, at=[-9, 156], yaw=-90, keep=5, kids=[
+            part("table", "cube", [3, 0.9, 1.4], "stall", [0, 0.45, 0]),
+            part("roof", "cube", [3.4, 0.15, 2], "shop1", [0, 2.5, 0])] +
+            [part("veg%d" % i, "sphere", [0.5, 0.4, 0.5], "veg%d" % (i % 3), [-1.1 + 0.45 * i, 1.05, 0]) for i in range(6)] +
+            people("seller", [[0, 0, -1.2, 0]], 91)),
+        "lvl10cam": dict(level=9, camera=([8, 4, 144], [-9, 1.2, 156])),
+        "crowd": dict(level=9, at=[0, 362], yaw=0, keep=0, kids=people(
+            "fan", [[x, 0, z, 180 + 10 * x] for x, z in [(-7, 0), (-8, 2), (-6.5, 3), (-9, -1), (7, 1), (8, 3), (6.8, -1)]],
+            92, "wave")),
+        "bus1": dict(level=9, at=[1.75, 345], yaw=180, keep=0, kids=props.bus_parts("city"),
+                     way=[[1.75, 0, 300], [1.75, 0, 240]]),
+        "bus2": dict(level=9, at=[1.75, 362], yaw=180, keep=0, kids=props.bus_parts("coach"),
+                     way=[[1.75, 0, 318], [1.75, 0, 258]]),
+        "lvl10cam2": dict(level=9, camera=([8, 5, 340], [0, 1.5, 362])),
+
+        # Level 10: the opening scene and the view at 150 m.
+        "lvl11cutseen": dict(level=10, at=[0, 0], yaw=0, keep=0, kids=people(
+            "farewell", [[-7.5, 0, 6, -90], [-7.5, 0, 7.5, -90], [-8, 0, 9, -80]], 101, "wave")),
+        "lvl11cam1": dict(level=10, camera=([8, 4, -10], [-6, 1.5, 6])),
+        "lvl11cam": dict(level=10, camera=([8, 7, 138], [-30, 0, 160])),
+        "viewfields": dict(level=10, at=[-32, 160], yaw=0, keep=18, kids=[
+            hut("barn", 0, 0, 30), part("field", "cube", [20, 0.1, 30], "thatch", [10, 0.05, 10])]),
+        "lvl8anicam": dict(level=7, camera=([8, 7, 138], [-30, 0, 160])),
+        "viewmill": dict(level=7, at=[-30, 160], yaw=0, keep=14, kids=[
+            part("tower", "cylinder", [4, 12, 4], "hut", [0, 6, 0]), part("cap", "sphere", [4.4, 3, 4.4], "thatch", [0, 12, 0]),
+            part("sail0", "cube", [0.4, 11, 1.2], "canopy", [0, 11, 2.3], [0, 0, 45]),
+            part("sail1", "cube", [0.4, 11, 1.2], "canopy", [0, 11, 2.3], [0, 0, -45])]),
+        "stationhall7": dict(level=7, at=[-14, 312], yaw=0, keep=18, kids=station_hall()),
+    }
