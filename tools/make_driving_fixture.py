@@ -439,9 +439,9 @@ TASK_STOPS = {
     10: [("pickTrigger2", 200.0, "waypoints2"), ("dropTrigger2", 300.0, None)],
     11: [("pickTrigger3", 230.0, "waypoints3")],
 }
-# Where things stand at a stop, in the level's frame, from the stop's z: the bus parks on
-# the road 8 m past the zone's middle; the door is on its -X side near the front, the
-# shelter on that side of the road (the roadside fail blocks stand on the +X side).
+# Where things stand at a stop, in road coordinates (x to the road's left, z along the
+# route) from the stop's z: the bus parks in a bay on the right 8 m past the zone's middle;
+# its doors are on its right near the front, the shelter on that side of the road.
 STOP_PARK = 8.0
 BAY_X = -3.0
 DOOR = (BAY_X - 1.9, 3.0)
@@ -811,12 +811,13 @@ def lay_out(scene):
         scene["objects"].remove(cam)
         find_path(scene["objects"], bus_path, "lay_out")["children"].append(cam)
         rename_refs(scene, cam_name, bus_path + "/" + cam_name)
-        eye = [-7.0, 3.0, 11.0]
+        eye = [7.0, 3.0, 11.0]   # the doors are on the bus's right (+X)
         cam["position"] = eye
-        cam["rotation"] = look_at(eye, [-1.3, 1.4, 3.0])
+        cam["rotation"] = look_at(eye, [1.3, 1.4, 3.0])
     # The buses start in their lane.
     for k, start in enumerate(o for o in scene["objects"] if o["name"] == "startposition"):
-        x, z = world.to_world(levels[k], LANE, 0.0)
+        lx, lz, _ = route(k).pose(0.0, LANE)
+        x, z = world.to_world(levels[k], lx, lz)
         start["position"] = [round(x, 3), 0.0, round(z, 3)]
     world.lay_levels(scene)
     check_stops(scene)

@@ -5,42 +5,22 @@
 namespace velmora {
 
 // The game's one random generator, seeded so runs can be replayed. Both ends of a
-// range are included. The generator is the standard's mt19937_64, whose output the
-// standard fixes; the mapping of its bits to ranges is our own (the standard
-// distributions differ between standard libraries), so a seed gives the same draws
-// everywhere.
+// range are included. The generator (mt19937_64) is fixed by the C++ standard, and the
+// draws are mapped to ranges here rather than by the library's distributions, whose
+// output differs between standard libraries: a seed gives the same run on every build,
+// the browser's included.
 class Random {
 public:
     explicit Random(std::uint64_t seed = 1) : gen_(seed) {}
     void seed(std::uint64_t s) { gen_.seed(s); }
     int range_int(int lo, int hi);          // uniform in [lo, hi]; lo when hi < lo
-    float range_float(float lo, float hi);  // uniform in [lo, hi]; lo when hi <= lo
+    float range_float(float lo, float hi);  // uniform in [lo, hi]
 
-    // The mappings, for any source of 64 random bits.
-    //
-    // An unbiased draw in [0, n) for n >= 1: the high half of bits * n, redrawing the
-    // few low halves that would favour some values (D. Lemire, "Fast random integer
-    // generation in an interval", 2019).
-    template <class Bits>
-    static std::uint64_t below(Bits&& next, std::uint64_t n) {
-        std::uint64_t high, low;
-        multiply(next(), n, high, low);
-        if (low < n) {
-            const std::uint64_t threshold = (0 - n) % n;
-            while (low < threshold) multiply(next(), n, high, low);
-        }
-        return high;
-    }
-    // bits / 2^64, in [0, 1): the largest double below 1 when rounding would reach 1.
-    static double unit(std::uint64_t bits);
-    // The 128-bit product a * b as its high and low halves.
-    static void multiply(std::uint64_t a, std::uint64_t b, std::uint64_t& high, std::uint64_t& low) {
-        const std::uint64_t a0 = a & 0xffffffffu, a1 = a >> 32, b0 = b & 0xffffffffu, b1 = b >> 32;
-        const std::uint64_t p00 = a0 * b0, p01 = a0 * b1, p10 = a1 * b0, p11 = a1 * b1;
-        const std::uint64_t mid = (p00 >> 32) + (p01 & 0xffffffffu) + (p10 & 0xffffffffu);
-        low = (mid << 32) | (p00 & 0xffffffffu);
-        high = p11 + (p01 >> 32) + (p10 >> 32) + (mid >> 32);
-    }
+    // The mappings, from one 64-bit draw. An int draw at or past `int_limit(span)` is
+    // drawn again, so every value of the range is equally likely.
+    static std::uint64_t int_limit(std::uint64_t span) { return UINT64_MAX - UINT64_MAX % span; }
+    static int int_of(std::uint64_t bits, int lo, int hi);
+    static float float_of(std::uint64_t bits, float lo, float hi);  // bits 0 -> lo, all ones -> hi
 
 private:
     std::mt19937_64 gen_;

@@ -336,6 +336,7 @@ void Engine::end_of_frame() {
     if (lists_dirty_) compact_lists();
     scenes_->apply_pending();
     if (lists_dirty_) compact_lists();
+    settings_->poll();
     check_saving();
 }
 

@@ -1,5 +1,8 @@
 #include "engine/services/Device.h"
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,6 +23,13 @@ Device::Device(Trace& trace, int memory_mb, bool open_for_real)
     : trace_(trace), memory_mb_(memory_mb > 0 ? memory_mb : system_memory_mb()), open_for_real_(open_for_real) {}
 
 int Device::system_memory_mb() {
+#if defined(__EMSCRIPTEN__)
+    // A browser tells its memory in gigabytes, where it tells it at all.
+    const int browser_mb = EM_ASM_INT({
+        return (typeof navigator !== 'undefined' && navigator.deviceMemory) ? navigator.deviceMemory * 1024 : 0;
+    });
+    if (browser_mb > 0) return browser_mb;
+#endif
     std::ifstream in("/proc/meminfo");
     std::string key;
     long long kb = 0;
@@ -44,6 +54,12 @@ void Device::open_url(const std::string& url) {
     trace_.emit("open " + url);
     if (!open_for_real_) return;
     if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) return;
+#if defined(__EMSCRIPTEN__)
+    // In a browser the page opens in a new tab, cut off from the game's page.
+    EM_ASM({
+        if (typeof window !== 'undefined') window.open(UTF8ToString($0), '_blank', 'noopener,noreferrer');
+    }, url.c_str());
+#else
     // The address is one argument of the browser launcher; no shell sees it.
     char* argv[] = {const_cast<char*>("xdg-open"), const_cast<char*>(url.c_str()), nullptr};
     pid_t pid = 0;
@@ -56,6 +72,7 @@ void Device::open_url(const std::string& url) {
             }
         }).detach();
     }
+#endif
 }
 
 void Device::quit() {

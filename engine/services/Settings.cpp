@@ -119,11 +119,51 @@ std::string from_hex(const std::string& hex, const std::string& where) {
     return out;
 }
 
+#if defined(__EMSCRIPTEN__)
+// The browser build's C++ library has no float to_chars: the same text built from printf,
+// the fewest digits that read back as the same float, written fixed or scientific,
+// whichever is shorter (fixed on a tie), as to_chars writes them.
+std::string float_text(float f) {
+    if (std::isnan(f)) return std::signbit(f) ? "-nan" : "nan";
+    if (std::isinf(f)) return f < 0 ? "-inf" : "inf";
+    if (f == 0.0f) return std::signbit(f) ? "-0" : "0";
+    char buf[64];
+    int precision = 1;
+    for (; precision < 9; ++precision) {
+        std::snprintf(buf, sizeof buf, "%.*e", precision - 1, static_cast<double>(f));
+        if (std::strtof(buf, nullptr) == f) break;
+    }
+    std::snprintf(buf, sizeof buf, "%.*e", precision - 1, static_cast<double>(f));
+    const std::string sci_text = buf;  // [-]d[.ddd]e(+|-)XX
+    const std::size_t e = sci_text.find('e');
+    const bool negative = sci_text[0] == '-';
+    std::string digits;
+    for (std::size_t i = negative ? 1 : 0; i < e; ++i)
+        if (sci_text[i] != '.') digits += sci_text[i];
+    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    const int exponent = std::atoi(sci_text.c_str() + e + 1);
+    const std::string sign = negative ? "-" : "";
+    char exp_text[16];
+    std::snprintf(exp_text, sizeof exp_text, "e%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
+    const std::string scientific =
+        sign + digits.substr(0, 1) + (digits.size() > 1 ? "." + digits.substr(1) : "") + exp_text;
+    std::string fixed;
+    const int n = static_cast<int>(digits.size());
+    if (exponent < 0)
+        fixed = sign + "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+    else if (n <= exponent + 1)
+        fixed = sign + digits + std::string(static_cast<std::size_t>(exponent + 1 - n), '0');
+    else
+        fixed = sign + digits.substr(0, exponent + 1) + "." + digits.substr(exponent + 1);
+    return fixed.size() <= scientific.size() ? fixed : scientific;
+}
+#else
 std::string float_text(float f) {
     char buf[64];
     const auto r = std::to_chars(buf, buf + sizeof buf, f);
     return std::string(buf, r.ptr);
 }
+#endif
 
 bool same_value(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
 bool same_value(std::int32_t a, std::int32_t b) { return a == b; }
@@ -306,8 +346,10 @@ bool sync_dir(const std::filesystem::path& dir) {
 
 // Moves `from` to `to` unless `to` exists; returns 0 or an errno (EEXIST if taken).
 int rename_no_replace(const std::filesystem::path& from, const std::filesystem::path& to) {
+#if !defined(__EMSCRIPTEN__)  // the browser's file system has no renameat2
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
     if (errno != EINVAL && errno != ENOSYS) return errno;
+#endif
     // File system without RENAME_NOREPLACE: check first (racy, but only we write here).
     struct stat st;
     if (::lstat(to.c_str(), &st) == 0) return EEXIST;
@@ -333,16 +375,19 @@ void append_members(std::string& out, const char* name, const std::map<std::stri
 }  // namespace
 
 Settings::Settings(std::filesystem::path dir)
-    : dir_(std::move(dir)), file_(dir_ / "settings.json") {
+    : dir_(std::move(dir)), file_(dir_ / "settings.json"), retry_delay_(kFirstRetry) {
     load();
-    saver_ = std::thread([this] { saver_loop(); });
+    if constexpr (kSaverThread) saver_ = std::thread([this] { saver_loop(); });
 }
 
 Settings::~Settings() {
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
+    std::unique_lock lock(mutex_);
+    stopping_ = true;
+    if constexpr (!kSaverThread) {
+        if (change_seq_ != clean_seq_) attempt_locked(lock);  // one last try
+        return;
     }
+    lock.unlock();
     saver_cv_.notify_one();
     saver_.join();
 }
@@ -432,6 +477,10 @@ void Settings::save_soon() {
 void Settings::flush() {
     std::unique_lock lock(mutex_);
     if (change_seq_ == clean_seq_) return;
+    if constexpr (!kSaverThread) {
+        attempt_locked(lock);  // no saver to wait for: write now, on this thread
+        return;
+    }
     const auto target = change_seq_;
     // An attempt already running may have missed the latest writes: wait for the next one.
     const auto ticket = attempts_started_ + 1;
@@ -634,68 +683,90 @@ bool Settings::write_file(const Map& snapshot, std::string& error, std::string& 
     return true;
 }
 
-void Settings::saver_loop() {
-    std::unique_lock lock(mutex_);
+// The throttle: a save starts once there are unsaved changes, no batch holds them back
+// (unless someone waits in flush()), and the last attempt is far enough behind.
+bool Settings::save_due_locked(std::chrono::steady_clock::time_point& wait_until, bool& wait_forever) {
+    wait_forever = false;
+    const bool dirty = change_seq_ != clean_seq_;
+    if (stopping_) return dirty;
+    if (!dirty) {
+        save_now_ = false;  // nothing new to write
+        wait_forever = true;
+        return false;
+    }
+    if (batch_depth_ > 0 && flush_waiters_ == 0) {
+        wait_forever = true;
+        return false;
+    }
+    if (!save_now_ && flush_waiters_ == 0 && last_attempt_ != std::chrono::steady_clock::time_point::min()) {
+        const auto due = last_attempt_ + (last_failed_ ? retry_delay_ : std::chrono::steady_clock::duration(kMinInterval));
+        if (std::chrono::steady_clock::now() < due) {
+            wait_until = due;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Settings::attempt_locked(std::unique_lock<std::mutex>& lock) {
+    // Copy under the lock, serialise and write outside it.
+    const auto seq = change_seq_;
+    ++attempts_started_;
+    save_now_ = false;
+    saver_told_ = false;
+    bool ok;
+    std::string error, cause;
     // Saves start at least kMinInterval apart, counted from the start of the last one, so
     // a change waits at most that long plus the save under way.
-    auto last_attempt = std::chrono::steady_clock::time_point::min();
-    auto retry_delay = std::chrono::steady_clock::duration(kFirstRetry);
-    for (;;) {
-        const bool dirty = change_seq_ != clean_seq_;
-        if (stopping_ && !dirty) return;
-        if (!stopping_) {
-            if (!dirty) {
-                save_now_ = false;  // nothing new to write
-                saver_cv_.wait(lock);
-                continue;
-            }
-            if (batch_depth_ > 0 && flush_waiters_ == 0) {
-                saver_cv_.wait(lock);
-                continue;
-            }
-            if (!save_now_ && flush_waiters_ == 0 && last_attempt != std::chrono::steady_clock::time_point::min()) {
-                const auto due = last_attempt + (last_failed_ ? retry_delay
-                                                              : std::chrono::steady_clock::duration(kMinInterval));
-                if (std::chrono::steady_clock::now() < due) {
-                    saver_cv_.wait_until(lock, due);
-                    continue;
-                }
-            }
-        }
+    const auto started = std::chrono::steady_clock::now();
+    {
+        Map snapshot = values_;
+        lock.unlock();
+        ok = write_file(snapshot, error, cause);
+    }
+    lock.lock();
+    last_attempt_ = started;
+    ++attempts_done_;
+    if (ok) {
+        clean_seq_ = seq;
+        ++save_count_;
+        save_failure_.clear();
+        retry_delay_ = kFirstRetry;
+    } else {
+        if (!last_failed_)
+            save_problem_ = "could not save " + file_.string() + " (" + error +
+                            "); keeping the values in memory and trying again";
+        else
+            retry_delay_ = std::min<std::chrono::steady_clock::duration>(retry_delay_ * 2, kLongestRetry);
+        save_failure_ = cause.empty() ? error : cause;
+    }
+    last_failed_ = !ok;
+    saved_cv_.notify_all();
+    return ok;
+}
 
-        // Copy under the lock, serialise and write outside it.
-        const auto seq = change_seq_;
-        ++attempts_started_;
-        save_now_ = false;
-        saver_told_ = false;
-        bool ok;
-        std::string error, cause;
-        const auto started = std::chrono::steady_clock::now();
-        {
-            Map snapshot = values_;
-            lock.unlock();
-            ok = write_file(snapshot, error, cause);
+void Settings::saver_loop() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        if (stopping_ && change_seq_ == clean_seq_) return;
+        std::chrono::steady_clock::time_point until;
+        bool forever = false;
+        if (!save_due_locked(until, forever)) {
+            if (forever) saver_cv_.wait(lock);
+            else saver_cv_.wait_until(lock, until);
+            continue;
         }
-        lock.lock();
-        last_attempt = started;
-        ++attempts_done_;
-        if (ok) {
-            clean_seq_ = seq;
-            ++save_count_;
-            save_failure_.clear();
-            retry_delay = kFirstRetry;
-        } else {
-            if (!last_failed_)
-                save_problem_ = "could not save " + file_.string() + " (" + error +
-                                "); keeping the values in memory and trying again";
-            else
-                retry_delay = std::min<std::chrono::steady_clock::duration>(retry_delay * 2, kLongestRetry);
-            save_failure_ = cause.empty() ? error : cause;
-        }
-        last_failed_ = !ok;
-        saved_cv_.notify_all();
+        const bool ok = attempt_locked(lock);
         if (stopping_ && !ok) return;  // one last try only; the values die with the game
     }
+}
+
+void Settings::poll() {
+    if constexpr (kSaverThread) return;
+    std::unique_lock lock(mutex_);
+    std::chrono::steady_clock::time_point until;
+    bool forever = false;
+    if (save_due_locked(until, forever)) attempt_locked(lock);
 }
 
 }  // namespace velmora

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
@@ -65,6 +66,18 @@ public:
     // Every change so far is on disk.
     bool all_saved() const;
 
+    // Where there are no threads (a browser without shared memory) saves run on the
+    // game's thread: the engine calls this once a frame, and it writes when a save is due
+    // by the same rules the saver thread follows. Elsewhere it does nothing.
+    void poll();
+    // True where saves run on a thread of their own.
+    static constexpr bool kSaverThread =
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+        false;
+#else
+        true;
+#endif
+
     // Saves written so far; lets tests and the debug overlay watch the throttle.
     std::uint64_t save_count() const;
     const std::filesystem::path& file_path() const { return file_; }
@@ -100,6 +113,10 @@ private:
     void store(const std::string& key, const T& v, const char* type);
     void load();
     void saver_loop();
+    // Whether a save should start now; else how long to wait (nullopt: until woken).
+    bool save_due_locked(std::chrono::steady_clock::time_point& wait_until, bool& wait_forever);
+    // One save attempt of the current values; the lock is released while writing.
+    bool attempt_locked(std::unique_lock<std::mutex>& lock);
     // Writes the whole snapshot durably; on failure returns false and fills `error`.
     // `cause` is the short reason (the system's words).
     bool write_file(const Map& snapshot, std::string& error, std::string& cause) const;
@@ -125,6 +142,8 @@ private:
     bool last_failed_ = false;
     int batch_depth_ = 0;
     int flush_waiters_ = 0;
+    std::chrono::steady_clock::time_point last_attempt_ = std::chrono::steady_clock::time_point::min();
+    std::chrono::steady_clock::duration retry_delay_;  // after a failed save; doubles while they fail
     std::string load_problem_;
     std::string save_problem_;
     std::string save_failure_;

@@ -157,22 +157,41 @@ void DesktopApp::render_frame(int frame) {
     if (options_.after_frame) options_.after_frame(frame, fb_w, fb_h);
 }
 
-int DesktopApp::run(const std::string& first_scene) {
+// What lives from start() to finish().
+struct DesktopApp::Loop {
+    Loop(Engine& engine, const RunnerScript& script) : runner(engine, script) {}
+    Runner runner;
+    std::size_t next_command = 0;
+    int frames = 0;
+    Uint64 last = 0;
+    double ticks = 1;
+};
+
+bool DesktopApp::start(const std::string& first_scene) {
+    status_ = 0;
     try {
         if (!first_scene.empty()) engine_.scenes().load_now(first_scene);
     } catch (const LoadError& e) {
         std::cerr << "velmora: " << e.what() << "\n";
-        return 2;
+        status_ = 2;
+        return false;
     }
     std::string error;
     if (!open(error)) {
         std::cerr << "velmora: " << error << "\n";
         close();
-        return 1;
+        status_ = 1;
+        return false;
     }
+    loop_ = std::make_unique<Loop>(engine_, options_.script);
+    loop_->last = SDL_GetPerformanceCounter();
+    loop_->ticks = double(SDL_GetPerformanceFrequency());
+    return true;
+}
+
+bool DesktopApp::step() {
     Parts& p = *parts_;
-    Runner runner(engine_, options_.script);
-    std::size_t next_command = 0;
+    Loop& l = *loop_;
     double frame_dt = 0;
     auto on_input = [&] {
         p.keyboard.update_axes(engine_.input(), ImGui::GetIO().WantTextInput, p.gamepads.axes(), float(frame_dt));
@@ -181,69 +200,81 @@ int DesktopApp::run(const std::string& first_scene) {
         p.actions.clear();
         for (auto& a : actions) a();
         const auto& commands = options_.script.commands;
-        while (next_command < commands.size() && commands[next_command].time <= engine_.time() + 1e-9)
-            runner.execute(commands[next_command++]);
+        while (l.next_command < commands.size() && commands[l.next_command].time <= engine_.time() + 1e-9)
+            l.runner.execute(commands[l.next_command++]);
     };
 
-    int status = 0;
-    int frames = 0;
-    Uint64 last = SDL_GetPerformanceCounter();
-    const double ticks = double(SDL_GetPerformanceFrequency());
+    if (options_.before_frame) options_.before_frame(l.frames);
+    SDL_Event e;
     bool running = true;
-    while (running) {
-        if (options_.before_frame) options_.before_frame(frames);
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            ImGui_ImplSDL2_ProcessEvent(&e);
-            if (e.type == SDL_QUIT) running = false;
-            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE && engine_.ads().interstitial_showing()) {
-                p.actions.push_back([this] { engine_.ads().close_interstitial(); });
-                continue;
+    while (SDL_PollEvent(&e)) {
+        ImGui_ImplSDL2_ProcessEvent(&e);
+        if (e.type == SDL_QUIT) running = false;
+        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE && engine_.ads().interstitial_showing()) {
+            p.actions.push_back([this] { engine_.ads().close_interstitial(); });
+            continue;
+        }
+        p.keyboard.handle(e, engine_.input(), ImGui::GetIO().WantTextInput);
+        p.gamepads.handle(e);
+        p.controls.handle(e);
+    }
+    if (!running) return false;
+
+    const Uint64 now = SDL_GetPerformanceCounter();
+    double dt = options_.fixed_step > 0 ? options_.fixed_step : double(now - l.last) / l.ticks;
+    l.last = now;
+    // After a stall (the window dragged, a slow load) the game slows down rather
+    // than jumping ahead.
+    dt = std::clamp(dt, 0.0, 0.1);
+    frame_dt = dt;
+    engine_.frame(dt, on_input);
+    if (engine_.device().quit_requested()) return false;
+
+    const int sleep = engine_.device().sleep_timeout();
+    if (sleep != p.screen_saver) {
+        p.screen_saver = sleep;
+        if (sleep == -1) SDL_DisableScreenSaver();
+        else SDL_EnableScreenSaver();
+    }
+
+    const bool drawn = !(options_.skip_draw && options_.skip_draw(l.frames));
+    if (drawn) render_frame(l.frames);
+    ++l.frames;
+    if (options_.frames > 0 && l.frames >= options_.frames) {
+        if (!options_.screenshot.empty()) {
+            int w = 0, h = 0;
+            std::string error;
+            SDL_GL_GetDrawableSize(p.window, &w, &h);
+            if (!save_screenshot(options_.screenshot, w, h, error)) {
+                std::cerr << "velmora: screenshot " << error << "\n";
+                status_ = 1;
             }
-            p.keyboard.handle(e, engine_.input(), ImGui::GetIO().WantTextInput);
-            p.gamepads.handle(e);
         }
-        if (!running) break;
+        return false;
+    }
+    if (drawn) SDL_GL_SwapWindow(p.window);
+    return true;
+}
 
-        const Uint64 now = SDL_GetPerformanceCounter();
-        double dt = options_.fixed_step > 0 ? options_.fixed_step : double(now - last) / ticks;
-        last = now;
-        // After a stall (the window dragged, a slow load) the game slows down rather
-        // than jumping ahead.
-        dt = std::clamp(dt, 0.0, 0.1);
-        frame_dt = dt;
-        engine_.frame(dt, on_input);
-        if (engine_.device().quit_requested()) break;
+int DesktopApp::finish() {
+    if (loop_ && status_ == 0 && loop_->runner.failed_commands() > 0) status_ = 2;
+    loop_.reset();
+    close();
+    return status_;
+}
 
-        const int sleep = engine_.device().sleep_timeout();
-        if (sleep != p.screen_saver) {
-            p.screen_saver = sleep;
-            if (sleep == -1) SDL_DisableScreenSaver();
-            else SDL_EnableScreenSaver();
-        }
-
-        const bool drawn = !(options_.skip_draw && options_.skip_draw(frames));
-        if (drawn) render_frame(frames);
-        ++frames;
-        if (options_.frames > 0 && frames >= options_.frames) {
-            if (!options_.screenshot.empty()) {
-                int w = 0, h = 0;
-                SDL_GL_GetDrawableSize(p.window, &w, &h);
-                if (!save_screenshot(options_.screenshot, w, h, error)) {
-                    std::cerr << "velmora: screenshot " << error << "\n";
-                    status = 1;
-                }
-            }
-            break;
-        }
-        if (drawn) SDL_GL_SwapWindow(p.window);
+int DesktopApp::run(const std::string& first_scene) {
+    if (!start(first_scene)) return status_;
+    for (;;) {
+        const Uint64 began = SDL_GetPerformanceCounter();
+        if (!step()) break;
         // Without a display that waits for its refresh, keep to a few hundred frames a
         // second rather than spinning.
-        if (options_.fixed_step <= 0 && double(SDL_GetPerformanceCounter() - now) / ticks < 0.004) SDL_Delay(2);
+        if (options_.fixed_step <= 0 &&
+            double(SDL_GetPerformanceCounter() - began) / double(SDL_GetPerformanceFrequency()) < 0.004)
+            SDL_Delay(2);
     }
-    if (status == 0 && runner.failed_commands() > 0) status = 2;
-    close();
-    return status;
+    return finish();
 }
 
 }  // namespace velmora

@@ -59,8 +59,18 @@ public:
     // the scene cannot be loaded or a script command could not be carried out.
     int run(const std::string& first_scene = {});
 
+    // run() in three parts, for a host that owns the loop (the browser calls step() once
+    // per display frame): start() loads the scene and opens the window (false: it could
+    // not, status() says why), step() plays one frame and says whether to go on,
+    // finish() closes the window and gives run()'s status.
+    bool start(const std::string& first_scene = {});
+    bool step();
+    int finish();
+    int status() const { return status_; }
+
 private:
     struct Parts;
+    struct Loop;
     bool open(std::string& error);
     void close();
     void render_frame(int frame);
@@ -68,6 +78,8 @@ private:
     Engine& engine_;
     Options options_;
     std::unique_ptr<Parts> parts_;
+    std::unique_ptr<Loop> loop_;
+    int status_ = 0;
 };
 
 }  // namespace velmora

@@ -3,7 +3,7 @@ them: roads with kerbs and lane lines, crash barriers, the city's blocks and the
 line's hills, trees and villages, the route arrows and the points the route is driven by.
 
 Positions of a level's own objects are written in road coordinates by the scene tool
-(x to the road's left, y up, z metres along the route); `bend` moves them onto the route.
+(x to the road's left, y up, z metres along the route: see route.py); `bend` moves them onto the route.
 An object may carry two keys of ours, removed here:
     "_lookat": [x, y, z]   a camera: it is turned towards that road point
     "_roadkids": true      its children are in road coordinates, the object itself stays
@@ -213,7 +213,7 @@ def barriers(k, rt, city, avoid=()):
     half = ROAD_WIDTH / 2
     n = 0
     for (a, b, ang, rad) in rt.bends:
-        outside = -1 if ang > 0 else 1   # right of the road on a left bend
+        outside = 1 if ang > 0 else -1   # left of the road (d > 0) on a right-hand bend
         s = a - 2.0
         while s < b + 4.0:
             e = min(s + 3.0, b + 6.0)

@@ -44,7 +44,7 @@ def turn_marks(rt):
 
 def arrow_board(name, x, z, heading, turn):
     """A yellow arrow over the lane tilted towards the driver, pointing the way."""
-    yaw = math.degrees(heading) + (40.0 if turn > 0 else -40.0 if turn < 0 else 0.0)
+    yaw = math.degrees(heading) + (40.0 if turn > 0 else -40.0 if turn < 0 else 0.0)  # positive: right
     return obj(name, position=[x, 4.2, z], rotation=[-40, yaw, 0], children=[
         part("headl", "cube", [0.5, 0.15, 2.0], "arrow", [0.55, 0, 0.6], [0, 40, 0]),
         part("headr", "cube", [0.5, 0.15, 2.0], "arrow", [-0.55, 0, 0.6], [0, -40, 0]),

@@ -38,6 +38,31 @@ TEST(RandomDraws, IntegersCoverBothEndsAndStayInside) {
     EXPECT_EQ(r.range_float(0.5f, 0.5f), 0.5f);
 }
 
+// The same draws on every standard library: the generator against the standard's own
+// check value, the mappings against values worked out by hand.
+TEST(RandomDraws, GeneratorAndMappingsAreFixedEverywhere) {
+    std::mt19937_64 standard;  // default seed 5489
+    std::uint64_t v = 0;
+    for (int k = 0; k < 10000; ++k) v = standard();
+    EXPECT_EQ(v, 9981545732273789042ull);
+    EXPECT_EQ(Random::int_of(0, 3, 7), 3);
+    EXPECT_EQ(Random::int_of(4, 3, 7), 7);
+    EXPECT_EQ(Random::int_of(5, 3, 7), 3);
+    EXPECT_EQ(Random::int_of(UINT64_MAX, -2147483647 - 1, 2147483647), 2147483647);  // span 2^32
+    EXPECT_EQ(Random::int_limit(3), UINT64_MAX);  // 2^64 - 1 is a multiple of 3
+    EXPECT_EQ(Random::int_limit(2), UINT64_MAX - 1);
+    EXPECT_EQ(Random::float_of(0, 0.25f, 2.0f), 0.25f);
+    EXPECT_EQ(Random::float_of(UINT64_MAX, 0.25f, 2.0f), 2.0f);
+    EXPECT_EQ(Random::float_of(std::uint64_t(1) << 63, 0.0f, 2.0f), 1.0f);
+    // A seeded run is its generator's draws through those mappings.
+    Random r(1);
+    std::mt19937_64 g(1);
+    for (int k = 0; k < 50; ++k) {
+        EXPECT_EQ(r.range_int(0, 9), Random::int_of(g(), 0, 9));
+        EXPECT_EQ(r.range_float(-1, 1), Random::float_of(g(), -1, 1));
+    }
+}
+
 TEST(RandomDraws, TheSameSeedGivesTheSameRun) {
     Random a(42), b(42);
     for (int k = 0; k < 100; ++k) ASSERT_EQ(a.range_int(0, 1000), b.range_int(0, 1000));

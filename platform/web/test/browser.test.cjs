@@ -1,0 +1,233 @@
+// The web game in Debian's chromium, headless, played as a person on a touch screen
+// would: the page loads and draws its menu, taps lead from the profile through the menu
+// and the route map into the first level, a thumb on the pedal drives while the other
+// steers, a reload finds the stored profile, and the runner in the page prints the same
+// trace as the native one. Run by run.sh, which sets the environment.
+"use strict";
+const { test, before, after } = require("node:test");
+const assert = require("node:assert/strict");
+const { spawn, execFileSync } = require("node:child_process");
+const fs = require("node:fs");
+const os = require("node:os");
+const path = require("node:path");
+const zlib = require("node:zlib");
+const puppeteer = require("puppeteer-core");
+
+const dist = process.env.VELMORA_WEB_DIST;
+const nativeSim = process.env.VELMORA_NATIVE_SIM;
+const content = process.env.VELMORA_CONTENT;
+const nodeSim = process.env.VELMORA_WEB_NODE_SIM;
+const figures = {};
+
+let server, base, browser;
+
+before(async () => {
+  server = spawn(process.execPath, [process.env.VELMORA_WEB_SERVER, dist, "0"], { stdio: ["ignore", "pipe", "inherit"] });
+  base = await new Promise((resolve, reject) => {
+    server.stdout.on("data", (d) => {
+      const m = /http:\/\/\S+/.exec(String(d));
+      if (m) resolve(m[0]);
+    });
+    server.on("exit", (code) => reject(new Error("the server ended: " + code)));
+  });
+  // Software WebGL (SwiftShader); the browser's own rule that sound waits for a gesture
+  // stays on, so the tap that starts it is tested.
+  const args = ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist"];
+  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
+  browser = await puppeteer.launch({ executablePath: "/usr/bin/chromium", headless: true, args, protocolTimeout: 180000 });
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (server) server.kill();
+  const parts = Object.entries(figures).map(([k, v]) => `${k} ${v}`);
+  if (parts.length) console.log("web figures: " + parts.join(", "));
+});
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+async function openGame(page, query = "") {
+  const errors = [];
+  page.on("pageerror", (e) => errors.push(String(e)));
+  page.on("console", (m) => { if (m.type() === "error") errors.push(m.text()); });
+  await page.setViewport({ width: 1280, height: 720, hasTouch: true });
+  await page.goto(base + "index.html" + query, { waitUntil: "load" });
+  await page.waitForFunction(() => window.velmoraFirstFrameAt !== undefined || window.velmoraEndedWith !== undefined,
+                             { timeout: 60000 });
+  assert.equal(await page.evaluate(() => window.velmoraEndedWith), undefined, "the game ended at start: " + errors.join("\n"));
+  return errors;
+}
+
+const probe = (page, what) => page.evaluate((p) => JSON.parse(Module.ccall("velmora_web_probe", "string", ["string"], [p])), what);
+const status = (page) => page.evaluate(() => JSON.parse(Module.ccall("velmora_web_status", "string", [], [])));
+const setting = (page, key) => page.evaluate((k) => Module.ccall("velmora_web_setting", "string", ["string"], [k]), key);
+
+// Fingers through the DevTools protocol, as the touch screen sends them: each event
+// lists the fingers down now; one missing from the list has lifted.
+async function fingers(page, points) {
+  const cdp = page._velmoraCdp || (page._velmoraCdp = await page.createCDPSession());
+  const touchPoints = points.map((p) => ({ x: p.x, y: p.y, id: p.id, radiusX: 8, radiusY: 8, force: 1 }));
+  await cdp.send("Input.dispatchTouchEvent", { type: touchPoints.length ? "touchStart" : "touchEnd", touchPoints });
+}
+async function tap(page, x, y) {
+  await fingers(page, [{ x, y, id: 1 }]);
+  await sleep(120);
+  await fingers(page, []);
+}
+const centre = (r) => ({ x: r.x + r.w / 2, y: r.y + r.h / 2 });
+
+// Decodes an 8-bit RGB or RGBA PNG (what the browser's screenshots are) into pixels.
+function decodePng(buf) {
+  let pos = 8, width = 0, height = 0, channels = 0;
+  const idat = [];
+  while (pos < buf.length) {
+    const len = buf.readUInt32BE(pos), type = buf.toString("ascii", pos + 4, pos + 8);
+    const data = buf.subarray(pos + 8, pos + 8 + len);
+    if (type === "IHDR") {
+      width = data.readUInt32BE(0), height = data.readUInt32BE(4);
+      assert.equal(data[8], 8, "8-bit PNG");
+      channels = { 2: 3, 6: 4 }[data[9]];
+      assert.ok(channels, "RGB or RGBA PNG");
+    } else if (type === "IDAT") idat.push(data);
+    pos += 12 + len;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(idat));
+  const stride = width * channels, out = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; ++y) {
+    const f = raw[y * (stride + 1)], line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    for (let x = 0; x < stride; ++x) {
+      const a = x >= channels ? out[y * stride + x - channels] : 0, b = y > 0 ? out[(y - 1) * stride + x] : 0;
+      const c = x >= channels && y > 0 ? out[(y - 1) * stride + x - channels] : 0;
+      const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+      const pred = [0, a, b, (a + b) >> 1, pa <= pb && pa <= pc ? a : pb <= pc ? b : c][f];
+      out[y * stride + x] = (line[x] + pred) & 255;
+    }
+  }
+  return { width, height, channels, pixels: out };
+}
+
+test("the page loads, draws its menu and a player taps through to the first level and drives it", async () => {
+  const page = await browser.newPage();
+  const errors = await openGame(page);
+  figures["first frame after load"] = (await page.evaluate(() => window.velmoraFirstFrameAt)).toFixed(0) + " ms";
+  const soundBefore = await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "none");
+
+  // The menu with the profile panel, drawn: many colours, not one flat fill.
+  await page.waitForFunction(() => JSON.parse(Module.ccall("velmora_web_probe", "string", ["string"], ["UI/profilepnl/savebtn"])).live,
+                             { timeout: 60000 });
+  await sleep(500);
+  const shot = decodePng(await page.screenshot({ type: "png" }));
+  const counts = new Map();
+  for (let y = 0; y < shot.height; y += 8)
+    for (let x = 0; x < shot.width; x += 8) {
+      const i = (y * shot.width + x) * shot.channels;
+      const key = (shot.pixels[i] << 16) | (shot.pixels[i + 1] << 8) | shot.pixels[i + 2];
+      counts.set(key, (counts.get(key) || 0) + 1);
+    }
+  const samples = [...counts.values()].reduce((a, b) => a + b, 0);
+  assert.ok(counts.size > 16, `the menu shows ${counts.size} colours`);
+  assert.ok(Math.max(...counts.values()) < samples * 0.9, "the menu is more than one flat colour");
+
+  // Tap by tap, as the window's player clicks: each button once it shows, every ad card
+  // closed as it comes.
+  const plan = [["UI/profilepnl/savebtn"], ["UI/manuepnl/playbtn"], ["UI/modepanel/mode2btn"], ["UI/levelpnl/level1btn"],
+                ["fastbtn"], ["panalplayerbtn/enginebtn", "instructionpnllvl1"], ["seatbeltbtn"]];
+  let next = 0, adsClosed = 0;
+  const deadline = Date.now() + 150000;
+  while (next < plan.length && Date.now() < deadline) {
+    if ((await status(page)).interstitial) {
+      await tap(page, 930, 158);  // the card's Close
+      ++adsClosed;
+      await sleep(300);
+      continue;
+    }
+    const [button, ready] = plan[next];
+    const b = await probe(page, button);
+    if (b.live && (!ready || (await probe(page, ready)).live)) {
+      const c = centre(b);
+      await tap(page, c.x, c.y);
+      ++next;
+      await sleep(400);
+    } else {
+      await sleep(150);
+    }
+  }
+  assert.equal(next, plan.length, "stuck before " + (plan[next] || [""])[0]);
+  assert.ok(adsClosed >= 2, `ad cards came and were closed (${adsClosed})`);
+  const soundAfter = await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "none");
+  assert.notEqual(soundBefore, "running", "no sound before the first tap");
+  assert.equal(soundAfter, "running", "sound runs after the first tap");
+
+  await page.waitForFunction(() => JSON.parse(Module.ccall("velmora_web_status", "string", [], [])).driving, { timeout: 60000 });
+  // One thumb on the pedal, the other on the right of the steering wheel, at once.
+  await fingers(page, [{ x: 1180, y: 600, id: 1 }]);
+  await sleep(300);
+  await fingers(page, [{ x: 1180, y: 600, id: 1 }, { x: 300, y: 610, id: 2 }]);
+  await sleep(500);
+  const both = await status(page);
+  assert.ok(both.accelerate, "the pedal is held");
+  assert.ok(both.wheel > 0.5 || both.right, `steering right at the same time (wheel ${both.wheel})`);
+  const t0 = both.time;
+  await page.waitForFunction((t) => JSON.parse(Module.ccall("velmora_web_status", "string", [], [])).time > t + 8, { timeout: 60000 }, t0);
+  const driven = await status(page);
+  await fingers(page, []);
+  assert.ok(driven.speed > 10, `the pedal drives the bus (${driven.speed} km/h after 8 s)`);
+  assert.deepEqual(errors.filter((e) => / fault /.test(e)), []);
+  await page.close();
+});
+
+test("a reload keeps the stored profile", async () => {
+  const page = await browser.newPage();
+  await openGame(page);
+  await page.waitForFunction(() => JSON.parse(Module.ccall("velmora_web_probe", "string", ["string"], ["UI/profilepnl/savebtn"])).live,
+                             { timeout: 60000 });
+  const name = await setting(page, "PlayerName");
+  assert.notEqual(name, "", "the first test saved a profile in this browser");
+  // A second save on top, then a reload within the save interval's reach.
+  const b = await probe(page, "UI/profilepnl/savebtn");
+  await tap(page, centre(b).x, centre(b).y);
+  await sleep(1500);
+  await page.reload({ waitUntil: "load" });
+  await page.waitForFunction(() => window.velmoraFirstFrameAt !== undefined, { timeout: 60000 });
+  assert.equal(await setting(page, "PlayerName"), name);
+  const stored = await page.evaluate(() => FS.readFile("/data/settings.json", { encoding: "utf8" }));
+  assert.match(stored, /"format": "velmora-settings\/1"/);
+  assert.ok(stored.includes(JSON.stringify(name)), "the file in the browser's storage holds the name");
+  await page.close();
+});
+
+test("the runner in the page and under node prints the native runner's trace", async () => {
+  const run = ["--until", "60", "--script"];
+  const dataDir = fs.mkdtempSync(path.join(os.tmpdir(), "velmora-web-trace-"));
+  const native = execFileSync(nativeSim, ["--content", content, ...run, path.join(content, "scripts/demo.txt"),
+                                          "--data-dir", dataDir], { encoding: "utf8" }).split("\n").filter(Boolean);
+  assert.ok(native.length > 50, "the native run traced the demo");
+
+  const page = await browser.newPage();
+  await page.goto(base + "sim.html?until=60&script=/content/scripts/demo.txt", { waitUntil: "load" });
+  await page.waitForFunction(() => window.velmoraExit !== undefined, { timeout: 120000 });
+  assert.equal(await page.evaluate(() => window.velmoraExit), 0);
+  const inPage = await page.evaluate(() => window.velmoraTrace);
+  assert.deepEqual(inPage, native);
+  await page.close();
+
+  if (nodeSim) {
+    const nodeData = fs.mkdtempSync(path.join(os.tmpdir(), "velmora-web-trace-"));
+    const underNode = execFileSync(process.execPath, ["--no-experimental-fetch", nodeSim, "--content", content, ...run,
+                                   path.join(content, "scripts/demo.txt"), "--data-dir", nodeData],
+                                   { encoding: "utf8" }).split("\n").filter(Boolean);
+    assert.deepEqual(underNode, native);
+  }
+});
+
+test("frame rate at 1280 x 720 in the lowest quality, driving", async () => {
+  const page = await browser.newPage();
+  await openGame(page, "?scene=Gameplay&level=0&memory-mb=2048");
+  await sleep(3000);
+  const f0 = await page.evaluate(() => window.velmoraFrames()), t0 = Date.now();
+  await sleep(5000);
+  const fps = ((await page.evaluate(() => window.velmoraFrames())) - f0) / ((Date.now() - t0) / 1000);
+  figures["frame rate 1280x720 quality 0"] = fps.toFixed(1) + " fps";
+  assert.ok(fps > 0, "frames are drawn");
+  await page.close();
+});

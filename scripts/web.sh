@@ -1,0 +1,235 @@
+#!/usr/bin/env bash
+# The game in a web browser (WebAssembly through Debian's emscripten).
+#
+#   scripts/web.sh          build, then serve it on localhost and print the address
+#   scripts/web.sh build    build only (build-web/dist/ holds the page)
+#   scripts/web.sh deps     packages, sources and the libraries only
+#   scripts/web.sh test     build, then the browser tests (headless chromium)
+#
+# From a fresh machine: installs the Debian packages it needs (apt-get), fetches the
+# Debian source packages of SDL2, SDL2_mixer, Bullet and Dear ImGui into build-web/src
+# (with a source list of its own, the machine's apt set-up is left alone), builds them
+# with emscripten into build-web/prefix, then builds the game. Every step leaves a stamp
+# in build-web, so a second run only rebuilds the game.
+#
+# Environment: VELMORA_WEB_BUILD (folder, default build-web), VELMORA_WEB_JOBS (parallel
+# jobs, default: the cores, at most 6), VELMORA_WEB_PORT (default 8080).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+out=${VELMORA_WEB_BUILD:-$root/build-web}
+mkdir -p "$out"
+out=$(cd "$out" && pwd)
+jobs=${VELMORA_WEB_JOBS:-$(( $(nproc) < 6 ? $(nproc) : 6 ))}
+what=${1:-serve}
+prefix=$out/prefix
+say() { echo "web: $*" >&2; }
+
+# ---- Debian packages --------------------------------------------------------------------
+install_packages() {
+  local packages=(emscripten binaryen dpkg-dev cmake make python3 nlohmann-json3-dev libglm-dev libstb-dev
+                  gzip fonts-dejavu-core)
+  [ "$what" = test ] && packages+=(chromium)
+  local missing=() p
+  for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  command -v node > /dev/null || missing+=(nodejs)
+  [ "$what" = test ] && ! command -v npm > /dev/null && missing+=(npm)
+  [ ${#missing[@]} -eq 0 ] && return 0
+  local as_root=()
+  [ "$(id -u)" -ne 0 ] && as_root=(sudo)
+  say "installing ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  "${as_root[@]}" apt-get update -q
+  "${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+# ---- emscripten set-up: a configuration and a writable cache of our own -----------------
+# Debian's configuration freezes its cache; ours is a copy that may grow.
+export EM_CONFIG=$out/em/config
+export NODE_PATH=/usr/share/nodejs   # emcc's JavaScript tools find acorn there
+setup_emscripten() {
+  if [ ! -f "$out/em/cache.stamp" ]; then
+    say "copying emscripten's cache"
+    rm -rf "$out/em/cache"
+    mkdir -p "$out/em"
+    cp -a /usr/share/emscripten/cache "$out/em/cache"
+    touch "$out/em/cache.stamp"
+  fi
+  cat > "$out/em/config.new" << EOF
+LLVM_ROOT = '/usr/bin'
+BINARYEN_ROOT = '/usr'
+NODE_JS = '$(command -v node)'
+CACHE = '$out/em/cache'
+PORTS = '$out/em/ports'
+FROZEN_CACHE = False
+LLVM_ADD_VERSION = '14'
+CLANG_ADD_VERSION = '14'
+EOF
+  if cmp -s "$out/em/config.new" "$out/em/config"; then rm "$out/em/config.new"; else mv "$out/em/config.new" "$out/em/config"; fi
+}
+
+# ---- Debian source packages -------------------------------------------------------------
+sources=(libsdl2 libsdl2-mixer bullet imgui)
+fetch_sources() {
+  local apt=$out/apt
+  local opts=(-o "Dir::Etc::SourceList=$apt/sources.list" -o "Dir::Etc::SourceParts=$apt/parts"
+              -o "Dir::State::Lists=$apt/lists" -o "Dir::Cache=$apt/cache")
+  local need=0 s
+  for s in "${sources[@]}"; do [ -f "$out/src/$s.stamp" ] || need=1; done
+  [ $need -eq 0 ] && return 0
+  mkdir -p "$apt/lists/partial" "$apt/cache/archives/partial" "$apt/parts" "$out/src"
+  # The suites of the machine's own Debian, as source lines.
+  local codename
+  codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
+  cat > "$apt/sources.list" << EOF
+deb-src http://deb.debian.org/debian $codename main
+deb-src http://deb.debian.org/debian $codename-updates main
+deb-src http://deb.debian.org/debian-security $codename-security main
+EOF
+  say "fetching Debian source packages: ${sources[*]}"
+  apt-get "${opts[@]}" update -q > "$apt/update.log" 2>&1 || { cat "$apt/update.log" >&2; exit 1; }
+  for s in "${sources[@]}"; do
+    [ -f "$out/src/$s.stamp" ] && continue
+    (cd "$out/src" && apt-get "${opts[@]}" source -q "$s" > "$s.log" 2>&1) || { cat "$out/src/$s.log" >&2; exit 1; }
+    touch "$out/src/$s.stamp"
+  done
+}
+# The unpacked folder of a source package (name-version).
+srcdir() {
+  local d
+  d=$(find "$out/src" -maxdepth 1 -type d -name "$1-[0-9]*" | sort | tail -1)
+  [ -n "$d" ] || { say "no source of $1 in $out/src"; exit 1; }
+  echo "$d"
+}
+
+# ---- the libraries, built once into build-web/prefix ------------------------------------
+cmake_dep() {   # name source-folder cmake-options...
+  local name=$1 src=$2; shift 2
+  local stamp=$out/deps/$name.stamp
+  [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$(basename "$src") $*" ] && return 0
+  say "building $name ($(basename "$src"))"
+  rm -rf "$out/deps/$name"
+  mkdir -p "$out/deps/$name"
+  (cd "$out/deps/$name" &&
+   emcmake cmake "$src" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
+     -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" "$@" > configure.log 2>&1 &&
+   make -j"$jobs" install > build.log 2>&1) || { tail -30 "$out/deps/$name"/*.log >&2; exit 1; }
+  echo "$(basename "$src") $*" > "$stamp"
+}
+
+build_imgui() {
+  local src stamp=$out/deps/imgui.stamp
+  src=$(srcdir imgui)
+  [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$(basename "$src") gl2+gl3 stb" ] && return 0
+  say "building imgui ($(basename "$src"))"
+  local b=$out/deps/imgui f objs=()
+  rm -rf "$b"; mkdir -p "$b"
+  for f in imgui.cpp imgui_draw.cpp imgui_tables.cpp imgui_widgets.cpp misc/cpp/imgui_stdlib.cpp \
+           backends/imgui_impl_sdl.cpp backends/imgui_impl_opengl3.cpp backends/imgui_impl_opengl2.cpp; do
+    em++ -O2 -std=c++17 -I"$src" -I"$prefix/include/SDL2" -c "$src/$f" -o "$b/$(basename "$f" .cpp).o" &
+    objs+=("$b/$(basename "$f" .cpp).o")
+  done
+  # stb's image reader and writer, which Debian's libstb-dev ships compiled.
+  printf '#define STB_IMAGE_IMPLEMENTATION\n#include <stb_image.h>\n#define STB_IMAGE_WRITE_IMPLEMENTATION\n#include <stb_image_write.h>\n' \
+    > "$b/stb.c"
+  emcc -O2 -I/usr/include/stb -c "$b/stb.c" -o "$b/stb.o" &
+  wait
+  for f in "${objs[@]}" "$b/stb.o"; do [ -f "$f" ] || { say "imgui or stb did not compile"; exit 1; }; done
+  emar rcs "$prefix/lib/libimgui.a" "${objs[@]}"
+  emar rcs "$prefix/lib/libstb.a" "$b/stb.o"
+  mkdir -p "$prefix/include/imgui/backends"
+  cp "$src"/*.h "$src"/misc/cpp/imgui_stdlib.h "$prefix/include/imgui/"
+  cp "$src"/backends/imgui_impl_sdl.h "$src"/backends/imgui_impl_opengl{2,3}.h "$src"/backends/imgui_impl_opengl3_loader.h \
+     "$prefix/include/imgui/backends/"
+  echo "$(basename "$src") gl2+gl3 stb" > "$stamp"
+}
+
+# Header-only libraries come from the machine's Debian packages; CMake finds them through
+# small package files of our own (the machine's would add /usr/include to the web build).
+header_libs() {
+  mkdir -p "$prefix/include" "$prefix/lib/cmake/nlohmann_json" "$prefix/lib/cmake/glm"
+  ln -sfn /usr/include/nlohmann "$prefix/include/nlohmann"
+  ln -sfn /usr/include/glm "$prefix/include/glm"
+  ln -sfn /usr/include/stb "$prefix/include/stb"
+  local v
+  v=$(dpkg-query -W -f='${Version}' nlohmann-json3-dev | sed 's/-.*//')
+  cat > "$prefix/lib/cmake/nlohmann_json/nlohmann_jsonConfig.cmake" << EOF
+if(NOT TARGET nlohmann_json::nlohmann_json)
+  add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
+  set_target_properties(nlohmann_json::nlohmann_json PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "$prefix/include")
+endif()
+EOF
+  printf 'set(PACKAGE_VERSION "%s")\nset(PACKAGE_VERSION_COMPATIBLE TRUE)\n' "$v" \
+    > "$prefix/lib/cmake/nlohmann_json/nlohmann_jsonConfigVersion.cmake"
+  cat > "$prefix/lib/cmake/glm/glmConfig.cmake" << EOF
+if(NOT TARGET glm::glm)
+  add_library(glm::glm INTERFACE IMPORTED)
+  set_target_properties(glm::glm PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "$prefix/include")
+endif()
+EOF
+}
+
+build_deps() {
+  cmake_dep sdl2 "$(srcdir libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF
+  cmake_dep sdl2_mixer "$(srcdir libsdl2-mixer)" -DBUILD_SHARED_LIBS=OFF -DSDL2MIXER_VENDORED=OFF \
+    -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF \
+    -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_WAVE=ON
+  # Single precision, as Debian's libbullet-dev, so the physics matches the native build.
+  cmake_dep bullet "$(srcdir bullet)" -DBUILD_SHARED_LIBS=OFF -DUSE_DOUBLE_PRECISION=OFF -DBUILD_EXTRAS=OFF \
+    -DBUILD_BULLET2_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_UNIT_TESTS=OFF \
+    -DBUILD_PYBULLET=OFF -DBUILD_BULLET3=OFF -DINSTALL_LIBS=ON -DUSE_GLUT=OFF -DUSE_GRAPHICAL_BENCHMARK=OFF
+  build_imgui
+  header_libs
+}
+
+# A small program that links every library: proves the set-up before the game builds.
+check_deps() {
+  local t=$out/deps/check
+  [ -f "$t.stamp" ] && return 0
+  mkdir -p "$t"
+  em++ -O1 -std=c++20 -o "$t/check.js" "$root/platform/web/deps_check.cpp" -I"$prefix/include" \
+    -I"$prefix/include/SDL2" -I"$prefix/include/bullet" -I"$prefix/include/imgui" -L"$prefix/lib" \
+    "$prefix/lib/libSDL2_mixer.a" -lSDL2 -limgui -lBulletDynamics -lBulletCollision -lLinearMath -sUSE_WEBGL2=1 -sMINIFY_HTML=0 \
+    -sENVIRONMENT=node -sEXIT_RUNTIME=1
+  node --no-experimental-fetch "$t/check.js" > "$t/check.out"
+  grep -q "libraries ok" "$t/check.out" || { cat "$t/check.out" >&2; say "library check failed"; exit 1; }
+  touch "$t.stamp"
+}
+
+install_packages
+setup_emscripten
+fetch_sources
+build_deps
+check_deps
+say "libraries ready in $prefix"
+[ "$what" = deps ] && exit 0
+
+# ---- the game ---------------------------------------------------------------------------
+build_game() {
+  local b=$out/game dist=$out/dist
+  if [ ! -f "$b/CMakeCache.txt" ]; then
+    emcmake cmake -S "$root" -B "$b" -C "$root/platform/web/WebBuild.cmake" -DCMAKE_PREFIX_PATH="$prefix" \
+      -DCMAKE_FIND_ROOT_PATH="$prefix" > "$out/game-configure.log" 2>&1 || { cat "$out/game-configure.log" >&2; exit 1; }
+  fi
+  say "building the game"
+  cmake --build "$b" -j"$jobs" --target velmora-web velmora-sim velmora-sim-web > "$out/game-build.log" 2>&1 ||
+    { grep -E "error|Error" "$out/game-build.log" | head -40 >&2; exit 1; }
+  mkdir -p "$dist"
+  cp "$b"/platform/web/index.{html,js,wasm,data} "$b"/platform/web/sim.{html,js,wasm,data} "$dist/"
+  cp "$root"/platform/web/{manifest.webmanifest,icon.svg} "$dist/"
+  [ -f "$dist/icon-512.png" ] && [ "$dist/icon-512.png" -nt "$root/platform/web/make_icons.py" ] ||
+    python3 "$root/platform/web/make_icons.py" "$dist"
+  local bytes=0 f
+  for f in "$dist"/index.* "$dist"/manifest.webmanifest "$dist"/icon*; do
+    bytes=$((bytes + $(gzip -6 -c "$f" | wc -c)))
+  done
+  say "built $dist: the game's download is $(awk -v b=$bytes 'BEGIN { printf "%.1f", b / 1048576 }') MB compressed"
+}
+build_game
+[ "$what" = build ] && exit 0
+
+if [ "$what" = test ]; then
+  exec "$root/platform/web/test/run.sh" "$out"
+fi
+exec node "$root/platform/web/serve.mjs" "$out/dist" "${VELMORA_WEB_PORT:-8080}"
