@@ -52,6 +52,9 @@ public:
         bool open_urls = false;  // start a browser for web pages (the windowed game)
         std::FILE* trace_out = nullptr;
         bool keep_trace = true;
+        // Where error lines go (faults, settings and physics problems); empty: stderr,
+        // as "error: LINE". Tests collect them here.
+        std::function<void(const std::string&)> error_out;
     };
 
     explicit Engine(Options options);
