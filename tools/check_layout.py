@@ -25,7 +25,8 @@ INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 def tracked_files():
     out = subprocess.run(["git", "ls-files", "--cached", "--others", "--exclude-standard"],
                          cwd=ROOT, capture_output=True, text=True, check=True).stdout
-    return [p for p in out.splitlines() if os.path.exists(os.path.join(ROOT, p))]
+    # A path with a merge conflict is listed once per side: take each path once.
+    return sorted({p for p in out.splitlines() if os.path.exists(os.path.join(ROOT, p))})
 
 
 def breach(path, inc):
