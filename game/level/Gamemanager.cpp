@@ -63,6 +63,8 @@ void Gamemanager::draw_ground(const AssetRef<Material>& material, const AssetArr
 }
 
 void Gamemanager::set_skybox(const AssetRef<Material>& sky) {
+    // Every change of the sky is a change of weather: rain and snow set theirs after it.
+    Engine::get().rendering().set_weather(Rendering::Weather::Clear);
     sky.get();  // an empty slot is a content fault, not "no sky"
     Engine::get().rendering().set_skybox(sky.shared());
 }

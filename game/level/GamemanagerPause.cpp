@@ -1,5 +1,6 @@
 #include "game/level/Gamemanager.h"
 
+#include "engine/components/Rendering.h"
 #include "engine/core/Engine.h"
 #include "engine/scene/SceneManager.h"
 #include "game/level/GamemanagerParts.h"
@@ -90,12 +91,14 @@ Sequence Gamemanager::nextcall() {
 void Gamemanager::rain() {
     ads().showIntersitial();
     set_skybox(darksky);
+    Engine::get().rendering().set_weather(Rendering::Weather::Rain);
     start("raincall");
 }
 
 void Gamemanager::snow() {
     ads().showIntersitial();
     set_skybox(darksky);
+    Engine::get().rendering().set_weather(Rendering::Weather::Snow);
     start("snowcall");
 }
 
