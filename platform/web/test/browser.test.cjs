@@ -47,11 +47,11 @@ after(async () => {
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-async function openGame(page, query = "") {
+async function openGame(page, query = "", scale = 1) {
   const errors = [];
   page.on("pageerror", (e) => errors.push(String(e)));
   page.on("console", (m) => { if (m.type() === "error") errors.push(m.text()); });
-  await page.setViewport({ width: 1280, height: 720, hasTouch: true });
+  await page.setViewport({ width: 1280, height: 720, hasTouch: true, deviceScaleFactor: scale });
   await page.goto(base + "index.html" + query, { waitUntil: "load" });
   await page.waitForFunction(() => window.velmoraFirstFrameAt !== undefined || window.velmoraEndedWith !== undefined,
                              { timeout: 60000 });
@@ -179,9 +179,12 @@ test("the page loads, draws its menu and a player taps through to the first leve
   await page.close();
 });
 
-test("a reload keeps the stored profile", async () => {
+test("a reload keeps the stored profile (on a screen of pixel ratio 2)", async () => {
   const page = await browser.newPage();
-  await openGame(page);
+  await openGame(page, "", 2);
+  // The drawing buffer has the screen's pixels, not the page's.
+  const size = await page.evaluate(() => [Module.canvas.width, Module.canvas.height, innerWidth, innerHeight]);
+  assert.deepEqual(size, [2560, 1440, 1280, 720]);
   await page.waitForFunction(() => JSON.parse(Module.ccall("velmora_web_probe", "string", ["string"], ["UI/profilepnl/savebtn"])).live,
                              { timeout: 60000 });
   const name = await setting(page, "PlayerName");
