@@ -175,7 +175,7 @@ EOF
 build_tinygltf() {
   local stamp=$out/deps/tinygltf.stamp b=$out/deps/tinygltf v
   v=$(dpkg-query -W -f='${Version}' libtinygltf-dev)
-  [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$v" ] && return 0
+  [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$v with stb" ] && return 0
   say "building tinygltf ($v)"
   rm -rf "$b"; mkdir -p "$b" "$prefix/lib/cmake/TinyGLTF"
   ln -sfn /usr/include/tiny_gltf.h "$prefix/include/tiny_gltf.h"
@@ -186,10 +186,11 @@ build_tinygltf() {
 if(NOT TARGET TinyGLTF::TinyGLTF)
   add_library(TinyGLTF::TinyGLTF STATIC IMPORTED)
   set_target_properties(TinyGLTF::TinyGLTF PROPERTIES IMPORTED_LOCATION "$prefix/lib/libtinygltf.a"
-                        INTERFACE_INCLUDE_DIRECTORIES "$prefix/include")
+                        INTERFACE_INCLUDE_DIRECTORIES "$prefix/include"
+                        INTERFACE_LINK_LIBRARIES "$prefix/lib/libstb.a")
 endif()
 EOF
-  echo "$v" > "$stamp"
+  echo "$v with stb" > "$stamp"
 }
 
 build_deps() {
