@@ -86,19 +86,26 @@ def scene(name, objects, assets=None):
 
 def level_tiles(panel, positions, size=(140, 110)):
     """Level buttons plus the marks of the level display. The marks are siblings named as
-    the display's array slots, so entry k of `locklevels` is "locklevels[k]"."""
+    the display's array slots, so entry k of `locklevels` is "locklevels[k]".
+
+    Each mark is a strip along the bottom of its tile, clear of the level's number: a
+    grey "locked" strip, the gold "next" strip drawn over it (the next level to play keeps
+    its lock entry, so its strip must cover the lock's), and a green "done" badge in the
+    top corner. None lets the tile go dark: every tile reads, and every one can be pressed."""
     w, h = size
+    strip = 24 if h < 100 else 28
     tiles, locks, done, nexts = [], [], [], []
     for k, (x, y) in enumerate(positions):
         tiles.append(button("level%dbtn" % (k + 1), [x, y, w, h], str(k + 1),
                             [call("Menu", "Mainmanue.levelfunction", k)]))
-        # As built: every level locked, none completed, the first one next to play.
-        locks.append(obj("locklevels", [image([x, y, w, h], SHADE, clicks=False)],
-                         [label("text", [x + 10, y + h - 36, w - 20, 28], "new", 18, GREY)]))
-        done.append(obj("completelevels", [image([x + w - 44, y + 6, 38, 38], GREEN, clicks=False)],
-                        [label("text", [x + w - 44, y + 10, 38, 30], "ok", 18)], active=False))
-        nexts.append(obj("seletedlevels", [image([x - 6, y - 6, w + 12, 8], GOLD, clicks=False)],
-                         [label("text", [x + 10, y - 30, w - 20, 22], "next", 18, GOLD)],
+        bar = [x + 6, y + h - strip - 4, w - 12, strip]
+        # As built: every level but the first marked locked, none completed, the first next.
+        locks.append(obj("locklevels", [image(bar, [0.08, 0.1, 0.16, 0.85], clicks=False)],
+                         [label("text", bar, "locked", 16, GREY)], active=(k != 0)))
+        done.append(obj("completelevels", [image([x + w - 34, y + 6, 28, 28], GREEN, clicks=False)],
+                        [label("text", [x + w - 34, y + 6, 28, 28], "ok", 15)], active=False))
+        nexts.append(obj("seletedlevels", [image(bar, GOLD, clicks=False)],
+                         [label("text", bar, "next", 16, [0.07, 0.09, 0.16, 1])],
                          active=(k == 0)))
     arrays = {slot: [panel + "/" + slot + ("[%d]" % k if k else "") for k in range(len(positions))]
               for slot in ("locklevels", "completelevels", "seletedlevels")}
@@ -112,14 +119,31 @@ def grid_positions():
     return top + bottom
 
 
+ROUTE_TILE = 100
+
+
 def route_positions():
-    """The twelve stops of the route map, along a winding road."""
-    pos = []
-    for k in range(12):
-        x = 70 + k * 95
-        y = 330 + int(150 * math.sin(k * 0.9))
-        pos.append((x, y))
-    return pos
+    """The twelve stops of the route map: the city line (levels 1-5) along the top row, left
+    to right, then the hill line (levels 6-12) back along the bottom row, clear of the
+    banners (top 48 px in the middle, bottom-left 420 x 48)."""
+    top = [(440 + k * 160, 170) for k in range(5)]
+    bottom = [(1080 - k * 160, 430) for k in range(7)]
+    return top + bottom
+
+
+def route_roads(positions, size=ROUTE_TILE):
+    """Road pieces joining each stop to the next, tile edge to tile edge: straight along a
+    row, and down the right-hand side where the route turns back."""
+    half, lane = size // 2, 14
+    roads = []
+    for k in range(len(positions) - 1):
+        (x0, y0), (x1, y1) = positions[k], positions[k + 1]
+        if y0 == y1:
+            left, right = min(x0, x1) + size, max(x0, x1)
+            roads.append([left, y0 + half - lane // 2, right - left, lane])
+        else:
+            roads.append([x0 + half - lane // 2, y0 + size, lane, y1 - y0 - size])
+    return roads
 
 
 def sounds(music_clip):
@@ -190,7 +214,7 @@ def mainmanue():
         name_field("namefield1", [340, 360, 600, 60], "Conductor"),
         button("savebtn", [490, 500, 300, 72], "Save",
                [call("Menu", "Mainmanue.Name_save"), show("UI/profilepnl", False), show("UI/manuepnl", True)])])
-    links_y = 628
+    links_y = 596  # above the bottom-left banner (from 672)
     main = obj("manuepnl", children=[
         label("title", [390, 50, 500, 80], "Velmora Bus", 60, GOLD),
         obj("Menunameholder", [text([40, 30, 320, 36], "", 24)]),
@@ -199,20 +223,30 @@ def mainmanue():
         button("settingsbtn", [490, 304, 300, 70], "Settings",
                [show("UI/manuepnl", False), call("Menu", "Mainmanue.setingadd")]),
         button("profilebtn", [490, 394, 300, 70], "Profile", [show("UI/manuepnl", False), show("UI/profilepnl", True)]),
-        button("exitbtn", [490, 484, 300, 70], "Exit", [call("Menu", "Mainmanue.Exit")]),
+        # Exit is away from where Save sits on the profile panel, and asks first.
+        button("exitbtn", [1080, 60, 160, 56], "Exit", [show("UI/manuepnl/exitpnl", True)]),
         button("ratebtn", [40, links_y, 200, 56], "Rate us", [call("Menu", "Mainmanue.RateUs")]),
         button("morebtn", [260, links_y, 200, 56], "Our games", [call("Menu", "Mainmanue.More")]),
         button("moregamebtn", [480, links_y, 200, 56], "Velmora Taxi", [call("Menu", "Mainmanue.MoreGame")]),
         button("adbtn", [700, links_y, 200, 56], "Velmora Truck", [call("Menu", "Mainmanue.ad")]),
-        button("privacybtn", [1040, links_y, 200, 56], "Privacy", [call("Menu", "Mainmanue.PrivacyPolicy")])],
+        button("privacybtn", [1040, links_y, 200, 56], "Privacy", [call("Menu", "Mainmanue.PrivacyPolicy")]),
+        obj("exitpnl", [image([0, 0, 1280, 720], [0.02, 0.03, 0.06, 0.75]), image([390, 230, 500, 260], PANEL)], [
+            label("question", [420, 260, 440, 90], "Leave Velmora Bus?", 34, GOLD),
+            button("yesbtn", [420, 390, 200, 70], "Yes, exit", [call("Menu", "Mainmanue.Exit")]),
+            button("nobtn", [660, 390, 200, 70], "No", [show("UI/manuepnl/exitpnl", False)])], active=False)],
         active=False)
     settings = obj("setingpnl", [image([240, 70, 800, 580], PANEL)], [
         label("title", [540, 90, 200, 50], "Settings", 34, GOLD),
         label("controlstag", [290, 175, 200, 40], "Controls", 24),
-        button("touchbtn", [500, 168, 220, 56], "Buttons", [call("Menu", "Mainmanue.btncontrol")]),
-        button("steeringbtn", [740, 168, 250, 56], "Steering wheel", [call("Menu", "Mainmanue.steeringcntrl")]),
-        label("graphicstag", [290, 255, 200, 40], "Graphics", 24),
-        button("qualitybtn", [500, 248, 490, 56], "Best for this phone", [call("Menu", "Mainmanue.quality")]),
+        # The scheme in use shows as chosen (the stored "control": 1 buttons, else the wheel).
+        obj("touchbtn", [{"type": "Button", "rect": [500, 168, 220, 56], "label": "Buttons",
+                          "onClick": [call("Menu", "Mainmanue.btncontrol")], "chosenSetting": "control", "chosenValue": 1}]),
+        obj("steeringbtn", [{"type": "Button", "rect": [740, 168, 250, 56], "label": "Steering wheel",
+                             "onClick": [call("Menu", "Mainmanue.steeringcntrl")], "chosenSetting": "control",
+                             "chosenValue": 0}]),
+        label("graphicstag", [290, 245, 200, 40], "Graphics", 24),
+        button("qualitybtn", [500, 238, 490, 56], "Pick detail for this phone", [call("Menu", "Mainmanue.quality")]),
+        label("qualitynote", [500, 298, 490, 30], "Lower detail on phones with less than 2.5 GB of memory", 18, GREY),
         obj("volume", [{"type": "AudioSystem1", "Music": vol + "/musicslider", "Sound": vol + "/soundslider",
                         "MusicClip": "Sounds/menumusic", "SoundClip": "Sounds/click"}], [
             label("musictag", [290, 345, 200, 40], "Music", 24),
@@ -225,11 +259,12 @@ def mainmanue():
         active=False)
     modes = obj("modepanel", [image([190, 110, 900, 500], PANEL)], [
         label("title", [440, 130, 400, 50], "Choose your line", 34, GOLD),
-        button("mode1btn", [260, 220, 360, 240], "Level list",
+        button("mode1btn", [260, 220, 360, 240], "City line",
                [show("UI/modepanel", False), call("Menu", "Mainmanue.modeadd")]),
-        button("mode2btn", [660, 220, 360, 240], "Route map", [call("UI/modepanel/mode2btn", "modeselection.modeadd")],
+        button("mode2btn", [660, 220, 360, 240], "Hill line", [call("UI/modepanel/mode2btn", "modeselection.modeadd")],
                extra=[{"type": "modeselection"}]),
-        label("citytag", [260, 470, 360, 40], "levels 1-5 city, 6-12 hills", 20, GREY),
+        label("citytag", [260, 466, 360, 34], "levels 1-5, through town", 20, GREY),
+        label("hilltag", [660, 466, 360, 34], "levels 6-12, on the route map", 20, GREY),
         button("backbtn", [540, 530, 200, 60], "Back", [show("UI/modepanel", False), show("UI/manuepnl", True)])],
         active=False)
     levels = obj("levelpnl", [image([40, 110, 1200, 480], PANEL)], [
@@ -250,24 +285,25 @@ def mainmanue():
 
 
 def levelsceen():
-    tiles, arrays = level_tiles("UI/levelpnl", route_positions(), size=(84, 84))
+    tiles, arrays = level_tiles("UI/levelpnl", route_positions(), size=(ROUTE_TILE, ROUTE_TILE))
     menu = {"type": "Mainmanue",
             "Menunameholder": "UI/header/Menunameholder", "Menunameholder1": "UI/header/Menunameholder1",
             "Loadingpanal": "UI/Loadingpanal", "comercialpnl": "UI/comercialpnl", "adslodingpnl": "UI/adslodingpnl",
             "levelpnl": "UI/levelpnl", **arrays}
-    road = [obj("road%d" % k, [image([70 + k * 95 + 40, 330 + int(150 * math.sin(k * 0.9)) + 36, 100, 12], GREY)])
-            for k in range(11)]
+    road = [obj("road%d" % k, [image(r, GREY)]) for k, r in enumerate(route_roads(route_positions()))]
     return scene("levelsceen", [
         obj("Menu", [menu]),
         sounds("menutune"),
         obj("UI", children=[
             backdrop(),
             obj("header", children=[
-                label("title", [440, 30, 400, 60], "Route map", 44, GOLD),
+                label("title", [440, 60, 400, 60], "Route map", 44, GOLD),
+                label("citytag", [440, 134, 400, 30], "City line: levels 1-5", 22, GREY),
+                label("hilltag", [120, 394, 400, 30], "Hill line: levels 6-12", 22, GREY),
                 obj("Menunameholder", [text([40, 30, 320, 36], "", 24)]),
                 obj("Menunameholder1", [text([40, 70, 320, 36], "", 22, GREY)])]),
             obj("levelpnl", children=[*road, *tiles]),
-            button("backbtn", [40, 630, 200, 60], "Back", [call("UI/backbtn", "mapback.backadd")],
+            button("backbtn", [1040, 590, 200, 60], "Back", [call("UI/backbtn", "mapback.backadd")],
                    extra=[{"type": "mapback"}]),
             full_panel("comercialpnl", "Advertisement"),
             full_panel("adslodingpnl", "Getting ready..."),

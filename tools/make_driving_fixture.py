@@ -371,7 +371,7 @@ def build_content(slots):
 # groups the second mode switches off, and the first music track of the rotation.
 CONTENT_ON = ["seen1", "damybus", "buspassengers", "TRAFFIC", "lvl2cutseen", "buslvl2", "lvl4cutseen", "traffic4",
               "bustationdoor2", "damybus26lvl", "lvl11cutseen", "lvl11cam1", "cityenvironmentcityday",
-              "gameplaymusic", "mode1", "mission", "cammode1", "allsounds", "mcamera", "Leveltext", "daybtn"]
+              "gameplaymusic", "mode1", "mission", "cammode1", "allsounds", "mcamera", "daybtn"]
 
 # Which ground materials each level's road uses (the ones its intro draws).
 LEVEL_GROUND = {0: [1, 2, 3], 1: [4, 5, 6], 2: [7, 8, 9], 3: [10, 11, 12], 4: [1, 2, 3]}
@@ -386,6 +386,13 @@ DIALOGUE = {
     "lvl4pnl": "We need petrol.", "lvl4pnl2": "Fill the tank, please.", "fillerbar": "Filling the tank...",
     "brisvanepnl": "What a beautiful view!",
 }
+# Who says each line of the story panels.
+SPEAKERS = {
+    "pnl8": "Phone", "lvl1pnl1": "Driver", "lvl1pnl2": "Bus dealer", "lvl1pnl3": "Driver", "lvl1pnl4": "Bus dealer",
+    "lvl1pnl5": "Driver", "pnl9": "Bus dealer", "wi8pnl": "Bus dealer", "lvl1pnl6": "Bus dealer", "lvl1pnl7": "Driver",
+    "lvl2pnl1": "Driver", "lvl2pnl2": "Bus dealer", "lvl4pnl": "Driver", "lvl4pnl2": "Driver", "fillerbar": "Fuel station",
+    "brisvanepnl": "Passenger",
+}
 PANELS = {
     "instructionpnllvl1": "Start the engine, fasten the seat belt and drive to the finish.",
     "instructionpnllvl2": "Take the new bus to the customer.",
@@ -395,7 +402,7 @@ PANELS = {
     "failpanal": "Level failed", "victorypanal": "Well done!", "completepnal2": "Level complete",
     "comercialpnl": "Advertisement", "comercialpnl2": "Advertisement", "newcomercialpnl": "Advertisement",
     "rainsrted": "Rain has started", "snowfallstrted": "Snowfall has started",
-    "beautifulweather": "What a beautiful night", "timerclock": "3 2 1", "gobtn": "GO!",
+    "beautifulweather": "What a beautiful night", "timerclock": "Get ready", "gobtn": "GO!",
     "strtjourneypnl": "Start the journey", "BlackScreen": "",
 }
 # The engine-start button takes the instruction panel down with it: the player has read it.
@@ -446,9 +453,9 @@ TASK_STOPS = {
     10: [("pickTrigger2", 200.0, "waypoints2"), ("dropTrigger2", 300.0, None)],
     11: [("pickTrigger3", 230.0, "waypoints3")],
 }
-# Where things stand at a stop, in the level's frame, from the stop's z: the bus parks on
-# the road 8 m past the zone's middle; the door is on its -X side near the front, the
-# shelter on that side of the road (the roadside fail blocks stand on the +X side).
+# Where things stand at a stop, in road coordinates (x to the road's left, z along the
+# route) from the stop's z: the bus parks in a bay on the right 8 m past the zone's middle;
+# its doors are on its right near the front, the shelter on that side of the road.
 STOP_PARK = 8.0
 BAY_X = -3.0
 DOOR = (BAY_X - 1.9, 3.0)
@@ -475,6 +482,7 @@ def add_task_stops(scene, roots):
     levels = [o for o in scene["objects"] if o["name"] == "levels"]
     scene["assets"]["materials"].update({
         "walker": {"color": [0.85, 0.35, 0.3, 1]}, "stopmark": {"color": [0.2, 0.6, 1.0, 1]}, "baymark": {"color": [0.85, 0.7, 0.1, 1]},
+        "truckbox": {"color": [0.85, 0.85, 0.82, 1]}, "truckcab": {"color": [0.2, 0.45, 0.3, 1]},
         "shelter": {"color": [0.3, 0.35, 0.45, 1]}})
 
     def move_under(name, k):
@@ -524,6 +532,21 @@ def add_task_stops(scene, roots):
                         {"type": "Petrol", "MovementSpeed": 2, "PassengerWayPoints": [
                             here + "/" + group + "/toroad", here + "/" + group + "/todoor"]}])
                     for j in range(3)]
+                if flag == "pickTrigger3":
+                    # A "board here" sign by the door, taken down by the first passenger
+                    # who steps up to it (people walking to the bus are tagged "enter").
+                    for w in g["children"][2:]:
+                        w["tag"] = "enter"
+                    sign_at = [door[0] - 1.2, 0.0, door[2] + 1.5]
+                    g["children"] += [
+                        obj("boardsign", position=sign_at, children=[
+                            obj("post", position=[0, 1.1, 0], components=[
+                                {"type": "MeshRenderer", "mesh": "cylinder", "size": [0.1, 2.2, 0.1], "material": "shelter"}]),
+                            obj("board", position=[0, 2.3, 0], components=[
+                                {"type": "MeshRenderer", "mesh": "cube", "size": [0.08, 0.6, 1.2], "material": "stopmark"}])]),
+                        obj("doorsensor", position=[door[0] - 0.6, 0.0, door[2]], components=[
+                            {"type": "BoxCollider", "trigger": True, "size": [1.2, 2.0, 2.0], "center": [0, 1.0, 0]},
+                            {"type": "csDestroyEffect", "compltPanel": here + "/" + group + "/boardsign"}])]
             else:
                 # The level's passengers step out of the door and walk off past the shelter.
                 name = "levelpassengers%d" % k
@@ -679,6 +702,13 @@ def dress(scene):
             # with speed; the weight rides high, so it leans in turns and dips when braking.
             if c["type"] == "VehicleController":
                 c.update(BUS_HANDLING)
+                c["horn"] = "%s/%s/horn" % ({"bus": "mode1", "mode2bus": "cammode2"}[name], name)
+        kids(name, obj("horn", components=[{"type": "AudioSource", "clip": "horn", "playOnAwake": False}]))
+        # The bus camera (body child 5) is the driver's eyes: in the seat at the front left,
+        # looking down the road through the windscreen.
+        cabin = root(name)["children"][2]["children"][5]
+        cabin["position"] = [0.7, 2.5, 4.7]
+        cabin["rotation"] = [6.0, 0.0, 0.0]
         # Firm dampers settle the lean at once; the front tyres let go before the rear
         # ones, so at the limit the bus runs wide instead of spinning.
         for w, (x, z) in enumerate([(-1.2, 3.6), (1.2, 3.6), (-1.2, -3.6), (1.2, -3.6)]):
@@ -723,13 +753,19 @@ def dress(scene):
                     {"type": "AudioSource", "clip": "music_" + n, "playOnAwake": True, "loop": True})
     kids_of_sounds = root("allsounds")["children"]
     clips["engine"] = {"tone": 90, "seconds": 2.0}
+    clips["horn"] = {"tone": 392, "seconds": 0.6}
     clips["traffic"] = {"tone": 150, "seconds": 2.0}
     kids_of_sounds[0]["components"] = [{"type": "AudioSource", "clip": "traffic", "loop": True}]
     kids_of_sounds[1]["components"] = [{"type": "AudioSource", "clip": "engine", "loop": True}]
 
     # Panels on the 1280 x 720 canvas.
     for n, text in DIALOGUE.items():
-        add(n, *ui_panel([240, 560, 800, 110], [0, 0, 0, 0.7], text))
+        # Speech: the speaker's name over the line, in a box along the foot of the screen
+        # with margins, in type large enough to read on a phone.
+        add(n, {"type": "Image", "color": [0.03, 0.05, 0.1, 0.88], "rect": [140, 466, 1000, 196]})
+        kids(n, obj("speaker", components=[{"type": "Text", "text": SPEAKERS[n], "rect": [176, 478, 600, 40],
+                                            "size": 28, "color": [0.98, 0.76, 0.2, 1]}]),
+             obj("line", components=[{"type": "Text", "text": text, "rect": [176, 524, 928, 124], "size": 38}]))
     for n, text in PANELS.items():
         full = n in ("loading", "splashpnl", "BlackScreen", "comercialpnl", "comercialpnl2", "newcomercialpnl")
         rect = [0, 0, 1280, 720] if full else [340, 160, 600, 400]
@@ -737,33 +773,66 @@ def dress(scene):
             rect = [440, 80, 400, 80]
         colour = [0, 0, 0, 1] if n == "BlackScreen" else [0.08, 0.1, 0.2, 0.9]
         add(n, *ui_panel(rect, colour, text, [rect[0], rect[1] + 20, rect[2], 60]))
+    # The level's number shows in the HUD ("Level 3"), which finds it by its tag; the text
+    # itself stays out of sight.
     root("Leveltext")["components"][0].update({"rect": [1100, 20, 160, 40], "size": 28})
+    root("Leveltext")["tag"] = "LevelNumber"
+
+    # The level-1 countdown: each tick's sound object shows its number over the clock,
+    # the later one covering the earlier.
+    for n, digit in (("sound1", "3"), ("sound2", "2"), ("sound3", "1")):
+        add(n, {"type": "Image", "color": [0.08, 0.1, 0.2, 0.95], "rect": [540, 170, 200, 200]},
+            {"type": "Text", "text": digit, "rect": [604, 170, 136, 200], "size": 120, "color": [0.98, 0.76, 0.2, 1]})
 
     # Buttons.
     add("fastbtn", button("Skip", [1120, 90, 140, 60], [call("skip")]))
     add("seatbeltbtn", button("Seat belt", [1080, 460, 180, 70],
                               [call("seatbelt"), {"target": "seatbeltbtn", "setActive": False}]))
-    add("daybtn", button("Day", [20, 260, 120, 50], [call("day")]))
-    add("daybtn2", button("Day", [20, 260, 120, 50], [call("day2")]))
+    # Weather, time of day and respawns live in a drawer at the left edge, opened and
+    # closed by the player; the drawer belongs to the driving controls (`playerbtn`), so
+    # it never shows over an intro, a cutscene or the end-of-level panels.
+    drawer = "playerbtn/drawer"
+    in_drawer = {"showWith": [drawer]}
+
+    def drawer_button(label, y, actions):
+        return dict(button(label, [30, y, 170, 52], actions), **in_drawer)
+
+    add("daybtn", drawer_button("Day", 320, [call("day")]))
+    add("daybtn2", drawer_button("Day", 320, [call("day2")]))
+    # The engine button goes with the instruction panel that asks for it: pressing it
+    # during an intro would hand the controls over under the intro's cameras.
     kids("panalplayerbtn",
-         obj("enginebtn", components=[button("Engine", [1080, 380, 180, 70],
-                                             [call("enginestrt"), {"target": "panalplayerbtn/enginebtn", "setActive": False}] +
-                                             [{"target": n, "setActive": False} for n in INSTRUCTION_PANELS])]),
+         obj("enginebtn", components=[dict(button("Start engine", [1060, 380, 200, 70],
+                                                  [call("enginestrt"), {"target": "panalplayerbtn/enginebtn", "setActive": False}] +
+                                                  [{"target": n, "setActive": False} for n in INSTRUCTION_PANELS]),
+                                           showWith=INSTRUCTION_PANELS)]),
          obj("pausebtn", components=[button("Pause", [20, 20, 120, 50], [call("pause")])]),
-         obj("rainbtn", components=[button("Rain", [20, 80, 120, 50], [call("rain")])]),
-         obj("snowbtn", components=[button("Snow", [20, 140, 120, 50], [call("snow")])]),
-         obj("nightbtn", components=[button("Night", [20, 200, 120, 50], [call("night")])]))
+         obj("rainbtn", components=[drawer_button("Rain", 140, [call("rain")])]),
+         obj("snowbtn", components=[drawer_button("Snow", 200, [call("snow")])]),
+         obj("nightbtn", components=[drawer_button("Night", 260, [call("night")])]))
     # Respawns put the second-mode bus back on the road; they belong to its levels.
     kids("cammode2",
-         obj("respawnbtn", components=[button("Respawn", [20, 400, 160, 50], [call("postions")])]),
-         obj("respawnbtn2", components=[button("Respawn 2", [20, 460, 160, 50], [call("postions2")])]))
+         obj("respawnbtn", components=[drawer_button("Respawn", 400, [call("postions")])]),
+         obj("respawnbtn2", components=[drawer_button("Respawn 2", 460, [call("postions2")])]))
     # The driving controls themselves are the vehicle controller's (its scheme); this
     # group only shows while the player may drive.
-    add("playerbtn", {"type": "Text", "text": "Drive!", "rect": [560, 20, 160, 40], "size": 28})
+    add("playerbtn", {"type": "Text", "text": "", "rect": [560, 20, 160, 40], "size": 28})
+    kids("playerbtn",
+         obj("drawerbtn", components=[button("More >", [20, 80, 120, 50],
+                                             [{"target": drawer, "setActive": True},
+                                              {"target": "playerbtn/drawerbtn", "setActive": False}])]),
+         obj("drawer", active=False, components=[{"type": "Image", "color": [0.05, 0.07, 0.14, 0.85],
+                                                   "rect": [20, 80, 190, 450]}],
+             children=[obj("closebtn", components=[button("< Close", [30, 86, 170, 48],
+                                                          [{"target": drawer, "setActive": False},
+                                                           {"target": "playerbtn/drawerbtn", "setActive": True}])])]))
     kids("pausepanal",
          obj("resumebtn", components=[button("Resume", [420, 440, 200, 70], [call("resume")])]),
          obj("homebtn", components=[button("Home", [660, 440, 200, 70], [call("home")])]))
     kids("failpanal",
+         obj("why", components=[{"type": "Text", "rect": [370, 250, 540, 150], "size": 28,
+                                  "text": "The bus crashed into a barrier, or there were no respawns left. "
+                                          "Stay on the road and try again."}]),
          obj("restartbtn", components=[button("Restart", [420, 440, 200, 70], [call("Restart")])]),
          obj("homebtn", components=[button("Home", [660, 440, 200, 70], [call("home")])]))
     kids("completepnal2",
@@ -791,6 +860,20 @@ def lay_out(scene):
         for ch in o.get("children", []):
             ch["position"] = [0.0, 0.0, FINISH_S]
     place_story(scene, levels)
+    # The roadside "fail" block of every level is a truck broken down against the far kerb,
+    # half in the oncoming lane: a bus that keeps its lane passes it.
+    for lv in levels:
+        for c in lv.get("children", []):
+            if c["name"] == "fail" and c.get("position", [0])[0] == 8.5:
+                c["position"] = [4.3, 1.0, c["position"][2]]
+                c["children"] = [
+                    obj("cab", position=[0, 0.2, 3.9], components=[
+                        {"type": "MeshRenderer", "mesh": "cube", "size": [2.6, 2.4, 1.8], "material": "truckcab"}]),
+                    obj("wheels", position=[0, -0.55, 0], components=[
+                        {"type": "MeshRenderer", "mesh": "cube", "size": [3.05, 0.9, 5.0], "material": "tyre"}])]
+                for comp in c.get("components", []):
+                    if comp.get("type") == "MeshRenderer":
+                        comp["material"] = "truckbox"
     # Arrows, traffic and collectibles ride under their level, filled by tools/world.
     from world import extras
     for name, k in list(extras.ARROWS.items()) + list(extras.TRAFFIC.items()) + \
@@ -818,15 +901,44 @@ def lay_out(scene):
         scene["objects"].remove(cam)
         find_path(scene["objects"], bus_path, "lay_out")["children"].append(cam)
         rename_refs(scene, cam_name, bus_path + "/" + cam_name)
-        eye = [-7.0, 3.0, 11.0]
+        eye = [7.0, 3.0, 11.0]   # the doors are on the bus's right (+X)
         cam["position"] = eye
-        cam["rotation"] = look_at(eye, [-1.3, 1.4, 3.0])
+        cam["rotation"] = look_at(eye, [1.3, 1.4, 3.0])
     # The buses start in their lane.
     for k, start in enumerate(o for o in scene["objects"] if o["name"] == "startposition"):
-        x, z = world.to_world(levels[k], LANE, 0.0)
+        lx, lz, _ = route(k).pose(0.0, LANE)
+        x, z = world.to_world(levels[k], lx, lz)
         start["position"] = [round(x, 3), 0.0, round(z, 3)]
     world.lay_levels(scene)
     check_stops(scene)
+
+
+# What the HUD tells the player to do next: every bus stop and finish zone carries an
+# Objective; the HUD names the first one (lowest order, then nearest) whose zone the bus
+# has not used yet, and near a pick-up stop asks for the passengers.
+PICK_FLAGS = ("pickTrigger", "pickTrigger1", "pickTrigger2", "pickTrigger3", "pickTrigger4")
+DROP_FLAGS = ("dropTrigger", "dropTrigger2")
+
+
+def mark_objectives(scene):
+    def walk(o):
+        comps = o.get("components", [])
+        types = {c.get("type") for c in comps}
+        tasks = next((c for c in comps if c.get("type") == "TasksTrigger"), None)
+        if tasks is not None:
+            if any(tasks.get(f) for f in PICK_FLAGS):
+                comps.append({"type": "Objective", "text": "Drive to the bus stop", "nearText": "Pick up the passengers", "passengers": 3,
+                              "order": 0})
+            elif any(tasks.get(f) for f in DROP_FLAGS):
+                comps.append({"type": "Objective", "text": "Drive to the bus stop", "nearText": "Drop the passengers", "passengers": -1,
+                              "order": 1})
+        elif o.get("name") == "finish" and "BoxCollider" in types:
+            comps.append({"type": "Objective", "text": "Drive to the finish", "order": 2})
+        for ch in o.get("children", []):
+            walk(ch)
+
+    for o in scene["objects"]:
+        walk(o)
 
 
 def place_story(scene, levels):
@@ -921,6 +1033,7 @@ def generate(which):
         s = build_content(slots)
         merge_extras(s, CONTENT_EXTRA)
         lay_out(s)
+        mark_objectives(s)
         out[CONTENT] = dumps(s)
     return out
 

@@ -64,6 +64,16 @@ void PhysicsWorld::set_gravity(glm::vec3 gravity) {
 
 glm::vec3 PhysicsWorld::gravity() const { return to_glm(world_->getGravity()); }
 
+float PhysicsWorld::clear_fraction(glm::vec3 from, glm::vec3 to) const {
+    const btVector3 a = to_bt(from), b = to_bt(to);
+    if ((b - a).length2() < 1e-12) return 1.0f;
+    btCollisionWorld::ClosestRayResultCallback ray(a, b);
+    ray.m_collisionFilterGroup = btBroadphaseProxy::AllFilter;
+    ray.m_collisionFilterMask = kGroupStaticSolid;
+    world_->rayTest(a, b, ray);
+    return ray.hasHit() ? float(ray.m_closestHitFraction) : 1.0f;
+}
+
 // ---- stepping
 
 const std::vector<PhysicsEvent>& PhysicsWorld::step(float dt) {

@@ -39,6 +39,11 @@ public:
     const std::vector<PhysicsEvent>& step(float dt = kDefaultFixedStep);
     const std::vector<PhysicsEvent>& events() const { return events_; }
 
+    // The first static solid (buildings, walls, the ground) on the segment from `from` to
+    // `to`, as a fraction of it in [0, 1]; 1 when nothing is in between. Triggers, walkers
+    // and moving bodies are not seen.
+    float clear_fraction(glm::vec3 from, glm::vec3 to) const;
+
     void set_gravity(glm::vec3 gravity);
     glm::vec3 gravity() const;
 

@@ -76,7 +76,7 @@ bool Runner::execute(const RunnerCommand& c) {
         auto* b = o->find<Button>();
         if (!b) return fail(c, "\"" + a[0] + "\" carries no Button");
         // A player can only press what is on screen.
-        if (!b->live()) return fail(c, "the button at \"" + a[0] + "\" is not shown");
+        if (!b->shown()) return fail(c, "the button at \"" + a[0] + "\" is not shown");
         b->click();
         return true;
     }

@@ -9,6 +9,7 @@
 #include "engine/systems/ChaseCamera.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Objective.h"
 #include "engine/components/MeshCollider.h"
 #include "engine/components/MeshRenderer.h"
 #include "engine/content/Registry.h"
@@ -38,6 +39,7 @@ void register_builtin_kinds(Registry& r) {
     r.add_builtin<Button>();
     r.add_builtin<Slider>();
     r.add_builtin<InputField>();
+    r.add_builtin<Objective>();
     r.add_builtin<VehicleController>();
     r.add_builtin<ChaseCamera>();
     r.add_builtin<WaypointMover>();

@@ -1,9 +1,13 @@
 #include "engine/systems/ChaseCamera.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Euler.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/systems/PhysicsSystem.h"
 #include "engine/content/FieldTraits.h"
 
 namespace velmora {
@@ -34,6 +38,18 @@ void ChaseCamera::follow(const Object& t, double dt) {
         pos = glm::mix(self.position(), wanted, k);
     }
     snap_ = false;
+    // A spring arm: from above the bus to the camera, the first wall, building or bank in
+    // between pulls the camera in front of it, so the view is never from inside geometry.
+    if (auto* physics = Engine::get().system<PhysicsSystem>()) {
+        const glm::vec3 pivot = t.position() + glm::vec3(0, std::min(height, 2.5f), 0);
+        const glm::vec3 arm = pos - pivot;
+        const float len = glm::length(arm);
+        const float clear = len > 1e-3f ? physics->world().clear_fraction(pivot, pos) : 1.0f;
+        if (clear < 1.0f) {
+            constexpr float kMargin = 0.4f;  // metres kept from the surface
+            pos = pivot + arm * std::max(0.0f, clear - kMargin / len);
+        }
+    }
     self.set_world_position(pos);
     const glm::vec3 look = t.position() - pos;
     const float flat = std::sqrt(look.x * look.x + look.z * look.z);

@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/content/FieldTraits.h"
+#include "engine/components/AudioSource.h"
 #include "engine/components/Rigidbody.h"
 #include "engine/components/WheelCollider.h"
 #include "engine/systems/VehicleControls.h"
@@ -22,6 +23,7 @@ void VehicleController::describe(ClassBuilder<VehicleController>& d) {
         .field("steerFade", &VehicleController::steer_fade)
         .field("massHeight", &VehicleController::mass_height)
         .field("camera", &VehicleController::camera)
+        .field("horn", &VehicleController::horn)
         .field("controls", &VehicleController::controls);
 }
 

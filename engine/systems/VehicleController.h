@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "engine/components/AudioSource.h"
 #include "engine/systems/ChaseCamera.h"
 #include "engine/scene/Component.h"
 #include "engine/content/Registry.h"
@@ -48,6 +49,7 @@ public:
     float steer_fade = 35;      // km/h at which the lock is halved
     float mass_height = 1.4f;   // m: how high the bus's weight rides above the road (roll, dip)
     Ref<ChaseCamera> camera;
+    Ref<AudioSource> horn;  // sounded by the horn key and button
     // The game's on-screen driving controls: while this object is out of the world (the
     // player may not drive: an intro, a cutscene, a stop, the end of a level) the bus takes
     // no input and holds its idle brake. Unset: it always takes input.

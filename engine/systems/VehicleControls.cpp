@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/components/AudioSource.h"
 #include "engine/systems/ChaseCamera.h"
 #include "engine/core/ContentFault.h"
 #include "engine/core/Format.h"
@@ -51,6 +52,21 @@ void VehicleControls::step(float dt) {
     eased_v_ = ControlRamp::ramp(eased_v_, vertical(), dt, ControlRamp::kPedalIn, ControlRamp::kPedalOut);
     eased_h_ = ControlRamp::ramp(eased_h_, shows_wheel() ? 0.0f : horizontal(), dt, ControlRamp::kSteerIn,
                                  ControlRamp::kSteerOut);
+}
+
+void VehicleControls::set_horn(bool down) {
+    if (down == horn_) return;
+    horn_ = down;
+    if (!down) return;
+    trace_.emit("horn");
+    if (VehicleController* v = active())
+        if (AudioSource* a = v->horn.get_or_null(); a && a->live()) a->play();
+}
+
+void VehicleControls::toggle_indicator(Indicator side) {
+    indicator_ = indicator_ == side ? Indicator::Off : side;
+    trace_.emit(std::string("indicator ") +
+                (indicator_ == Indicator::Left ? "left" : indicator_ == Indicator::Right ? "right" : "off"));
 }
 
 VehicleController* VehicleControls::active() const { return live_.empty() ? nullptr : live_.back(); }

@@ -28,6 +28,7 @@ class VehicleControls {
 public:
     enum class Pedal { Accelerate, Brake };
     enum class TouchButton { Left, Right };
+    enum class Indicator { Off, Left, Right };
 
     explicit VehicleControls(Trace& trace) : trace_(trace) {}
 
@@ -52,6 +53,14 @@ public:
     float eased_vertical() const { return eased_v_; }
     float eased_horizontal() const { return shows_wheel() ? wheel_ : eased_h_; }
 
+    // Horn and indicators, from keys and on-screen buttons alike. The horn sounds the
+    // active bus's `horn` source when pressed (traced "horn"); an indicator blinks until
+    // pressed again or the other one is (traced "indicator left|right|off").
+    void set_horn(bool down);
+    bool horn() const { return horn_; }
+    void toggle_indicator(Indicator side);
+    Indicator indicator() const { return indicator_; }
+
     VehicleController* active() const;
     // The active vehicle's chase camera; nullptr when there is none.
     ChaseCamera* active_chase_camera() const;
@@ -67,6 +76,8 @@ private:
     bool accelerate_ = false, brake_ = false, left_ = false, right_ = false;
     float wheel_ = 0;
     float eased_v_ = 0, eased_h_ = 0;
+    bool horn_ = false;
+    Indicator indicator_ = Indicator::Off;
     std::vector<VehicleController*> live_;  // in the order they went live
 };
 

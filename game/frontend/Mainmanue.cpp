@@ -85,6 +85,12 @@ void Mainmanue::start() {
     CallAds::instance->Extra();
     Menunameholder->set_text(e.settings().get_string(keys::PlayerName));
     Menunameholder1->set_text(e.settings().get_string(keys::PlayerName1));
+    // A returning player's names are the profile's suggestions, so that Save without
+    // typing keeps them instead of putting the fixed suggestions over them.
+    const std::string stored = e.settings().get_string(keys::PlayerName);
+    const std::string stored1 = e.settings().get_string(keys::PlayerName1);
+    if (Text* t = Nameholder.get_or_null(); t && !stored.empty()) t->set_text(stored);
+    if (Text* t = Nameholder1.get_or_null(); t && !stored1.empty()) t->set_text(stored1);
 }
 
 void Mainmanue::Name_save() {

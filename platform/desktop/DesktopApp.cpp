@@ -16,6 +16,7 @@
 #include "platform/desktop/AdPlaceholders.h"
 #include "platform/desktop/AudioMixer.h"
 #include "platform/desktop/DrivingControls.h"
+#include "platform/desktop/DrivingHud.h"
 #include "platform/desktop/GamepadInput.h"
 #include "platform/desktop/KeyboardInput.h"
 #include "platform/desktop/SceneRenderer.h"
@@ -34,7 +35,7 @@ namespace velmora {
 // Everything that lives as long as the window.
 struct DesktopApp::Parts {
     explicit Parts(Engine& engine)
-        : textures(engine.options().content_dir), scene(textures), ui(textures, fonts), ads(fonts), controls(fonts) {}
+        : textures(engine.options().content_dir), scene(textures), ui(textures, fonts), ads(fonts), hud(fonts), controls(fonts) {}
     SDL_Window* window = nullptr;
     SDL_GLContext gl = nullptr;
     bool imgui = false;
@@ -43,6 +44,7 @@ struct DesktopApp::Parts {
     SceneRenderer scene;
     UiLayer ui;
     AdPlaceholders ads;
+    DrivingHud hud;
     DrivingControls controls;
     KeyboardInput keyboard;
     GamepadInput gamepads;
@@ -144,7 +146,10 @@ void DesktopApp::render_frame(int frame) {
     ImGui::NewFrame();
     const ImGuiIO& io = ImGui::GetIO();
     const UiCanvas canvas = UiCanvas::fit(io.DisplaySize.x, io.DisplaySize.y);
-    p.ui.draw(engine_, canvas, p.actions, [&] { p.controls.draw(engine_.vehicles(), canvas); });
+    p.ui.draw(engine_, canvas, p.actions, [&] {
+        p.hud.draw(engine_, canvas);
+        p.controls.draw(engine_.vehicles(), engine_.input(), canvas);
+    });
     p.ads.draw(engine_.ads(), canvas, p.actions);
     draw_save_notice(engine_.save_notice(), io.DisplaySize);
     ImGui::Render();

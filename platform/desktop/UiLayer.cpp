@@ -4,9 +4,12 @@
 #include <imgui_stdlib.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <string>
 
+#include "engine/services/Settings.h"
 #include "engine/ui/Button.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Image.h"
@@ -61,8 +64,9 @@ void UiLayer::collect(Engine& engine) {
     // Images, texts and fields show only while live; buttons and sliders show greyed
     // while disabled, as they do on the phone.
     std::erase_if(items_, [&](const Item& i) {
-        const bool shows = i.c->live() || ((i.kind == Kind::Button || i.kind == Kind::Slider) &&
-                                           i.c->object().active_in_hierarchy());
+        bool shows = i.c->live() || ((i.kind == Kind::Button || i.kind == Kind::Slider) &&
+                                     i.c->object().active_in_hierarchy());
+        if (i.kind == Kind::Button && !static_cast<const Button*>(i.c)->goes_with_shown_object()) shows = false;
         return !shows || std::find(hidden_texts_.begin(), hidden_texts_.end(), i.c) != hidden_texts_.end();
     });
 }
@@ -130,10 +134,19 @@ void UiLayer::draw_item(const Item& item, const UiCanvas& canvas, std::vector<Ui
         ImGui::BeginDisabled(!b.live());
         ImGui::PushFont(font);
         ImGui::SetWindowFontScale(px / font->FontSize);
-        ImGui::PushStyleColor(ImGuiCol_Text, ui_style::kInk);
+        // The chosen one of a choice is green and ticked; the others stay amber.
+        const bool chosen =
+            !b.chosen_setting.empty() && Engine::get().settings().get_int(b.chosen_setting) == b.chosen_value;
+        ImGui::PushStyleColor(ImGuiCol_Text, chosen ? ui_style::kWhite : ui_style::kInk);
+        if (chosen) ImGui::PushStyleColor(ImGuiCol_Button, {0.20f, 0.62f, 0.32f, 1.0f});
         const ImVec2 size = place(w);
         if (ImGui::Button((b.label + "##button").c_str(), size)) actions.push_back(later(b, [](Button& x) { x.click(); }));
-        ImGui::PopStyleColor();
+        ImGui::PopStyleColor(chosen ? 2 : 1);
+        if (chosen) {  // a tick at the left end
+            const float u = (w.w - w.y) * 0.22f, cx = w.x + u * 1.6f, cy = (w.y + w.w) / 2;
+            const ImVec2 tick[3] = {{cx - u * 0.6f, cy}, {cx - u * 0.15f, cy + u * 0.5f}, {cx + u * 0.7f, cy - u * 0.55f}};
+            ImGui::GetWindowDrawList()->AddPolyline(tick, 3, IM_COL32(255, 255, 255, 255), 0, 3.0f * canvas.scale);
+        }
         ImGui::SetWindowFontScale(1);
         ImGui::PopFont();
         ImGui::EndDisabled();
@@ -150,7 +163,11 @@ void UiLayer::draw_item(const Item& item, const UiCanvas& canvas, std::vector<Ui
         ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, {4, std::max(0.0f, (size.y - font->FontSize) / 2)});
         ImGui::PushStyleVar(ImGuiStyleVar_GrabMinSize, std::max(12.0f, size.y * 0.6f));
         ImGui::SetNextItemWidth(size.x);
-        const bool moved = ImGui::SliderFloat("##slider", &v, s.min, s.max, "");
+        // The value shows on the slider, as a percentage of its range.
+        char shown[16];
+        const float range = s.max - s.min;
+        std::snprintf(shown, sizeof shown, "%d%%%%", int(std::round(range > 0 ? (v - s.min) / range * 100 : 0)));
+        const bool moved = ImGui::SliderFloat("##slider", &v, s.min, s.max, shown);
         // The first touch is a `slide` (it runs the slider's press actions); moving on
         // while held only changes the value.
         if (ImGui::IsItemActivated()) actions.push_back(later(s, [v](Slider& x) { x.slide(v); }));

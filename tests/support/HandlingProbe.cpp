@@ -47,6 +47,7 @@ std::string probe_scene() {
         const std::string type = c.value("type", "");
         if (type == "VehicleController") {
             c.erase("camera");
+            c.erase("horn");
             c.erase("controls");
         }
         if (type == "Rigidbody" || type == "BoxCollider" || type == "VehicleController") probe["components"].push_back(c);

@@ -1,9 +1,10 @@
 """Lays the shipped driving scene's levels onto their routes and builds the world around
 them: roads with kerbs and lane lines, crash barriers, the city's blocks and the hill
-line's hills, trees and villages, the route arrows and the points the route is driven by.
+line's hills and woods, the tunnels, and the points the route is driven by (arrows, traffic
+and collectibles: extras.py).
 
 Positions of a level's own objects are written in road coordinates by the scene tool
-(x to the road's left, y up, z metres along the route); `bend` moves them onto the route.
+(x to the road's left, y up, z metres along the route: see route.py); `bend` moves them onto the route.
 An object may carry two keys of ours, removed here:
     "_lookat": [x, y, z]   a camera: it is turned towards that road point
     "_roadkids": true      its children are in road coordinates, the object itself stays
@@ -213,10 +214,13 @@ def barriers(k, rt, city, avoid=()):
     half = ROAD_WIDTH / 2
     n = 0
     for (a, b, ang, rad) in rt.bends:
-        outside = -1 if ang > 0 else 1   # right of the road on a left bend
+        outside = 1 if ang > 0 else -1   # left of the road (d > 0) on a right-hand bend
         s = a - 2.0
         while s < b + 4.0:
             e = min(s + 3.0, b + 6.0)
+            if k in TUNNELS and TUNNELS[k][0] - 4 < e and s < TUNNELS[k][1] + 4:
+                s = e
+                continue  # the tunnel's wall stands there
             kids.append(strip("fail", rt, s, e, outside * (half + 1.2), 0.5, 0.6, 1.2, "barrierfail",
                               extra=lambda w, h, l: [fail_block([w, h, l])], overlap=0.2))
             n += 1
@@ -224,11 +228,13 @@ def barriers(k, rt, city, avoid=()):
         # The straight-on line: a bus that does not turn leaves the road along the tangent;
         # a wall of blocks catches it there as well, wherever the bend's curve bends away.
         x0, z0, th = rt.pose(a, 0.0)
-        for j in range(4):
+        inside = k in TUNNELS and TUNNELS[k][0] - 30 < a < TUNNELS[k][1]
+        for j in range(0 if inside else 4):  # in a tunnel its wall is there
             t = 10.0 + 6.0 * j
             ex, ez = x0 + t * math.sin(th), z0 + t * math.cos(th)
-            _, dist = rt.nearest(ex, ez)
-            if dist > half + 2.0:
+            s_near, dist = rt.nearest(ex, ez)
+            in_tunnel = k in TUNNELS and TUNNELS[k][0] - 12 < s_near < TUNNELS[k][1] + 12
+            if dist > half + 2.0 and not in_tunnel:
                 kids.append(obj("fail", position=[ex, 0.6, ez], rotation=[0, deg(th + math.pi / 2), 0], components=[
                     mesh("cube", [4.0, 1.2, 0.6], "barrierfail"), fail_block([4.0, 1.2, 0.6])]))
     if not city:
@@ -245,6 +251,35 @@ def barriers(k, rt, city, avoid=()):
     return obj("barriers", children=kids)
 
 
+# Level -> (s in, s out) of its tunnel, where the "TunnelIn" and "Tunnelout" zones are.
+TUNNELS = {0: (118.0, 202.0), 11: (98.0, 182.0)}
+
+
+def tunnel(k, rt):
+    """A tunnel over the road: walls with their colliders, a roof, and a portal at each
+    end; lamps along the roof."""
+    s0, s1 = TUNNELS[k]
+    kids = []
+    n = 0
+    for a, b, straight in segment_pieces(rt, 6.0):
+        lo, hi = max(a, s0), min(b, s1)
+        if hi <= lo:
+            continue
+        ov = 0.0 if straight else 0.8
+        for side, sign in (("l", 1), ("r", -1)):
+            kids.append(strip("wall%s%d" % (side, n), rt, lo, hi, sign * 8.0, 1.0, 3.25, 6.5, "rockdark",
+                              extra=lambda w, h, l: [solid([w, h, l])], overlap=ov))
+        kids.append(strip("roof%d" % n, rt, lo, hi, 0.0, 17.0, 6.8, 0.6, "rock", overlap=ov))
+        kids.append(strip("light%d" % n, rt, lo, hi, 0.0, 0.4, 6.45, 0.1, "lamplight"))
+        n += 1
+    for name, s in (("portalin", s0), ("portalout", s1)):
+        x, z, th = rt.pose(s, 0.0)
+        kids.append(obj(name, position=[x, 0, z], rotation=[0, deg(th), 0], children=[
+            obj("face", position=[0, 7.6, 0], components=[mesh("cube", [18, 2.2, 1.2], "rockdark")]),
+            obj("sign", position=[0, 7.6, -0.65], components=[mesh("cube", [4, 0.8, 0.1], "arrow")])]))
+    return obj("tunnel", children=kids)
+
+
 def route_points(rt):
     """The line a careful driver follows: the bus's lane, one point every SAMPLE metres,
     for the tests' autopilot and the content checks."""
@@ -257,24 +292,6 @@ def route_points(rt):
         s += 2 * SAMPLE
         i += 1
     return obj("route", children=kids)
-
-
-def arrows(k, rt, name="arrows"):
-    """Arrows over the bus's lane: one before every bend, pointing into it, and one every
-    60 m on the straights."""
-    kids = []
-    marks = []
-    for (a, b, ang, rad) in rt.bends:
-        marks.append((max(5.0, a - 18.0), ang))
-    for (a, b) in rt.straights:
-        s = a + 25.0
-        while s < b - 25.0:
-            marks.append((s, 0.0))
-            s += 60.0
-    for i, (s, turn) in enumerate(sorted(marks)):
-        x, z, th = rt.pose(s, LANE)
-        kids.append(props.arrow("arrow%d" % i, [x, 3.6, z], deg(th) + (35.0 if turn > 0 else -35.0 if turn < 0 else 0)))
-    return obj(name, children=kids)
 
 
 # ---------------------------------------------------------------- scenery
@@ -331,7 +348,8 @@ def parked_cars(k, rt, avoid):
     for (a, b) in rt.straights:
         s = a + 12.0
         while s < b - 36.0:  # clear of the blocks that catch a bus going straight on
-            if all(abs(s - q) > 30 for q in avoid) and rnd.random() < 0.5:
+            tunnel_here = k in TUNNELS and TUNNELS[k][0] - 8 < s < TUNNELS[k][1] + 8
+            if all(abs(s - q) > 30 for q in avoid) and not tunnel_here and rnd.random() < 0.5:
                 x, z, th = rt.pose(s, ROAD_WIDTH / 2 + 3.0)
                 if clear_of_road(rt, x, z, 1.0, 0.5, k):
                     kids.append(props.car("car%d" % n, [x, 0, z], deg(th), rnd))
@@ -385,6 +403,9 @@ def lay_levels(scene):
         stops = [c for c in lv.get("children", []) if c["name"].startswith("stop") and c["name"][4:].isdigit()]
         avoid = [rt.nearest(c["position"][0], c["position"][2])[0] for c in stops]
         world = [route_points(rt), road(k, rt, city), barriers(k, rt, city, avoid)]
+        if k in TUNNELS:
+            s0, s1 = TUNNELS[k]
+            world.append(tunnel(k, rt))
         if city:
             world += [city_blocks(k, rt), parked_cars(k, rt, avoid)]
         else:

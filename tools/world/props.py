@@ -50,9 +50,8 @@ def part(name, shape, size, material, position, rotation=None):
 
 
 def building(name, position, yaw, width, depth, height, rnd, shop=False):
-    """A block with window bands and a roof; on a street front a shop with its window and
-    awning on the ground floor (the front faces the road: the building's -X side when it
-    stands on the road's left, so both sides are given fronts)."""
+    """A block with its facade and a roof; on a street front a shop with its window and
+    awning on the ground floor."""
     wall = "wall%d" % rnd.randrange(5)
     kids = [part("walls", "cube", [depth, height, width], wall, [0, height / 2, 0])]
     kids.append(part("roof", "cube", [depth + 0.6, 0.5, width + 0.6], "roof", [0, height + 0.25, 0]))
@@ -93,17 +92,6 @@ def tree(name, position, rnd):
         part("trunk", "cylinder", [0.4, h * 0.5, 0.4], "trunk", [0, h * 0.25, 0]), crown])
 
 
-def arrow(name, position, yaw):
-    """A yellow arrow board over the lane, pointing the way, tilted back so the driver
-    sees it from behind and above."""
-    head = [
-        part("headl", "cube", [0.5, 0.15, 2.0], "arrow", [0.55, 0, 0.6], [0, 40, 0]),
-        part("headr", "cube", [0.5, 0.15, 2.0], "arrow", [-0.55, 0, 0.6], [0, -40, 0]),
-        part("shaft", "cube", [0.5, 0.15, 2.4], "arrow", [0, 0, -0.6]),
-    ]
-    return obj(name, position=position, rotation=[-35, yaw, 0], children=head)
-
-
 MATERIALS.update({
     "buscity": {"color": [0.95, 0.75, 0.1, 1]}, "buscoach": {"color": [0.15, 0.45, 0.85, 1]},
     "busshow": {"color": [0.85, 0.12, 0.12, 1]}, "busglass": {"color": [0.15, 0.2, 0.28, 1]},
@@ -126,7 +114,7 @@ def bus_parts(livery="city", flat_tyre=False):
         part("shell", "cube", [2.55, 2.5 + high, 12.0], paint, [0, 1.75 + high / 2, 0]),
         part("windows", "cube", [2.6, 1.1, 10.6], "busglass", [0, 2.35 + high, -0.3]),
         part("windscreen", "cube", [2.3, 1.5, 0.1], "busglass", [0, 2.1 + high, 6.0]),
-        part("door", "cube", [0.1, 2.1, 1.2], "busdoor", [-1.3, 1.45, 4.9]),
+        part("door", "cube", [0.1, 2.1, 1.2], "busdoor", [1.3, 1.45, 4.9]),  # on the right (+X)
         part("sign", "cube", [1.8, 0.3, 0.08], "sign", [0, 3.0 + high, 6.02]),
         part("headl", "cube", [0.35, 0.2, 0.08], "headlamp", [0.9, 1.0, 6.02]),
         part("headr", "cube", [0.35, 0.2, 0.08], "headlamp", [-0.9, 1.0, 6.02]),

@@ -1,10 +1,11 @@
 """The twelve routes of the driving scene, as plane curves in each level's own frame.
 
 A level's frame has its origin on the start marker, +Z the way the bus faces at the start
-and +X to the driver's left. A route is a chain of straights and circular bends starting
-there; a bend's angle is positive to the left. Everything along a route is placed in road
-coordinates: `s` metres along the route and `d` metres to its left (negative: right).
-The bus keeps right: its lane runs LANE metres right of the road's middle.
+and +X to the driver's right (the game's axes are left-handed; a positive yaw turns
+right). A route is a chain of straights and circular bends starting there. Everything
+along a route is placed in road coordinates: `s` metres along the route and `d` metres
+to its left (negative: right). The bus keeps right: its lane runs LANE metres right of
+the road's middle, and its doors open on the right, towards the kerb.
 """
 
 import math
@@ -19,11 +20,11 @@ def S(length):
 
 
 def L(angle, radius):
-    return ("T", float(angle), float(radius))
+    return ("T", -float(angle), float(radius))
 
 
 def R(angle, radius):
-    return ("T", -float(angle), float(radius))
+    return ("T", float(angle), float(radius))
 
 
 # Junction turns in the city (levels 0-4), sweeping bends on the hill line (levels 5-11).
@@ -49,7 +50,7 @@ class Route:
 
     def __init__(self, pieces):
         self.pieces = pieces
-        self.bends = []        # (s_start, s_end, angle degrees, radius)
+        self.bends = []        # (s_start, s_end, angle degrees (positive: right), radius)
         self.straights = []    # (s_start, s_end)
         x = z = th = 0.0
         s = 0.0
@@ -69,7 +70,8 @@ class Route:
                 ang, rad = math.radians(p[1]), p[2]
                 length = abs(ang) * rad
                 self.bends.append((s, s + length, p[1], rad))
-                # The bend's centre lies to the left (left turn) or right of the heading.
+                # The bend's centre lies on the side the heading turns to (+X for a
+                # positive angle, which turns right).
                 side = 1.0 if ang > 0 else -1.0
                 cx = x + side * rad * math.cos(th)
                 cz = z - side * rad * math.sin(th)
@@ -108,7 +110,7 @@ class Route:
             s1, x1, z1, t1 = pts[hi]
             f = (s - s0) / (s1 - s0) if s1 > s0 else 0.0
             x, z, th = x0 + f * (x1 - x0), z0 + f * (z1 - z0), t0 + f * (t1 - t0)
-        return x + d * math.cos(th), z - d * math.sin(th), th
+        return x - d * math.cos(th), z + d * math.sin(th), th
 
     def on_straight(self, s0, s1):
         return any(a <= s0 and s1 <= b for a, b in self.straights)

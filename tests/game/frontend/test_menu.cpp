@@ -13,6 +13,8 @@
 #include "engine/services/Settings.h"
 #include "engine/systems/VehicleControls.h"
 
+#include "engine/ui/Text.h"
+
 using namespace velmora;
 using namespace velmora::test;
 
@@ -45,12 +47,35 @@ TEST(MenuStart, BackThroughHomeSkipsTheProfileOnceInItsOrder) {
                                            "ad show-banner 0",
                                            "text UI/manuepnl/Menunameholder \"Ravi\"",
                                            "text UI/manuepnl/Menunameholder1 \"Ana\"",
+                                           "text UI/profilepnl/namefield/suggested \"Ravi\"",
+                                           "text UI/profilepnl/namefield1/suggested \"Ana\"",
                                        }));
     EXPECT_FALSE(Gamemanager::profile);
     // The flag was used up: the next start shows the panels as the scene gives them.
     g.load_scene("Mainmanue");
     EXPECT_TRUE(g.on("UI/profilepnl"));
     EXPECT_FALSE(g.on("UI/manuepnl"));
+}
+
+// A returning player's names are the profile's suggestions: Save without typing keeps
+// them. With nothing stored, the scene's own suggestions stand.
+TEST(MenuStart, TheProfileSuggestsTheStoredNamesSoSaveKeepsThem) {
+    reset_statics();
+    {
+        TestGame g(fixture());
+        load_with_ads(g, "Mainmanue");
+        EXPECT_EQ(g.comp<Text>("UI/profilepnl/namefield/suggested").text(), "Driver");
+    }
+    reset_statics();
+    TestGame g(fixture());
+    g.engine().settings().set_string(keys::PlayerName, "Ravi");
+    g.engine().settings().set_string(keys::PlayerName1, "Ana");
+    load_with_ads(g, "Mainmanue");
+    EXPECT_EQ(g.comp<Text>("UI/profilepnl/namefield/suggested").text(), "Ravi");
+    EXPECT_EQ(g.comp<Text>("UI/profilepnl/namefield1/suggested").text(), "Ana");
+    g.do_("press UI/profilepnl/savebtn");
+    EXPECT_EQ(g.engine().settings().get_string(keys::PlayerName), "Ravi");
+    EXPECT_EQ(g.engine().settings().get_string(keys::PlayerName1), "Ana");
 }
 
 TEST(MenuStart, BackThroughNextOpensOnTheModesOnce) {

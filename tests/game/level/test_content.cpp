@@ -10,6 +10,10 @@
 #include "engine/components/Camera.h"
 #include "engine/scene/Object.h"
 #include "engine/services/Settings.h"
+#include "engine/systems/HudState.h"
+#include "engine/ui/Button.h"
+
+#include <cmath>
 
 using namespace velmora;
 using namespace velmora::test;
@@ -54,8 +58,13 @@ TEST(ShippedScene, ButtonsOfTheDrivingViewAndThePanels) {
     TestGame g;
     reset_level_statics(6);
     g.load_scene("Gameplay");
-    g.script("10 press panalplayerbtn/pausebtn\n"
+    // Weather, time of day and respawns are in the drawer of the driving controls: the
+    // player starts the engine and fastens the seat belt, then opens it.
+    g.script("4 press panalplayerbtn/enginebtn\n"
+             "6 press seatbeltbtn\n"
+             "10 press panalplayerbtn/pausebtn\n"
              "17 press pausepanal/resumebtn\n"
+             "19 press playerbtn/drawerbtn\n"
              "20 press panalplayerbtn/nightbtn\n"
              "22 press daybtn\n"
              "30 press cammode2/respawnbtn\n"
@@ -143,4 +152,64 @@ TEST(ShippedScene, BusStopsBoardTheirPassengersAndTheDropOffEndsTheLevel) {
         EXPECT_LT(g.when("on failpanal"), 0);
         expect_no_fault(g);
     }
+}
+
+// The engine button belongs with the instruction panel: during level 1's 78 s intro it
+// is neither drawn nor pressable, so the controls never come under the intro's cameras;
+// once the panel shows it starts the ritual as before.
+TEST(ShippedScene, TheEngineButtonWaitsForTheInstructionPanel) {
+    TestGame g;
+    reset_level_statics(0);
+    g.load_scene("Gameplay");
+    g.script("10 press panalplayerbtn/enginebtn\n"
+             "79.5 press panalplayerbtn/enginebtn\n");
+    g.run_until(12);
+    EXPECT_TRUE(g.on("panalplayerbtn/enginebtn")) << "in the world, but it does not go with the intro";
+    EXPECT_FALSE(g.comp<Button>("panalplayerbtn/enginebtn").shown());
+    EXPECT_EQ(g.trace().events_with_prefix("fault runner").size(), 1u) << "the early press is refused";
+    EXPECT_LT(g.when("run enginestrtcall"), 0);
+    g.run_until(82);
+    EXPECT_TRUE(g.on("seatbeltbtn")) << "pressed with the panel up, the engine starts";
+}
+
+// The weather, time-of-day and respawn buttons are in the drawer of the driving controls:
+// not over an intro, shown once the player drives and opens it, gone with the controls.
+TEST(ShippedScene, WeatherAndRespawnButtonsLiveInTheDrivingDrawer) {
+    TestGame g;
+    reset_level_statics(6);
+    g.load_scene("Gameplay");
+    const char* drawer[] = {"panalplayerbtn/rainbtn", "panalplayerbtn/snowbtn", "panalplayerbtn/nightbtn",
+                            "cammode2/respawnbtn", "cammode2/respawnbtn2"};
+    g.run_until(2);
+    for (const char* b : drawer) EXPECT_FALSE(g.comp<Button>(b).shown()) << b << " during the intro";
+    g.script("4 press panalplayerbtn/enginebtn\n6 press seatbeltbtn\n8 press playerbtn/drawerbtn\n");
+    g.run_until(7);
+    for (const char* b : drawer) EXPECT_FALSE(g.comp<Button>(b).shown()) << b << " with the drawer shut";
+    g.run_until(9);
+    for (const char* b : drawer) EXPECT_TRUE(g.comp<Button>(b).shown()) << b << " in the open drawer";
+    g.do_("press playerbtn/drawer/closebtn");
+    g.run_for(0.1);
+    for (const char* b : drawer) EXPECT_FALSE(g.comp<Button>(b).shown()) << b << " after closing";
+    expect_no_fault(g);
+}
+
+// The HUD's reading of a level: hidden through the intro; once driving, the level's number,
+// the stop to drive to with its distance and bearing, the passengers on board, then the
+// next objective once the stop has been served.
+TEST(ShippedScene, TheHudNamesTheObjectiveAndItsDistance) {
+    TestGame g;
+    reset_level_statics(6);
+    g.load_scene("Gameplay");
+    g.run_until(2);
+    EXPECT_FALSE(HudState::read(g.engine()).shown);
+    g.script("4 press panalplayerbtn/enginebtn\n6 press seatbeltbtn\n");
+    g.run_until(7);
+    HudState h = HudState::read(g.engine());
+    EXPECT_TRUE(h.shown);
+    EXPECT_EQ(h.level, "7");
+    EXPECT_EQ(h.objective, "Drive to the bus stop");
+    EXPECT_GT(h.distance_m, 40.0f);
+    EXPECT_LT(std::abs(h.bearing_deg), 60.0f) << "the stop lies ahead";
+    EXPECT_EQ(h.passengers, 0);
+    expect_no_fault(g);
 }

@@ -44,7 +44,7 @@ TEST_P(Route, TheAutopilotDrivesItToTheWin) {
         {7, {"on levels[7]/lvl8chkpoints/checkpoints0/burst"}},
         {9, {"on levels[9]/lvl10chk/cp20/burst", "on levels[9]/magic/magic0/sparkle"}},
         {10, {"on levels[10]/lvl11chkpoints/cp0/burst"}},
-        {11, {"on levels[11]/magic/magic0/sparkle"}},
+        {11, {"on levels[11]/magic/magic0/sparkle", "off levels[11]/waypoints3/boardsign"}},
     };
     if (auto it = touched.find(level); it != touched.end())
         for (const std::string& event : it->second) {

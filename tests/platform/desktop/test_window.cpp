@@ -103,8 +103,8 @@ TEST(Window, ClickingAButtonDoesWhatPressDoesAndImagesCoverWhatIsBelow) {
 }
 
 TEST(Window, TheLevelDisplaysMarksLetTheClicksThroughToTheShippedLevelButtons) {
-    // A click on the middle of a tile, which carries the "new" shade (and for level 1 the
-    // next mark), presses the level's button. The ad interlude's panel then covers the
+    // A click on the strip along a tile's foot, which carries the "locked" strip (and for
+    // level 1 the next mark over it), presses the level's button. The ad interlude's panel then covers the
     // map, so each level is tried in a window of its own.
     for (const auto& [button, level] : {std::pair{"UI/levelpnl/level1btn", 0}, {"UI/levelpnl/level5btn", 4}}) {
         SCOPED_TRACE(button);
@@ -112,14 +112,14 @@ TEST(Window, TheLevelDisplaysMarksLetTheClicksThroughToTheShippedLevelButtons) {
         Mainmanue::levelno = 7;
         auto at = [&w, button = button](bool down) {
             const glm::vec4 r = w.game.comp<Button>(button).rect;
-            return Pointer{r.x + r.z / 2, r.y + r.w / 2, down};
+            return Pointer{r.x + r.z / 2, r.y + r.w - 14, down};
         };
         w.opt.pointer = [&](int f) -> std::optional<Pointer> {
             if (f == 3 || f == 4) return at(f == 3);
             return std::nullopt;
         };
         ASSERT_EQ(w.run_scene("levelsceen", 8), 0);
-        EXPECT_TRUE(w.game.on("UI/levelpnl/locklevels" + std::string(level ? "[4]" : ""))) << "the shade is on";
+        EXPECT_TRUE(w.game.on(level ? "UI/levelpnl/locklevels[4]" : "UI/levelpnl/seletedlevels")) << "the mark is on";
         EXPECT_EQ(Mainmanue::levelno, level);
     }
 }

@@ -1,0 +1,152 @@
+// Every screen of the shipped game lays out on a 16:9 and a 19.5:9 phone and a 4:3
+// tablet: no two buttons the player can reach at the same time overlap, and none lies
+// under an ad banner (where its clicks would go to the banner).
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/scene/LiveObjects.h"
+#include "engine/scene/Object.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/systems/VehicleController.h"
+#include "engine/systems/VehicleControls.h"
+#include "game/frontend/Mainmanue.h"
+#include "game/level/Gamemanager.h"
+#include "platform/desktop/AdPlaceholders.h"
+#include "platform/desktop/DesktopApp.h"
+#include "platform/desktop/DrivingControls.h"
+#include "platform/desktop/UiCanvas.h"
+#include "support/TestGame.h"
+
+using namespace velmora;
+using velmora::test::TestGame;
+
+namespace {
+
+struct Size {
+    const char* name;
+    int w, h;
+};
+constexpr Size kSizes[] = {{"16:9 phone", 1280, 720}, {"19.5:9 phone", 1560, 720}, {"4:3 tablet", 1024, 768}};
+
+struct Placed {
+    std::string what;
+    glm::vec4 r;  // left, top, right, bottom in the window
+};
+
+bool overlap(const glm::vec4& a, const glm::vec4& b) { return a.x < b.z && b.x < a.z && a.y < b.w && b.y < a.w; }
+
+// The buttons a player can press now, in window coordinates: shown, and not under an
+// image drawn after them that takes the clicks. With the driving controls shown (the
+// active bus takes input), its pedals, horn and steering too.
+std::vector<Placed> reachable(TestGame& g, const UiCanvas& canvas) {
+    struct Item {
+        const Button* b;
+        const Image* i;
+    };
+    std::vector<Item> items;
+    for_each_live_object(g.engine(), [&](Object& o) {
+        for (auto& c : o.components()) {
+            if (auto* b = dynamic_cast<Button*>(c.get()); b && b->shown()) items.push_back({b, nullptr});
+            if (auto* i = dynamic_cast<Image*>(c.get()); i && i->live() && i->raycastTarget) items.push_back({nullptr, i});
+        }
+    });
+    std::vector<Placed> out;
+    for (std::size_t k = 0; k < items.size(); ++k) {
+        if (!items[k].b) continue;
+        const glm::vec4 r = canvas.rect_to_window(items[k].b->rect);
+        const glm::vec4 centre{(r.x + r.z) / 2, (r.y + r.w) / 2, (r.x + r.z) / 2 + 1, (r.y + r.w) / 2 + 1};
+        bool covered = false;
+        for (std::size_t j = k + 1; j < items.size(); ++j)
+            if (items[j].i && overlap(canvas.rect_to_window(items[j].i->rect), centre)) covered = true;
+        if (!covered) out.push_back({items[k].b->object().path(), r});
+    }
+    VehicleControls& vc = g.engine().vehicles();
+    if (vc.active() && vc.active()->takes_input())
+        for (const glm::vec4& c : DrivingControls::canvas_rects(vc.shows_buttons()))
+            out.push_back({"driving control", canvas.rect_to_window(c)});
+    return out;
+}
+
+void expect_clear(TestGame& g, const std::string& screen) {
+    for (const Size& s : kSizes) {
+        SCOPED_TRACE(screen + " on a " + s.name);
+        const UiCanvas canvas = UiCanvas::fit(float(s.w), float(s.h));
+        const std::vector<Placed> shown = reachable(g, canvas);
+        EXPECT_FALSE(shown.empty());
+        const auto& top = AdPlaceholders::kTopBanner;
+        const auto& bottom = AdPlaceholders::kBottomLeftBanner;
+        const glm::vec4 banners[] = {canvas.rect_to_window({top[0], top[1], top[2], top[3]}),
+                                     canvas.rect_to_window({bottom[0], bottom[1], bottom[2], bottom[3]})};
+        for (std::size_t a = 0; a < shown.size(); ++a) {
+            const glm::vec4& r = shown[a].r;
+            EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.z <= float(s.w) + 0.5f && r.w <= float(s.h) + 0.5f)
+                << shown[a].what << " is off the screen";
+            for (const glm::vec4& banner : banners) EXPECT_FALSE(overlap(r, banner)) << shown[a].what << " under a banner";
+            for (std::size_t b = a + 1; b < shown.size(); ++b)
+                EXPECT_FALSE(overlap(r, shown[b].r)) << shown[a].what << " overlaps " << shown[b].what;
+        }
+    }
+}
+
+void only(TestGame& g, const std::vector<std::string>& on, const std::vector<std::string>& off) {
+    for (const auto& p : off) g.obj(p).off();
+    for (const auto& p : on) g.obj(p).on();
+}
+
+}  // namespace
+
+TEST(Layout, EveryMenuPanelFitsEveryScreen) {
+    TestGame g;
+    g.load_scene("Mainmanue");
+    g.run_for(0.1);
+    const std::vector<std::string> panels = {"UI/profilepnl", "UI/manuepnl", "UI/setingpnl", "UI/modepanel",
+                                             "UI/levelpnl"};
+    for (const auto& p : panels) {
+        only(g, {p}, panels);
+        expect_clear(g, p);
+    }
+    only(g, {"UI/manuepnl", "UI/manuepnl/exitpnl"}, panels);
+    expect_clear(g, "the exit question");
+    // The window draws them too, at each size.
+    for (const Size& s : kSizes) {
+        DesktopApp::Options opt;
+        opt.width = s.w;
+        opt.height = s.h;
+        opt.frames = 2;
+        opt.fixed_step = 1.0 / 60.0;
+        DesktopApp app(g.engine(), opt);
+        EXPECT_EQ(app.run(), 0) << s.name;
+    }
+}
+
+TEST(Layout, TheRouteMapFitsEveryScreen) {
+    TestGame g;
+    g.load_scene("levelsceen");
+    g.run_for(0.1);
+    expect_clear(g, "route map");
+}
+
+TEST(Layout, TheDrivingViewFitsEveryScreen) {
+    for (int level : {0, 6}) {
+        TestGame g;
+        Mainmanue::levelno = level;
+        g.load_scene("Gameplay");
+        const double panel = level == 0 ? 78.5 : 3;
+        g.run_until(panel + 0.5);
+        expect_clear(g, "instruction panel");
+        g.do_("press panalplayerbtn/enginebtn");
+        g.run_for(2);
+        g.do_("press seatbeltbtn");
+        g.run_for(level == 0 ? 8 : 1);
+        expect_clear(g, "driving");
+        g.do_("press playerbtn/drawerbtn");
+        g.run_for(0.1);
+        expect_clear(g, "driving with the drawer open");
+        g.engine().vehicles().select_scheme(0);
+        expect_clear(g, "driving with the touch buttons");
+    }
+}
