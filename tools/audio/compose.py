@@ -167,40 +167,40 @@ def drums(track, bars, pattern, rng):
 
 
 def compose(name):
-    spec = TUNES[name]
-    rng = random.Random(spec["seed"])
-    key, scale, tempo = spec["key"], spec["scale"], spec["tempo"]
+    tune = TUNES[name]
+    rng = random.Random(tune["seed"])
+    key, scale, tempo = tune["key"], tune["scale"], tune["tempo"]
     lead, chords, bass, drum = Track(), Track(), Track(), Track()
-    lead.program(0, spec["lead"])
-    chords.program(1, spec["chords"])
-    bass.program(2, spec["bass"])
+    lead.program(0, tune["lead"])
+    chords.program(1, tune["chords"])
+    bass.program(2, tune["bass"])
     for t, ch in ((lead, 0), (chords, 1), (bass, 2)):
         t.control(0, ch, 91, 50)  # reverb send
         t.control(0, ch, 7, 100 if ch != 0 else 110)
 
-    if "jingle" in spec:
+    if "jingle" in tune:
         tick = 0
-        for degree, beats in spec["jingle"]:
+        for degree, beats in tune["jingle"]:
             length = int(beats * PPQ)
             lead.note(tick, int(length * 0.95), 0, degree_note(key, scale, degree, 1), 110)
             tick += length
         end = tick
         tick = 0
-        for degree, beats in spec["jingle_chords"]:
+        for degree, beats in tune["jingle_chords"]:
             length = int(beats * PPQ)
             for p in triad(key, scale, degree):
                 chords.note(tick, int(length * 0.97), 1, p, 80)
             bass.note(tick, int(length * 0.9), 2, degree_note(key, scale, degree, -2), 95)
             tick += length
-        if spec["drums"] == "fill":
+        if tune["drums"] == "fill":
             for k in range(4):
                 drum.note(k * PPQ // 4, PPQ // 4, 9, SNARE, 70 + 10 * k)
             drum.note(PPQ * 2, PPQ, 9, 49, 100)  # crash cymbal on the top note
         loop_ticks = max(end, tick)
     else:
-        prog = spec["prog"]
-        a = phrase(rng, key, scale, prog[:4], spec["density"])
-        b = phrase(rng, key, scale, prog[4:], spec["density"])
+        prog = tune["prog"]
+        a = phrase(rng, key, scale, prog[:4], tune["density"])
+        b = phrase(rng, key, scale, prog[4:], tune["density"])
         a2 = [(t, l, p + (2 if k == len(a) - 1 else 0)) for k, (t, l, p) in enumerate(a)]
         bar = 4 * PPQ
         sections = [(a, prog[:4]), (a2, prog[:4]), (b, prog[4:]), (a, prog[:4])]
@@ -213,7 +213,7 @@ def compose(name):
             for k, degree in enumerate(chs):
                 t0 = base + k * bar
                 tones = triad(key, scale, degree)
-                style = spec["style"]
+                style = tune["style"]
                 if style == "pad":
                     for p in tones:
                         chords.note(t0, bar - 10, 1, p, 64)
@@ -237,7 +237,7 @@ def compose(name):
                 bass.note(t0 + 2 * PPQ, PPQ - 20, 2, fifth, 90)
                 nxt = chs[(k + 1) % len(chs)]
                 bass.note(t0 + 3 * PPQ, PPQ - 20, 2, degree_note(key, scale, nxt, -2) - 1 if rng.random() < 0.5 else root + 12, 84)
-        drums(drum, bars, spec["drums"], rng)
+        drums(drum, bars, tune["drums"], rng)
         loop_ticks = bars * bar
     loop = loop_ticks * 60.0 / (tempo * PPQ)
     events = []
