@@ -58,6 +58,12 @@ TEXTURES_PER_ARRAY = 3
 BUS_HANDLING = {"maxSpeed": 80, "reverseSpeed": 12, "motorTorque": 5400, "brakeTorque": 8000,
                 "idleBrake": 600, "maxSteer": 45, "steerFade": 35, "massHeight": 1.4}
 BUS_DAMPER = 38000
+# The player's buses are models of tools/models/bus.py, built on the rig's wheels (0.55 m at
+# x ±1.2, z ±3.6). Their front door hinges at its front edge on the right; the bus camera
+# is the driver's eye.
+BUS_LOOK = {"bus": {"model": "bus_city", "hinge": [1.275, 0.0, 5.55], "eye": [-0.575, 2.25, 4.75]},
+            "mode2bus": {"model": "bus_coach", "hinge": [1.275, 0.0, 5.65], "eye": [-0.575, 2.95, 4.9]}}
+DOOR_OPEN = 90
 BUS_GRIP_FRONT, BUS_GRIP_REAR = 0.55, 0.65
 
 # Slot objects that are on when the scene starts; every other slot object starts off.
@@ -668,10 +674,27 @@ def dress(scene):
     # The body's box rides 0.6 m above the road on the springs, so the wheels carry the bus
     # and it can drive; resting on the road, the box would hold it in place.
     for name, livery in (("bus", "city"), ("mode2bus", "coach")):
-        # The bus's look, after the children the code addresses; a camera on the bus shows
-        # it whenever no other camera is live (behind the fail panel), and the child shown
-        # when a level ends brings the view of the bus at its finish.
-        kids(name, obj("model", children=world_props.bus_parts(livery)))
+        here = {"bus": "mode1", "mode2bus": "cammode2"}[name] + "/" + name
+        look = BUS_LOOK[name]
+        # The bus's look, after the children the code addresses: its model, brought in as
+        # objects so the wheels, doors and lamps can move. The model's own front door stays
+        # out: the door objects the stops switch show it (closed, or swinging open).
+        kids(name, obj("model", components=[world_props.model(look["model"], expand=True)], children=[
+            obj(look["model"], children=[obj("door_front", active=False)])]))
+        body = root(name)["children"][2]
+        door, closed = ((body["children"][0]["children"][9], body["children"][0]["children"][10]) if name == "bus"
+                        else (body["children"][1], body["children"][2]))
+        hinge = look["hinge"]
+        leaf = world_props.model(look["model"], node="door_front")
+        closed["position"] = door["position"] = hinge
+        closed["components"] = [leaf]
+        # Open in a second, hold while the passengers walk, close again (ready to drive on).
+        door["components"] = [dict(leaf), dict(animator(), keys=[
+            {"time": t, "position": hinge, "rotation": [0, a, 0]}
+            for t, a in ((0, 0), (1.0, DOOR_OPEN), (6.2, DOOR_OPEN), (7.2, 0))])]
+        # A camera on the bus shows it whenever no other camera is live (behind the fail
+        # panel), and the child shown when a level ends brings the view of the bus at its
+        # finish.
         eye = [-7.0, 3.5, 12.0]
         kids(name, obj("wreckcam", position=eye, rotation=look_at(eye, [0.0, 1.2, 0.0]),
                        components=[{"type": "Camera", "depth": -0.5, "far": 600}]))
@@ -690,18 +713,24 @@ def dress(scene):
             if c["type"] == "VehicleController":
                 c.update(BUS_HANDLING)
                 c["horn"] = "%s/%s/horn" % ({"bus": "mode1", "mode2bus": "cammode2"}[name], name)
+                # The model's lamps: brake lights while braking, indicators while they blink.
+                lamps = here + "/model/" + look["model"] + "/"
+                c.update({"brakeLights": lamps + "brakelights", "leftIndicator": lamps + "indicator_left",
+                          "rightIndicator": lamps + "indicator_right"})
         kids(name, obj("horn", components=[{"type": "AudioSource", "clip": "horn", "playOnAwake": False}]))
         # The bus camera (body child 5) is the driver's eyes: in the seat at the front left,
         # looking down the road through the windscreen.
         cabin = root(name)["children"][2]["children"][5]
-        cabin["position"] = [0.7, 2.5, 4.7]
-        cabin["rotation"] = [6.0, 0.0, 0.0]
+        cabin["position"] = look["eye"]
+        cabin["rotation"] = [10.0, 0.0, 0.0]
         # Firm dampers settle the lean at once; the front tyres let go before the rear
         # ones, so at the limit the bus runs wide instead of spinning.
+        # Each wheel shows the model's wheel (which the model has at these places and size).
         for w, (x, z) in enumerate([(-1.2, 3.6), (1.2, 3.6), (-1.2, -3.6), (1.2, -3.6)]):
             kids(name, obj("wheel%d" % w, position=[x, 0.8, z], components=[
                 {"type": "WheelCollider", "radius": 0.55, "suspension": 0.3, "damper": BUS_DAMPER,
-                 "friction": BUS_GRIP_FRONT if z > 0 else BUS_GRIP_REAR}]))
+                 "friction": BUS_GRIP_FRONT if z > 0 else BUS_GRIP_REAR,
+                 "visual": "%s/model/%s/%s" % (here, look["model"], ("wheel_fl", "wheel_fr", "wheel_rl", "wheel_rr")[w])}]))
         # Child 1, shown for 3 s when the intro hands over: a label over the bus.
         root(name)["children"][1]["components"] = [
             {"type": "Text", "text": "Your bus", "rect": [440, 120, 400, 60], "size": 36}]
@@ -924,15 +953,9 @@ def lay_out(scene):
     for lv in levels:
         for c in lv.get("children", []):
             if c["name"] == "fail" and c.get("position", [0])[0] == 8.5:
-                c["position"] = [4.3, 1.0, c["position"][2]]
-                c["children"] = [
-                    obj("cab", position=[0, 0.2, 3.9], components=[
-                        {"type": "MeshRenderer", "mesh": "cube", "size": [2.6, 2.4, 1.8], "material": "truckcab"}]),
-                    obj("wheels", position=[0, -0.55, 0], components=[
-                        {"type": "MeshRenderer", "mesh": "cube", "size": [3.05, 0.9, 5.0], "material": "tyre"}])]
-                for comp in c.get("components", []):
-                    if comp.get("type") == "MeshRenderer":
-                        comp["material"] = "truckbox"
+                c["position"] = [4.3, 1.85, c["position"][2]]
+                c["components"] = [{"type": "MeshCollider", "mesh": "cube", "size": [2.5, 3.7, 8.6]}]
+                c["children"] = world_props.truck_look(lift=1.85)
     # Arrows, traffic and collectibles ride under their level, filled by tools/world.
     from world import extras
     for name, k in list(extras.ARROWS.items()) + list(extras.TRAFFIC.items()) + \

@@ -11,7 +11,8 @@ void MeshRenderer::describe(ClassBuilder<MeshRenderer>& d) {
         .field("model", &MeshRenderer::model_)
         .field("node", &MeshRenderer::node)
         .field("expand", &MeshRenderer::expand)
-        .field("subtree", &MeshRenderer::subtree);
+        .field("subtree", &MeshRenderer::subtree)
+        .field("hide", &MeshRenderer::hide);
 }
 
 Material& MeshRenderer::material() {

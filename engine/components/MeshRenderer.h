@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/scene/Component.h"
 #include "engine/assets/Material.h"
@@ -29,6 +30,11 @@ public:
     std::string node;        // empty: the whole model
     bool expand = false;     // the loader adds the model's nodes as children
     bool subtree = true;     // false: the node alone, not the nodes below it (expanded parts)
+    // Nodes of the model left out (with the nodes below them): the lamps of a parked car.
+    std::vector<std::string> hide;
+    // Whether it is drawn while live: engine parts switch lamps with it (untraced, not a
+    // field of the scene file).
+    bool shown = true;
     // The renderer's own material instance, made from the shared one on first use, so
     // changing it never changes another object's look.
     Material& material();

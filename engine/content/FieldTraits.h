@@ -51,6 +51,16 @@ template <> struct FieldTraits<std::string> : NoInit<std::string> {
         v = j.get<std::string>();
     }
 };
+template <> struct FieldTraits<std::vector<std::string>> : NoInit<std::vector<std::string>> {
+    static void read(std::vector<std::string>& v, const nlohmann::json& j, BindContext& ctx, const std::string& p) {
+        if (!j.is_array()) field_type_error(ctx, p, "an array of strings", j);
+        v.clear();
+        for (std::size_t k = 0; k < j.size(); ++k) {
+            if (!j[k].is_string()) field_type_error(ctx, p + "/" + std::to_string(k), "a string", j[k]);
+            v.push_back(j[k].get<std::string>());
+        }
+    }
+};
 template <> struct FieldTraits<glm::vec2> : NoInit<glm::vec2> {
     static void read(glm::vec2& v, const nlohmann::json& j, BindContext& ctx, const std::string& p);
 };

@@ -101,8 +101,10 @@ public:
                 fail("/weather", "expected \"clear\", \"rain\" or \"snow\"");
             scene_->weather = w.get<std::string>();
         }
-        bind_fields();
+        // Expanded models' nodes come in first, so fields can name them (a wheel's visual,
+        // a door's animator target).
         expand_models();
+        bind_fields();
         return std::move(scene_);
     }
 
@@ -376,6 +378,11 @@ private:
                 start = m->find_node(node);
                 if (start < 0) fail(pc + "/node", "model \"" + f["model"].get<std::string>() + "\" has no node \"" + node + "\"");
             }
+            if (f.contains("hide") && f["hide"].is_array())
+                for (std::size_t h = 0; h < f["hide"].size(); ++h)
+                    if (f["hide"][h].is_string() && m->find_node(f["hide"][h].get<std::string>()) < 0)
+                        fail(pc + "/hide/" + std::to_string(h), "model \"" + f["model"].get<std::string>() +
+                                                                    "\" has no node \"" + f["hide"][h].get<std::string>() + "\"");
             if (!expand) continue;
             Component& owner = *pending_[k].component;
             set_field(owner, "subtree", json(false), pc);

@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/content/FieldTraits.h"
 #include "engine/components/AudioSource.h"
+#include "engine/components/MeshRenderer.h"
 #include "engine/components/Rigidbody.h"
 #include "engine/components/WheelCollider.h"
 #include "engine/systems/VehicleControls.h"
@@ -26,7 +27,27 @@ void VehicleController::describe(ClassBuilder<VehicleController>& d) {
         .field("horn", &VehicleController::horn)
         .field("controls", &VehicleController::controls)
         .field("brakeSound", &VehicleController::brake_sound)
-        .field("indicatorSound", &VehicleController::indicator_sound);
+        .field("indicatorSound", &VehicleController::indicator_sound)
+        .field("brakeLights", &VehicleController::brake_lights)
+        .field("leftIndicator", &VehicleController::left_indicator)
+        .field("rightIndicator", &VehicleController::right_indicator);
+}
+
+namespace {
+void light(const Slot& lamp, bool lit) {
+    Object* o = lamp.get_or_null();
+    if (!o) return;
+    std::vector<Component*> all;
+    o->collect_components(all);
+    for (Component* c : all)
+        if (auto* r = dynamic_cast<MeshRenderer*>(c)) r->shown = lit;
+}
+}  // namespace
+
+void VehicleController::show_lamps(bool left, bool right) {
+    light(brake_lights, braking);
+    light(left_indicator, left);
+    light(right_indicator, right);
 }
 
 void VehicleController::sound(bool indicating) {
@@ -151,6 +172,7 @@ void VehicleController::drive(float vertical, float horizontal, float dt) {
     float motor = 0, brake = 0;
     engine_.load = 0;
     const bool against = (throttle > 0 && speed_kmh < -1.0f) || (throttle < 0 && speed_kmh > 1.0f);
+    braking = against;
     if (throttle == 0.0f) {
         brake = idle_brake;
     } else if (against) {
@@ -174,6 +196,7 @@ void VehicleController::drive(float vertical, float horizontal, float dt) {
 
 void VehicleController::release() {
     throttle = steering = 0;
+    braking = false;
     engine_.load = 0;
     for (WheelCollider* w : wheels()) {
         w->motor_torque = 0;

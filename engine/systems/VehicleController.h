@@ -57,13 +57,21 @@ public:
     // The bus's own sounds, each optional: the air brakes' hiss as it comes to rest after
     // driving, the indicator relay's tick while an indicator blinks (a loop).
     Ref<AudioSource> brake_sound, indicator_sound;
+    // The bus's lamps, each optional: objects whose renderers glow only while the lamp is
+    // lit (the brake lights while the pedal brakes, an indicator while it blinks). The
+    // switching is the renderers' own and is not traced.
+    Slot brake_lights, left_indicator, right_indicator;
 
     bool takes_input() const;
     // After the frame's driving: plays the sounds that the driving calls for.
     void sound(bool indicating);
+    // After the frame's driving: lights the brake lights while braking and the indicators
+    // given (in their blink's on phase).
+    void show_lamps(bool left, bool right);
 
     // What the controller did in the last step.
     float throttle = 0, steering = 0;
+    bool braking = false;  // the pedal is against the direction of travel
     float speed_kmh = 0;  // along the bus's forward axis, negative reversing
     const EngineState& engine_state() const { return engine_; }
     // The lock at this speed, degrees.

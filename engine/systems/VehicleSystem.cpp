@@ -1,6 +1,7 @@
 #include "engine/systems/VehicleSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/systems/ChaseCamera.h"
 #include "engine/core/Engine.h"
@@ -26,9 +27,19 @@ void VehicleSystem::fixed_step(double dt) {
                   std::clamp(in.axis("Horizontal") + controls.eased_horizontal(), -1.0f, 1.0f), float(dt));
 }
 
-void VehicleSystem::update(double) {
+void VehicleSystem::update(double dt) {
     VehicleControls& controls = engine_.vehicles();
-    if (VehicleController* active = controls.active()) active->sound(controls.indicator() != VehicleControls::Indicator::Off);
+    VehicleController* active = controls.active();
+    if (active) active->sound(controls.indicator() != VehicleControls::Indicator::Off);
+    // The indicators blink at 1.5 Hz, lit for the first half of each blink; only the
+    // bus being driven (and taking input) indicates.
+    blink_ = std::fmod(blink_ + dt, kBlink);
+    const bool phase = blink_ < kBlink / 2;
+    for (VehicleController* v : controls.live_controllers()) {
+        const bool on = v == active && phase && v->takes_input();
+        v->show_lamps(on && controls.indicator() == VehicleControls::Indicator::Left,
+                      on && controls.indicator() == VehicleControls::Indicator::Right);
+    }
 }
 
 void VehicleSystem::late_update(double dt) {

@@ -17,8 +17,11 @@ public:
     void update(double dt) override;
     void late_update(double dt) override;
 
+    static constexpr double kBlink = 1.0 / 1.5;  // s, one blink of the indicators
+
 private:
     Engine& engine_;
+    double blink_ = 0;
 };
 
 }  // namespace velmora

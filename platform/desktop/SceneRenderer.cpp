@@ -311,6 +311,7 @@ void SceneRenderer::Impl::add_model(Object& o, const MeshRenderer& r, const glm:
         const int n = todo.back();
         todo.pop_back();
         const ModelNode& node = m.nodes[std::size_t(n)];
+        if (!r.hide.empty() && std::find(r.hide.begin(), r.hide.end(), node.name) != r.hide.end()) continue;
         if (r.subtree || n == start)
             for (int c : node.children) todo.push_back(c);
         if (node.mesh < 0) continue;
@@ -410,7 +411,7 @@ void SceneRenderer::Impl::collect(Engine& engine, const glm::vec3& eye, float dr
                 continue;
             }
             auto* r = dynamic_cast<MeshRenderer*>(c.get());
-            if (!r || !r->live()) continue;
+            if (!r || !r->live() || !r->shown) continue;
             ++meshes_drawn;
             if (r->model()) {
                 add_model(o, *r, eye, draw_distance, order_no++);

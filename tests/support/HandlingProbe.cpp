@@ -58,6 +58,7 @@ std::string probe_scene() {
             if (c.value("type", "") == "WheelCollider") {
                 json wheel = child;
                 wheel.erase("children");
+                for (json& wc : wheel["components"]) wc.erase("visual");  // the look is not carried over
                 probe["children"].push_back(wheel);
                 break;
             }

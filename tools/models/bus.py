@@ -16,11 +16,11 @@ class BusSpec:
 
 
 CITY = BusSpec(name="bus_city", length=12.0, width=2.55, height=3.05, skirt=0.32, floor=0.55,
-               win_lo=1.15, win_hi=2.6, wheel_r=0.5, front_axle=3.3, rear_axle=-2.6, track=1.06,
+               win_lo=1.25, win_hi=2.6, wheel_r=0.55, front_axle=3.6, rear_axle=-3.6, track=1.2,
                livery="livery_city", dest=0, seat="seat_blue", doors=((4.35, 5.55), (-0.55, 0.65)),
                windscreen_lo=0.95, rake=0.0, ac_unit=True, luggage=False)
 COACH = BusSpec(name="bus_coach", length=12.4, width=2.55, height=3.55, skirt=0.38, floor=1.25,
-                win_lo=1.75, win_hi=3.15, wheel_r=0.53, front_axle=3.55, rear_axle=-2.65, track=1.06,
+                win_lo=1.75, win_hi=3.15, wheel_r=0.55, front_axle=3.6, rear_axle=-3.6, track=1.2,
                 livery="livery_coach", dest=1, seat="seat_green", doors=((4.7, 5.65), (-0.45, 0.5)),
                 windscreen_lo=1.3, rake=0.35, ac_unit=False, luggage=True)
 SHOWROOM = BusSpec(**dict(CITY.__dict__, name="bus_showroom", livery="livery_showroom", dest=3))
@@ -140,7 +140,7 @@ def build(spec):
             side_rect(x - (0.05 if left else -0.05), pa, pb, spec.win_lo, spec.win_hi, not left, MAT["interior_wall"])
         xo = x + (0.012 if left else -0.012)
         if spec.luggage:
-            for a, b in ((-1.9, 0.9) if left else (-1.9, -0.9), (-4.9, -3.8), (1.3, 2.6)):
+            for a, b in ((-1.9, 0.9) if left else (-1.9, -0.9), (-5.8, -4.5), (1.3, 2.6)):
                 side_rect(xo, a, b, spec.skirt + 0.08, spec.floor - 0.05, left, MAT["trim_grey"])
 
     # Roof, front and rear.
@@ -243,7 +243,7 @@ def build(spec):
         root.add(n)
 
     # Wheels: origin at the wheel centre, axle along X; spin about local X, steer about Y.
-    wheel = wheel_mesh(spec.wheel_r)
+    wheel = wheel_mesh(spec.wheel_r, w=0.26)
     for name, sx, z in (("wheel_fl", 1, spec.front_axle), ("wheel_fr", -1, spec.front_axle),
                         ("wheel_rl", 1, spec.rear_axle), ("wheel_rr", -1, spec.rear_axle)):
         root.add(Node(name, t=(sx * spec.track, spec.wheel_r, z), mesh=wheel))

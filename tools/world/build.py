@@ -396,6 +396,7 @@ def lay_levels(scene):
     scene["assets"]["materials"].update(props.MATERIALS)
     scene["assets"]["materials"].update(story.MATERIALS)
     scene["assets"]["textures"].update(TEXTURES)
+    scene["assets"].setdefault("models", {}).update(props.MODELS)
     bend(scene)
     for k, lv in enumerate(level_roots(scene)):
         rt = route(k)

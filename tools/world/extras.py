@@ -9,6 +9,7 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "audio"))
 import clips as sound_clips  # noqa: E402  what each clip is made of
 
+from . import props
 from .props import mesh, obj, part
 from .route import LANE, SAMPLE
 
@@ -91,14 +92,10 @@ def traffic(k, rt, holder):
         start = int(lane * c / n)
         path = [here + "/lane/w%d" % ((start + 1 + j) % len(pts)) for j in range(len(pts))]
         x, z = pts[start]
-        paint = "car%d" % (c % 4)
         cars.append(obj("fail", position=[x, 0.8, z], components=[
             {"type": "Rigidbody", "kinematic": True},
             {"type": "MeshCollider", "mesh": "cube", "size": [1.8, 1.6, 4.3]},
-            {"type": "WaypointMover", "path": path, "speed": 9, "loop": True}], children=[
-            part("body", "cube", [1.8, 0.8, 4.3], paint, [0, 0.75 - 0.8, 0]),
-            part("cabin", "cube", [1.6, 0.7, 2.3], "carglass", [0, 1.5 - 0.8, -0.2]),
-            part("lights", "cube", [1.4, 0.15, 0.05], "headlamp", [0, 0.8 - 0.8, 2.16])]))
+            {"type": "WaypointMover", "path": path, "speed": 9, "loop": True}], children=props.car_look(c, lift=0.8, driving=True)))
     return [obj("lane", children=marks)] + cars
 
 

@@ -70,16 +70,35 @@ def lamp(name, position, yaw):
     ])
 
 
+# The vehicles are the models of tools/models (content/models), declared as scene assets.
+MODELS = {n: {"file": "models/%s.glb" % n} for n in (
+    "bus_city", "bus_coach", "bus_showroom", "bus_traffic", "car_red", "car_blue", "car_white", "car_green",
+    "truck")}
+CAR_PAINTS = ["car_red", "car_blue", "car_white", "car_green"]
+
+
+def model(name, **fields):
+    c = {"type": "MeshRenderer", "model": name}
+    c.update(fields)
+    return c
+
+
+def car_look(paint, lift=0.0, driving=False):
+    """A car model (0..3 for its paint) standing on the ground, its origin `lift` m above it;
+    a parked one has its lamps off, a driving one its headlights on."""
+    hide = ["brakelights"] + ([] if driving else ["headlights"])
+    return [obj("car_model", position=[0, -lift, 0], components=[model(CAR_PAINTS[paint % 4], hide=hide)])]
+
+
 def car(name, position, yaw, rnd, solid=True):
-    paint = "car%d" % rnd.randrange(4)
-    kids = [
-        part("body", "cube", [1.8, 0.8, 4.3], paint, [0, 0.75, 0]),
-        part("cabin", "cube", [1.6, 0.7, 2.3], "carglass", [0, 1.5, -0.2]),
-    ]
-    for i, (x, z) in enumerate([(0.85, 1.4), (-0.85, 1.4), (0.85, -1.4), (-0.85, -1.4)]):
-        kids.append(part("wheel%d" % i, "cylinder", [0.6, 0.25, 0.6], "tyre", [x, 0.3, z], [0, 0, 90]))
+    kids = car_look(rnd.randrange(4))
     comps = [{"type": "BoxCollider", "size": [1.8, 1.6, 4.3], "center": [0, 0.9, 0]}] if solid else None
     return obj(name, position=position, rotation=[0, yaw, 0], components=comps, children=kids)
+
+
+def truck_look(lift=0.0):
+    """The 8.5 m box truck model, cab forwards (+Z), its origin `lift` m above the ground."""
+    return [obj("truck_model", position=[0, -lift, 0], components=[model("truck", hide=["headlights", "brakelights"])])]
 
 
 def tree(name, position, rnd):
@@ -95,37 +114,28 @@ def tree(name, position, rnd):
 MATERIALS.update({
     "buscity": {"color": [0.95, 0.75, 0.1, 1]}, "buscoach": {"color": [0.15, 0.45, 0.85, 1]},
     "busshow": {"color": [0.85, 0.12, 0.12, 1]}, "busglass": {"color": [0.15, 0.2, 0.28, 1]},
-    "busdoor": {"color": [0.3, 0.32, 0.35, 1]}, "headlamp": {"color": [1.0, 1.0, 0.85, 1]},
+    "headlamp": {"color": [1.0, 1.0, 0.85, 1]},
     "taillamp": {"color": [0.9, 0.05, 0.05, 1]}, "sign": {"color": [1.0, 0.55, 0.1, 1]},
     "skin0": {"color": [0.93, 0.76, 0.62, 1]}, "skin1": {"color": [0.62, 0.43, 0.3, 1]},
     "cloth0": {"color": [0.2, 0.35, 0.7, 1]}, "cloth1": {"color": [0.75, 0.2, 0.25, 1]},
     "cloth2": {"color": [0.25, 0.6, 0.35, 1]}, "cloth3": {"color": [0.9, 0.8, 0.3, 1]},
     "cloth4": {"color": [0.35, 0.3, 0.3, 1]}, "trousers": {"color": [0.18, 0.2, 0.3, 1]},
 })
-BUS_LIVERY = {"city": "buscity", "coach": "buscoach", "showroom": "busshow"}
+BUS_LAMPS_OFF = ["brakelights", "indicator_left", "indicator_right"]  # of a bus standing or driven by the story
+BUS_MODEL = {"city": "bus_city", "coach": "bus_coach", "showroom": "bus_showroom", "traffic": "bus_traffic"}
 
 
 def bus_parts(livery="city", flat_tyre=False):
-    """The parts of a bus stand-in 12 m long, facing +Z, on the ground: body, window band,
-    windscreen, door, lamps, destination sign and four wheels."""
-    paint = BUS_LIVERY[livery]
-    high = 0.5 if livery == "coach" else 0.0
-    kids = [
-        part("shell", "cube", [2.55, 2.5 + high, 12.0], paint, [0, 1.75 + high / 2, 0]),
-        part("windows", "cube", [2.6, 1.1, 10.6], "busglass", [0, 2.35 + high, -0.3]),
-        part("windscreen", "cube", [2.3, 1.5, 0.1], "busglass", [0, 2.1 + high, 6.0]),
-        part("door", "cube", [0.1, 2.1, 1.2], "busdoor", [1.3, 1.45, 4.9]),  # on the right (+X)
-        part("sign", "cube", [1.8, 0.3, 0.08], "sign", [0, 3.0 + high, 6.02]),
-        part("headl", "cube", [0.35, 0.2, 0.08], "headlamp", [0.9, 1.0, 6.02]),
-        part("headr", "cube", [0.35, 0.2, 0.08], "headlamp", [-0.9, 1.0, 6.02]),
-        part("taill", "cube", [0.3, 0.35, 0.08], "taillamp", [0.95, 1.1, -6.02]),
-        part("tailr", "cube", [0.3, 0.35, 0.08], "taillamp", [-0.95, 1.1, -6.02]),
-    ]
-    for i, (x, z) in enumerate([(1.1, 3.3), (-1.1, 3.3), (1.1, -2.6), (-1.1, -2.6)]):
-        r = 0.5 * (0.7 if flat_tyre and i == 1 else 1.0)
-        kids.append(part("tyre%d" % i, "cylinder", [1.0, 0.35, 1.0 if r == 0.5 else 0.7], "tyre",
-                         [x, r, z], [0, 0, 90]))
-    return kids
+    """A bus of the models, 12 m long, facing +Z, on the ground. With a flat tyre the
+    model's parts come in as objects, the front right wheel down on its rim and the bus
+    leaning over it."""
+    name = BUS_MODEL[livery]
+    if not flat_tyre:
+        return [obj("bus_model", components=[model(name, hide=BUS_LAMPS_OFF)])]
+    wheel = obj("wheel_fr", position=[1.2, 0.4, 3.6], rotation=[0, 0, 8], components=[model(name, node="wheel_fr")])
+    dark = [obj(n, active=False) for n in BUS_LAMPS_OFF]
+    return [obj("bus_model", rotation=[0, 0, 2.5], components=[model(name, expand=True)],
+                children=[obj(name, children=[wheel] + dark)])]
 
 
 def bus(name, position, yaw, livery="city", flat_tyre=False, components=None, active=None):

@@ -31,7 +31,8 @@ const char* kBus = R"({"citybus": {"file": "models/bus_city.glb"}})";
 TEST(ModelAssets, ExpandedModelBringsItsNodesInAsObjectsAndJoinsDeclaredOnes) {
     TestGame g;
     g.load_text(scene(R"([{"name": "bus", "components": [{"type": "MeshRenderer", "model": "citybus", "expand": true}],
-        "children": [{"name": "bus_city", "children": [{"name": "door_front", "active": false}]}]},
+        "children": [{"name": "bus_city", "children": [{"name": "door_front", "active": false}]},
+                     {"name": "w0", "components": [{"type": "WheelCollider", "visual": "bus/bus_city/wheel_fl"}]}]},
         {"name": "spare", "components": [{"type": "MeshRenderer", "model": "citybus", "node": "wheel_fl"}]}])",
                       kBus));
     const MeshRenderer& owner = g.comp<MeshRenderer>("bus");
@@ -48,7 +49,9 @@ TEST(ModelAssets, ExpandedModelBringsItsNodesInAsObjectsAndJoinsDeclaredOnes) {
     const glm::vec3 wheel = g.obj("bus/bus_city/wheel_fl").position();
     EXPECT_LT(wheel.x, -0.9f);
     EXPECT_GT(wheel.z, 3.0f);
-    EXPECT_NEAR(wheel.y, 0.5f, 0.05f);
+    EXPECT_NEAR(wheel.y, 0.55f, 0.03f);
+    EXPECT_EQ(g.comp<WheelCollider>("bus/w0").visual.get_or_null(), &g.obj("bus/bus_city/wheel_fl"))
+        << "a field can name an expanded part";
     // The declared door kept its own state and gained the node's look.
     EXPECT_FALSE(g.self_on("bus/bus_city/door_front"));
     EXPECT_EQ(g.comp<MeshRenderer>("bus/bus_city/door_front").node, "door_front");
@@ -84,6 +87,9 @@ TEST(ModelAssets, AMissingOrBrokenModelIsRefusedAtLoadWithTheFileAndTheCause) {
          "/objects/0/components/0/model", "no model named \"bus\""},
         {"unknown node", kBus, R"([{"name": "a", "components": [{"type": "MeshRenderer", "model": "citybus", "node": "wing"}]}])",
          "/objects/0/components/0/node", "has no node \"wing\""},
+        {"unknown hidden node", kBus,
+         R"([{"name": "a", "components": [{"type": "MeshRenderer", "model": "citybus", "hide": ["headlights", "wing"]}]}])",
+         "/objects/0/components/0/hide/1", "has no node \"wing\""},
         {"node without a model", "{}", R"([{"name": "a", "components": [{"type": "MeshRenderer", "node": "wheel_fl"}]}])",
          "/objects/0/components/0/node", "without a model"},
     };

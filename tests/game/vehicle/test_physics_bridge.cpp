@@ -18,6 +18,7 @@
 #include "engine/scene/Script.h"
 #include "engine/systems/VehicleController.h"
 #include "engine/systems/WaypointMover.h"
+#include "engine/components/MeshRenderer.h"
 #include "engine/components/WheelCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "support/TestGame.h"
@@ -330,6 +331,43 @@ TEST_F(Physics, TheBusHissesAsItsBrakesBringItToRestAndTicksWhileAnIndicatorBlin
     ASSERT_GT(stopped, 0) << "the bus came to rest";
     EXPECT_EQ(g.count("play Bus/hiss hiss"), 1);
     EXPECT_NEAR(g.when("play Bus/hiss hiss"), stopped, 0.2);
+}
+
+// The lamps: the brake lights glow while the pedal brakes, an indicator blinks while it is
+// on and the driver has the controls; the other one stays dark.
+TEST_F(Physics, TheBrakeLightsGlowWhileBrakingAndTheIndicatorBlinks) {
+    g.load_text(scene(
+        bus(R"(, {"type": "VehicleController", "maxSpeed": 30, "camera": "drivecam", "controls": "hud",
+                  "brakeLights": "Bus/brake", "leftIndicator": "Bus/left", "rightIndicator": "Bus/right"})",
+            R"(, {"name": "brake", "children": [{"name": "lens", "components": [{"type": "MeshRenderer"}]}]},
+                 {"name": "left", "components": [{"type": "MeshRenderer"}]},
+                 {"name": "right", "components": [{"type": "MeshRenderer"}]})") +
+        kChaseCam + R"(, {"name": "hud", "active": false})"));
+    auto lit = [&](const char* path) { return g.comp<MeshRenderer>(std::string("Bus/") + path).shown; };
+    auto& controls = g.engine().vehicles();
+    controls.toggle_indicator(VehicleControls::Indicator::Left);
+    g.run_until(1);
+    EXPECT_FALSE(lit("left")) << "no blinking while the driver has no controls";
+    g.obj("hud").on();
+    int on = 0, off = 0;
+    for (double t = 1.0; t < 3.0; t += 0.05) {
+        g.run_until(t);
+        (lit("left") ? on : off) += 1;
+        EXPECT_FALSE(lit("right"));
+    }
+    EXPECT_GT(on, 10) << "the left indicator blinks";
+    EXPECT_GT(off, 10);
+    controls.toggle_indicator(VehicleControls::Indicator::Left);
+    g.script("3 axis Vertical 1\n");
+    g.run_until(8);
+    EXPECT_FALSE(lit("left")) << "off once switched off";
+    EXPECT_FALSE(lit("brake/lens")) << "dark while driving";
+    g.script("8 axis Vertical -1\n");
+    g.run_until(8.3);
+    EXPECT_TRUE(lit("brake/lens")) << "lit while braking";
+    g.script("8.3 axis Vertical 0\n");
+    g.run_until(8.5);
+    EXPECT_FALSE(lit("brake/lens")) << "dark with the pedal up";
 }
 
 TEST_F(Physics, OnlyTheDrivenBusStaysAwakeAParkedOneSleeps) {

@@ -85,6 +85,10 @@ struct Tour {
     Autopilot::Style style;
     std::vector<Moment> moments;
     std::string gallery;
+    // Gallery only: also a capture every `drive_every` seconds while the chase camera is
+    // on, every other one from the bus camera; `night` turns the level to night first.
+    double drive_every = 0;
+    bool night = false;
     int captures = 0;
     double won = -1;
 
@@ -93,6 +97,7 @@ struct Tour {
         reset_level_statics(level);
         DesktopApp::Options opt;
         opt.quality = 0;  // the small devices' world is enough to tell the views apart, and quick
+        if (const char* q = std::getenv("VELMORA_GALLERY_QUALITY"); q && !gallery.empty()) opt.quality = std::atoi(q);
         opt.fixed_step = kStep;
         opt.frames = int(seconds / kStep);
         std::unique_ptr<Autopilot> pilot;
@@ -100,8 +105,12 @@ struct Tour {
         SceneRenderer bare(textures);
         const Camera* last = nullptr;
         const Camera* chase = nullptr;
-        double switched = -1, next_capture = -1;
-        bool judge = false, capture = false;
+        double switched = -1, next_capture = -1, next_drive = -1;
+        const char* every_env = gallery.empty() ? nullptr : std::getenv("VELMORA_GALLERY_EVERY");
+        const double every = every_env && std::atof(every_env) > 0 ? std::atof(every_env) : kEvery;
+        bool judge = false, capture = false, extra = false;
+        int drives = 0;
+        Object* cab = nullptr;
         double ended = -1;
         // Only the frames judged or captured are drawn: the tour is a long drive.
         opt.skip_draw = [&](int) { return !capture; };
@@ -112,6 +121,10 @@ struct Tour {
             }
             pilot->act(0.0);
             const double now = game.now();
+            if (night && now >= Autopilot::intro_length(level)) {
+                night = false;
+                game.do_("call GameManager Gamemanager.night");
+            }
             Camera* cam = active_camera(game.engine());
             if (cam != last) {
                 last = cam;
@@ -120,11 +133,23 @@ struct Tour {
                 judge = cam && cam != chase;
             }
             capture = judge && now >= next_capture - 1e-9;
+            extra = false;
+            if (!capture && !gallery.empty() && drive_every > 0 && cam && cam == chase) {
+                if (next_drive < 0) next_drive = now + drive_every;
+                if (now >= next_drive) {
+                    next_drive = now + drive_every;
+                    capture = extra = true;
+                    if (drives++ % 2 == 1) {
+                        cab = &game.obj(Autopilot::bus_path(level) + "/child2/child5");
+                        cab->on();
+                    }
+                }
+            }
             if (ended < 0 && (game.when("on completepnal2") >= 0 || game.when("on failpanal") >= 0)) ended = now;
             if (ended >= 0 && now > ended + 2) game.engine().device().quit();
         };
         opt.after_scene = [&](int, int w, int h) {
-            if (!capture) return;
+            if (!capture || extra) return;
             std::vector<std::uint8_t> view = read_view(w, h);
             // The same moment with only the ground drawn under the sky.
             std::vector<MeshRenderer*> hidden;
@@ -158,10 +183,12 @@ struct Tour {
         opt.after_frame = [&](int, int w, int h) {
             if (!capture) return;
             capture = false;
-            next_capture += kEvery;
+            if (cab) cab->off(), cab = nullptr;
+            if (!extra) next_capture += every;
             if (gallery.empty()) return;
             std::ostringstream name;
             name << gallery << "/level" << (level < 10 ? "0" : "") << level << "_" << (style == Autopilot::Style::Careful ? "" : "fail_")
+                 << (extra ? (drives % 2 == 0 ? "cab_" : "drive_") : "")
                  << std::setfill('0') << std::setw(3) << captures++ << "_t" << std::setw(5) << int(game.now() * 10) << ".png";
             std::string error;
             save_screenshot(name.str(), w, h, error);
@@ -185,6 +212,8 @@ class StoryViews : public ::testing::TestWithParam<int> {};
 TEST_P(StoryViews, EveryCameraTheLevelSwitchesOnShowsItsSet) {
     Tour tour(GetParam());
     tour.gallery = gallery_dir();
+    if (const char* every = std::getenv("VELMORA_GALLERY_DRIVE")) tour.drive_every = std::atof(every);
+    tour.night = std::getenv("VELMORA_GALLERY_NIGHT") != nullptr;
     tour.run(Autopilot::intro_length(tour.level) + 260);
     ASSERT_FALSE(tour.moments.empty());
     for (const Moment& m : tour.moments) {
