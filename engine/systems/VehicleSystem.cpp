@@ -17,6 +17,7 @@ void VehicleSystem::fixed_step(double dt) {
     for (VehicleController* v : controls.live_controllers())
         if (v != active) v->release();
     if (!active) return;
+    if (active->takes_input()) controls.run().seconds += dt;
     if (!active->takes_input()) {
         active->drive(0, 0, float(dt));
         return;
@@ -25,6 +26,8 @@ void VehicleSystem::fixed_step(double dt) {
     active->drive(std::clamp(in.axis("Vertical") + controls.eased_vertical(), -1.0f, 1.0f),
                   std::clamp(in.axis("Horizontal") + controls.eased_horizontal(), -1.0f, 1.0f), float(dt));
 }
+
+void VehicleSystem::scene_loaded() { engine_.vehicles().run() = {}; }
 
 void VehicleSystem::late_update(double dt) {
     VehicleController* active = engine_.vehicles().active();

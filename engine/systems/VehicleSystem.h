@@ -13,6 +13,7 @@ class VehicleSystem : public System {
 public:
     explicit VehicleSystem(Engine& engine) : engine_(engine) {}
     void fixed_step(double dt) override;
+    void scene_loaded() override;
     void late_update(double dt) override;
 
 private:
