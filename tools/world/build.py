@@ -1,6 +1,7 @@
 """Lays the shipped driving scene's levels onto their routes and builds the world around
 them: roads with kerbs and lane lines, crash barriers, the city's blocks and the hill
-line's hills, trees and villages, the route arrows and the points the route is driven by.
+line's hills and woods, the tunnels, and the points the route is driven by (arrows, traffic
+and collectibles: extras.py).
 
 Positions of a level's own objects are written in road coordinates by the scene tool
 (x to the road's left, y up, z metres along the route: see route.py); `bend` moves them onto the route.
@@ -291,24 +292,6 @@ def route_points(rt):
         s += 2 * SAMPLE
         i += 1
     return obj("route", children=kids)
-
-
-def arrows(k, rt, name="arrows"):
-    """Arrows over the bus's lane: one before every bend, pointing into it, and one every
-    60 m on the straights."""
-    kids = []
-    marks = []
-    for (a, b, ang, rad) in rt.bends:
-        marks.append((max(5.0, a - 18.0), ang))
-    for (a, b) in rt.straights:
-        s = a + 25.0
-        while s < b - 25.0:
-            marks.append((s, 0.0))
-            s += 60.0
-    for i, (s, turn) in enumerate(sorted(marks)):
-        x, z, th = rt.pose(s, LANE)
-        kids.append(props.arrow("arrow%d" % i, [x, 3.6, z], deg(th) + (35.0 if turn > 0 else -35.0 if turn < 0 else 0)))
-    return obj(name, children=kids)
 
 
 # ---------------------------------------------------------------- scenery

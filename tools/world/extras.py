@@ -46,8 +46,8 @@ def arrow_board(name, x, z, heading, turn):
     """A yellow arrow over the lane tilted towards the driver, pointing the way."""
     yaw = math.degrees(heading) + (40.0 if turn > 0 else -40.0 if turn < 0 else 0.0)  # positive: right
     return obj(name, position=[x, 4.2, z], rotation=[-40, yaw, 0], children=[
-        part("headl", "cube", [0.5, 0.15, 2.0], "arrow", [0.55, 0, 0.6], [0, 40, 0]),
-        part("headr", "cube", [0.5, 0.15, 2.0], "arrow", [-0.55, 0, 0.6], [0, -40, 0]),
+        part("headl", "cube", [0.5, 0.15, 2.0], "arrow", [0.55, 0, 0.6], [0, -40, 0]),
+        part("headr", "cube", [0.5, 0.15, 2.0], "arrow", [-0.55, 0, 0.6], [0, 40, 0]),
         part("shaft", "cube", [0.5, 0.15, 2.4], "arrow", [0, 0, -0.6])])
 
 
@@ -60,8 +60,8 @@ def arrows(rt):
         px, pz, _ = rt.pose(s + 6.0, LANE)
         kids.append(obj("paint%d" % i, position=[px, 0.04, pz], rotation=[0, math.degrees(th), 0], children=[
             part("shaft", "plane", [0.5, 1, 3.0], "laneline", [0, 0, -0.8]),
-            part("headl", "plane", [0.4, 1, 1.6], "laneline", [0.4, 0, 0.9], [0, 40, 0]),
-            part("headr", "plane", [0.4, 1, 1.6], "laneline", [-0.4, 0, 0.9], [0, -40, 0])]))
+            part("headl", "plane", [0.4, 1, 1.6], "laneline", [0.45, 0, 0.6], [0, -40, 0]),
+            part("headr", "plane", [0.4, 1, 1.6], "laneline", [-0.45, 0, 0.6], [0, 40, 0])]))
     return kids
 
 

@@ -92,17 +92,6 @@ def tree(name, position, rnd):
         part("trunk", "cylinder", [0.4, h * 0.5, 0.4], "trunk", [0, h * 0.25, 0]), crown])
 
 
-def arrow(name, position, yaw):
-    """A yellow arrow board over the lane, pointing the way, tilted back so the driver
-    sees it from behind and above."""
-    head = [
-        part("headl", "cube", [0.5, 0.15, 2.0], "arrow", [0.55, 0, 0.6], [0, 40, 0]),
-        part("headr", "cube", [0.5, 0.15, 2.0], "arrow", [-0.55, 0, 0.6], [0, -40, 0]),
-        part("shaft", "cube", [0.5, 0.15, 2.4], "arrow", [0, 0, -0.6]),
-    ]
-    return obj(name, position=position, rotation=[-35, yaw, 0], children=head)
-
-
 MATERIALS.update({
     "buscity": {"color": [0.95, 0.75, 0.1, 1]}, "buscoach": {"color": [0.15, 0.45, 0.85, 1]},
     "busshow": {"color": [0.85, 0.12, 0.12, 1]}, "busglass": {"color": [0.15, 0.2, 0.28, 1]},
