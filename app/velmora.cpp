@@ -19,6 +19,7 @@ const CommandLine kLine("velmora",
     "usage: velmora [--content DIR] [--scene NAME] [--level N] [--data-dir DIR] [--memory-mb N] [--seed N]\n"
     "               [--no-ads] [--width W] [--height H] [--trace FILE|-]\n"
     "               [--screenshot FILE] [--frames N] [--step SECONDS] [--script FILE]\n"
+    "               [--screenshot-at SECONDS FILE]... [--no-ui] [--quality 0|1|2]\n"
     "Keys: arrows or W/A/S/D drive, or a gamepad (triggers and left stick); the mouse works the\n"
     "menus and the on-screen pedals.\n");
 
@@ -42,6 +43,22 @@ int main(int argc, char** argv) {
             opt.ads = false;
             continue;
         }
+        if (a == "--no-ui") {
+            app.no_ui = true;
+            continue;
+        }
+        if (a == "--screenshot-at") {
+            double t = 0;
+            if (i + 2 >= argc) return kLine.bad("--screenshot-at needs SECONDS and FILE");
+            const std::string when = argv[i + 1];
+            if (!CommandLine::to_double(argv[i + 1], t) || !(t >= 0))
+                return kLine.bad("--screenshot-at takes a time in seconds from 0, not \"" + when + "\"");
+            if (!app.screenshots.empty() && t < app.screenshots.back().time)
+                return kLine.bad("--screenshot-at times are given in rising order");
+            app.screenshots.push_back({t, argv[i + 2]});
+            i += 2;
+            continue;
+        }
         if (i + 1 >= argc) return kLine.bad("option " + a + " needs a value");
         const char* v = argv[++i];
         const std::string value = v;
@@ -53,6 +70,11 @@ int main(int argc, char** argv) {
                 return kLine.bad(a + " takes a size in pixels from 64 to 16384, not \"" + value + "\"");
             (a == "--width" ? app.width : app.height) = int(number);
         } else if (a == "--screenshot") app.screenshot = v;
+        else if (a == "--quality") {
+            if (!CommandLine::to_long(v, number) || number < 0 || number > 2)
+                return kLine.bad("--quality takes 0, 1 or 2, not \"" + value + "\"");
+            app.quality = int(number);
+        }
         else if (a == "--frames") {
             if (!CommandLine::to_long(v, number) || number <= 0 || number > 10'000'000)
                 return kLine.bad("--frames takes a positive number of frames, not \"" + value + "\"");

@@ -20,6 +20,12 @@ public:
 
     const std::string& name() const { return name_; }
     glm::vec4 color{1.0f};
+    // Light the surface gives off whatever lights it (lamps, lit windows), as a colour
+    // added to the lit one; black for none.
+    glm::vec3 emissive{0.0f};
+    // Alpha cut-out (foliage, fences): texels whose alpha is below it are not drawn; 0
+    // for none.
+    float cutout = 0;
     bool is_sky = false;
     glm::vec3 sky_top{0.3f, 0.5f, 0.9f}, sky_horizon{0.8f, 0.9f, 1.0f};
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/components/MeshRenderer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Euler.h"
 #include "engine/content/FieldTraits.h"
@@ -31,7 +32,8 @@ void Animator::describe(ClassBuilder<Animator>& d) {
     d.field("clip", &Animator::clip)
         .field("parameters", &Animator::parameters_)
         .field("keys", &Animator::keys)
-        .field("loop", &Animator::loop);
+        .field("loop", &Animator::loop)
+        .field("fade", &Animator::fade);
 }
 
 bool Animator::get_bool(const std::string& name) const {
@@ -49,6 +51,38 @@ void Animator::set_bool(const std::string& name, bool value) {
 void Animator::advance(double dt) {
     play_time += dt;
     if (!keys.empty()) apply(play_time);
+    play_model(dt);
+}
+
+void Animator::play_model(double dt) {
+    const MeshRenderer* r = object().find<MeshRenderer>();
+    const Model* m = r ? r->model() : nullptr;
+    if (!m || m->clips.empty()) {
+        pose_.clear();
+        return;
+    }
+    std::string want;
+    for (const auto& [name, on] : parameters_)
+        if (on && m->find_clip(name)) {
+            want = name;
+            break;
+        }
+    if (want.empty()) want = m->find_clip(clip) ? clip : (m->find_clip("idle") ? "idle" : "");
+    if (want != playing_) {
+        previous_ = playing_;
+        previous_time_ = playing_time_;
+        playing_ = want;
+        playing_time_ = 0;
+        blend_ = previous_.empty() || fade <= 0 ? 1.0f : 0.0f;
+    } else {
+        playing_time_ += dt;
+        previous_time_ += dt;
+        blend_ = fade > 0 ? std::min(1.0f, blend_ + float(dt) / fade) : 1.0f;
+    }
+    pose_ = m->rest_pose();
+    if (blend_ < 1)
+        if (const ModelClip* c = m->find_clip(previous_)) m->sample(*c, previous_time_, true, 1.0f, pose_);
+    if (const ModelClip* c = m->find_clip(playing_)) m->sample(*c, playing_time_, true, blend_, pose_);
 }
 
 void Animator::apply(double time) {
@@ -90,6 +124,9 @@ void Animator::apply(double time) {
 
 void Animator::on_live() {
     play_time = 0;
+    playing_.clear();
+    previous_.clear();
+    pose_.clear();
     if (!keys.empty()) apply(0);
     Engine::get().notify_live(*this, true);
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/assets/AnimationKey.h"
+#include "engine/assets/Model.h"
 #include "engine/scene/Component.h"
 #include "engine/content/Registry.h"
 
@@ -13,6 +14,11 @@ namespace velmora {
 // of keys of local position and rotation over time ("keys"); it starts from its first
 // key each time the animator goes live and holds its last key at the end unless it loops.
 // The AnimationSystem advances every live animator once a frame.
+//
+// On an object whose MeshRenderer shows a model with clips, the animator also plays the
+// model's clips (looping): the clip named by the first true boolean parameter that names
+// one ("walk"), otherwise `clip` when the model has it, otherwise "idle". A change of
+// clip blends from the old pose to the new over `fade` seconds.
 class Animator : public Component {
 public:
     static const char* kind_name() { return "Animator"; }
@@ -26,6 +32,11 @@ public:
     void set_bool(const std::string& name, bool value);  // traced as "param PATH NAME true|false"
     double play_time = 0;  // seconds the clip has played
 
+    float fade = 0.25f;
+    // The model's node poses for this frame (empty without a model clip playing).
+    const std::vector<NodePose>& model_pose() const { return pose_; }
+    const std::string& model_clip() const { return playing_; }  // the model clip playing
+
     double length() const { return keys.empty() ? 0.0 : keys.back().time; }
     // Plays on by dt and puts the object at the clip's pose for the new time.
     void advance(double dt);
@@ -37,7 +48,13 @@ protected:
     void on_dead() override;
 
 private:
+    void play_model(double dt);
+
     std::map<std::string, bool> parameters_;
+    std::string playing_, previous_;
+    double playing_time_ = 0, previous_time_ = 0;
+    float blend_ = 1;  // of the playing clip over the previous one
+    std::vector<NodePose> pose_;
 };
 
 }  // namespace velmora

@@ -5,7 +5,13 @@
 namespace velmora {
 
 void MeshRenderer::describe(ClassBuilder<MeshRenderer>& d) {
-    d.field("mesh", &MeshRenderer::mesh).field("size", &MeshRenderer::size).field("material", &MeshRenderer::shared_);
+    d.field("mesh", &MeshRenderer::mesh)
+        .field("size", &MeshRenderer::size)
+        .field("material", &MeshRenderer::shared_)
+        .field("model", &MeshRenderer::model_)
+        .field("node", &MeshRenderer::node)
+        .field("expand", &MeshRenderer::expand)
+        .field("subtree", &MeshRenderer::subtree);
 }
 
 Material& MeshRenderer::material() {

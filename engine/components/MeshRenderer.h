@@ -4,12 +4,17 @@
 
 #include "engine/scene/Component.h"
 #include "engine/assets/Material.h"
+#include "engine/assets/Model.h"
 #include "engine/content/Registry.h"
 #include "engine/content/Slot.h"
 
 namespace velmora {
 
-// Draws a simple mesh ("cube", "plane", "sphere", "cylinder", "capsule") with a material.
+// Draws a simple mesh ("cube", "plane", "sphere", "cylinder", "capsule") with a material,
+// or a model of the scene's assets: the whole model, or one node of it (with the nodes
+// below it) in the object's place. With `expand` the loader brings the model's nodes in
+// as child objects, each drawing its own node, so that scripts, animators and wheels can
+// move the parts. A material given with a model tints its colours.
 class MeshRenderer : public Component {
 public:
     static const char* kind_name() { return "MeshRenderer"; }
@@ -18,6 +23,12 @@ public:
 
     std::string mesh = "cube";
     glm::vec3 size{1.0f};
+    Model* model() const { return model_.get_or_null(); }
+    const std::shared_ptr<Model>& shared_model() const { return model_.shared(); }
+    void set_model(std::shared_ptr<Model> m) { model_.set(std::move(m)); }
+    std::string node;        // empty: the whole model
+    bool expand = false;     // the loader adds the model's nodes as children
+    bool subtree = true;     // false: the node alone, not the nodes below it (expanded parts)
     // The renderer's own material instance, made from the shared one on first use, so
     // changing it never changes another object's look.
     Material& material();
@@ -26,6 +37,7 @@ public:
 
 private:
     AssetRef<Material> shared_;
+    AssetRef<Model> model_;
     std::shared_ptr<Material> instance_;
 };
 

@@ -10,7 +10,8 @@ void WheelCollider::describe(ClassBuilder<WheelCollider>& d) {
         .field("suspension", &WheelCollider::suspension)
         .field("spring", &WheelCollider::spring)
         .field("damper", &WheelCollider::damper)
-        .field("friction", &WheelCollider::friction);
+        .field("friction", &WheelCollider::friction)
+        .field("visual", &WheelCollider::visual);
 }
 
 }  // namespace velmora

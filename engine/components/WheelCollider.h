@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/components/Collider.h"
 #include "engine/content/Registry.h"
+#include "engine/content/Slot.h"
 
 namespace velmora {
 
@@ -26,9 +27,15 @@ public:
     float brake_torque = 0;   // N*m
     float steer_angle = 0;    // degrees
 
+    // The object that shows the wheel (a model's wheel node): put each physics step
+    // where the wheel is, steered and rolled. Empty: nothing moves.
+    Slot visual;
+
     // Kept in step with the physics world.
     float rpm = 0;
     bool grounded = false;
+    float suspension_length = 0;  // metres from the mount to the hub, now
+    float spin_angle = 0;         // degrees rolled, 0 to 360
 };
 
 }  // namespace velmora

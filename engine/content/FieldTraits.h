@@ -126,6 +126,7 @@ std::shared_ptr<A> resolve_asset(BindContext& ctx, const nlohmann::json& j, cons
     const std::string n = j.get<std::string>();
     if constexpr (std::is_same_v<A, Material>) return ctx.material(n, p);
     else if constexpr (std::is_same_v<A, Texture>) return ctx.texture(n, p);
+    else if constexpr (std::is_same_v<A, Model>) return ctx.model(n, p);
     else return ctx.clip(n, p);
 }
 

@@ -19,6 +19,7 @@ class Object;
 class Material;
 struct Texture;
 struct AudioClip;
+class Model;
 struct ClassDesc;
 
 // The argument of a public operation: none, an int, a float or a text.
@@ -37,6 +38,7 @@ public:
     virtual std::shared_ptr<AudioClip> clip(const std::string& name, const std::string& pointer) = 0;
     virtual const ClassDesc* find_class(const std::string& name) const = 0;
     [[noreturn]] virtual void fail(const std::string& pointer, const std::string& message) = 0;
+    virtual std::shared_ptr<Model> model(const std::string& name, const std::string& pointer) = 0;
 };
 
 struct FieldDesc {

@@ -1,6 +1,8 @@
 #include "engine/content/SceneLoader.h"
 
+#include <algorithm>
 #include <fstream>
+#include <map>
 #include "engine/content/Json.h"
 #include <sstream>
 
@@ -8,6 +10,8 @@
 #include "engine/core/Euler.h"
 #include "engine/content/FieldTraits.h"
 #include "engine/content/Registry.h"
+
+#include <mutex>
 
 namespace velmora {
 
@@ -70,7 +74,7 @@ public:
 
     std::unique_ptr<Scene> build(const json& doc, const std::string& expected) {
         if (!doc.is_object()) fail("", "a scene file holds a JSON object");
-        check_keys(doc, "", {"format", "name", "objects", "assets", "skybox"});
+        check_keys(doc, "", {"format", "name", "objects", "assets", "skybox", "weather"});
         if (!doc.contains("format")) fail("/format", "missing; expected \"velmora-scene/1\"");
         if (!doc["format"].is_string() || doc["format"] != "velmora-scene/1")
             fail("/format", "expected \"velmora-scene/1\"");
@@ -91,7 +95,14 @@ public:
             if (!doc["skybox"].is_string()) fail("/skybox", "expected a material name");
             scene_->skybox = material(doc["skybox"].get<std::string>(), "/skybox");
         }
+        if (doc.contains("weather")) {
+            const json& w = doc["weather"];
+            if (!w.is_string() || (w != "clear" && w != "rain" && w != "snow"))
+                fail("/weather", "expected \"clear\", \"rain\" or \"snow\"");
+            scene_->weather = w.get<std::string>();
+        }
         bind_fields();
+        expand_models();
         return std::move(scene_);
     }
 
@@ -109,6 +120,11 @@ public:
     std::shared_ptr<Texture> texture(const std::string& name, const std::string& pointer) override {
         auto it = scene_->textures.find(name);
         if (it == scene_->textures.end()) fail(pointer, "no texture named \"" + name + "\" under /assets/textures");
+        return it->second;
+    }
+    std::shared_ptr<Model> model(const std::string& name, const std::string& pointer) override {
+        auto it = scene_->models.find(name);
+        if (it == scene_->models.end()) fail(pointer, "no model named \"" + name + "\" under /assets/models");
         return it->second;
     }
     std::shared_ptr<AudioClip> clip(const std::string& name, const std::string& pointer) override {
@@ -139,7 +155,8 @@ private:
 
     void read_assets(const json& a, const std::string& ptr) {
         if (!a.is_object()) fail(ptr, "expected an object");
-        check_keys(a, ptr, {"materials", "textures", "clips"});
+        check_keys(a, ptr, {"materials", "textures", "clips", "models"});
+        if (a.contains("models")) read_models(a["models"], ptr + "/models");
         // Textures first: materials name them.
         if (a.contains("textures")) {
             const json& ts = a["textures"];
@@ -200,9 +217,17 @@ private:
                 std::string pk = p + "/" + escape_key(it.key());
                 const json& m = it.value();
                 if (!m.is_object()) fail(pk, "expected an object");
-                check_keys(m, pk, {"color", "texture", "sky"});
+                check_keys(m, pk, {"color", "texture", "sky", "emissive", "cutout"});
                 auto mat = std::make_shared<Material>(it.key());
                 if (m.contains("color")) FieldTraits<glm::vec4>::read(mat->color, m["color"], *this, pk + "/color");
+                if (m.contains("emissive"))
+                    FieldTraits<glm::vec3>::read(mat->emissive, m["emissive"], *this, pk + "/emissive");
+                if (m.contains("cutout")) {
+                    const json& c = m["cutout"];
+                    if (!c.is_number() || c.get<double>() < 0 || c.get<double>() > 1)
+                        fail(pk + "/cutout", "expected an alpha from 0 to 1");
+                    mat->cutout = c.get<float>();
+                }
                 if (m.contains("texture")) {
                     if (!m["texture"].is_string()) field_type_error(*this, pk + "/texture", "a texture name", m["texture"]);
                     mat->init_main_texture(texture(m["texture"].get<std::string>(), pk + "/texture"));
@@ -278,6 +303,107 @@ private:
                 o->add_child(read_object(ch[k], ptr + "/children/" + std::to_string(k)));
         }
         return o;
+    }
+
+    // Models are read once per process and shared by the scenes that declare them; a
+    // file changed on disk is read again.
+    static std::shared_ptr<Model> cached_model(const std::filesystem::path& file, const std::string& name) {
+        static std::mutex mutex;
+        static std::map<std::string, std::pair<std::filesystem::file_time_type, std::shared_ptr<Model>>> cache;
+        std::error_code ec;
+        const auto stamp = std::filesystem::last_write_time(file, ec);
+        const std::string key = file.string();
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            auto it = cache.find(key);
+            if (!ec && it != cache.end() && it->second.first == stamp) return it->second.second;
+        }
+        auto m = Model::load(file, name);
+        std::lock_guard<std::mutex> lock(mutex);
+        if (!ec) cache[key] = {stamp, m};
+        return m;
+    }
+
+    void read_models(const json& ms, const std::string& p) {
+        if (!ms.is_object()) fail(p, "expected an object of models");
+        for (auto it = ms.begin(); it != ms.end(); ++it) {
+            const std::string pk = p + "/" + escape_key(it.key());
+            const json& m = it.value();
+            if (!m.is_object()) fail(pk, "expected {\"file\": \"models/NAME.glb\"}");
+            check_keys(m, pk, {"file"});
+            if (!m.contains("file")) fail(pk + "/file", "missing; a model names its glTF file");
+            check_file(m["file"], pk + "/file");
+            const std::string f = m["file"].get<std::string>();
+            try {
+                scene_->models[it.key()] = cached_model(content_ / f, it.key());
+            } catch (const std::exception& e) {
+                fail(pk + "/file", "model file \"" + f + "\": " + e.what());
+            }
+        }
+    }
+
+    // Checks the nodes that model renderers name, and brings expanded models' nodes in as
+    // children. Renderers are seen through their fields, as the scene file gives them.
+    void expand_models() {
+        const std::size_t n = pending_.size();
+        for (std::size_t k = 0; k < n; ++k) {
+            const json& f = *pending_[k].fields;
+            if (f.value("type", "") != "MeshRenderer") continue;
+            const std::string& pc = pending_[k].pointer;
+            const bool expand = f.contains("expand") && f["expand"].is_boolean() && f["expand"].get<bool>();
+            const std::string node = f.contains("node") && f["node"].is_string() ? f["node"].get<std::string>() : "";
+            if (!f.contains("model")) {
+                if (f.contains("node")) fail(pc + "/node", "a node is named without a model");
+                if (expand) fail(pc + "/expand", "only a model can be expanded");
+                continue;
+            }
+            const std::shared_ptr<Model> m = model(f["model"].get<std::string>(), pc + "/model");
+            int start = -1;
+            if (!node.empty()) {
+                start = m->find_node(node);
+                if (start < 0) fail(pc + "/node", "model \"" + f["model"].get<std::string>() + "\" has no node \"" + node + "\"");
+            }
+            if (!expand) continue;
+            Component& owner = *pending_[k].component;
+            set_field(owner, "subtree", json(false), pc);
+            const std::vector<int>& below = start < 0 ? m->roots : m->nodes[std::size_t(start)].children;
+            for (int c : below) add_node(owner.object(), *m, f, c, pc);
+        }
+    }
+
+    void set_field(Component& c, const char* name, const json& value, const std::string& pointer) {
+        const FieldDesc* fd = c.desc()->field(name);
+        if (!fd) fail(pointer, std::string("MeshRenderer has no field \"") + name + "\"");
+        fd->read(c, value, *this, pointer);
+    }
+
+    void add_node(Object& parent, const Model& m, const json& owner, int index, const std::string& pointer) {
+        const ModelNode& node = m.nodes[std::size_t(index)];
+        std::string name = node.name;
+        std::replace(name.begin(), name.end(), '/', '_');
+        if (!name.empty() && name.back() == ']') name += '_';
+        Object* o = parent.find_child(name);
+        if (!o) {
+            auto child = std::make_unique<Object>(name);
+            child->set_local_position(node.translation);
+            child->set_local_rotation(node.rotation);
+            child->set_local_scale(node.scale);
+            o = &parent.add_child(std::move(child));
+        }
+        // An object the scene declares under that name (a door with its animator) keeps
+        // its own place and gains the node's look, unless it draws something already.
+        bool drawn = false;
+        for (auto& c : o->components()) drawn = drawn || std::string(c->kind()) == "MeshRenderer";
+        if (!drawn) {
+            const ClassDesc* d = registry_.find("MeshRenderer");
+            if (!d) fail(pointer, "MeshRenderer is not a registered kind");
+            Component& r = o->add_component(d->create());
+            for (const char* copied : {"model", "size", "material"})
+                if (owner.contains(copied)) set_field(r, copied, owner[copied], pointer + "/" + copied);
+            set_field(r, "node", json(node.name), pointer);
+            set_field(r, "subtree", json(false), pointer);
+        }
+        for (int c : node.children) add_node(*o, m, owner, c, pointer);
     }
 
     void bind_fields() {

@@ -75,6 +75,11 @@ Engine& Engine::get() {
 
 void Engine::scene_installing(Scene& scene) {
     if (scene.skybox) rendering_->init_skybox(scene.skybox);
+    // A new scene starts in its own weather (clear unless it says), and game code may change it.
+    rendering_->set_weather(scene.weather == "rain"   ? Rendering::Weather::Rain
+                            : scene.weather == "snow" ? Rendering::Weather::Snow
+                                                      : Rendering::Weather::Clear);
+    rendering_->set_flash(false);
 }
 
 void Engine::scene_started() { settings_->save_soon(); }

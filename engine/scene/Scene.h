@@ -6,6 +6,7 @@
 
 #include "engine/assets/AudioClip.h"
 #include "engine/assets/Material.h"
+#include "engine/assets/Model.h"
 #include "engine/scene/Object.h"
 #include "engine/assets/Texture.h"
 
@@ -29,7 +30,9 @@ public:
     std::map<std::string, std::shared_ptr<Material>> materials;
     std::map<std::string, std::shared_ptr<Texture>> textures;
     std::map<std::string, std::shared_ptr<AudioClip>> clips;
+    std::map<std::string, std::shared_ptr<Model>> models;
     std::shared_ptr<Material> skybox;  // the scene's own sky
+    std::string weather = "clear";     // what falls from the sky as it starts: clear, rain, snow
     std::string file;                  // where it was read from, for messages
 
 private:

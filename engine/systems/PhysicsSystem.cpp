@@ -364,7 +364,7 @@ void PhysicsSystem::sync_in() {
     }
 }
 
-void PhysicsSystem::sync_out() {
+void PhysicsSystem::sync_out(float dt) {
     for (BodyRec* b : body_list_) {
         if (!b->dynamic || world_->is_sleeping(b->id)) continue;
         Object& o = b->rb->object();
@@ -375,10 +375,27 @@ void PhysicsSystem::sync_out() {
         b->velocity = b->rb->velocity = world_->linear_velocity(b->id);
         for (std::size_t i = 0; i < b->wheels.size(); ++i) {
             const WheelState s = world_->wheel_state(b->vehicle, int(i));
-            b->wheels[i]->rpm = s.rpm;
-            b->wheels[i]->grounded = s.in_contact;
+            WheelCollider& w = *b->wheels[i];
+            w.rpm = s.rpm;
+            w.grounded = s.in_contact;
+            w.suspension_length = s.suspension_length;
+            w.spin_angle = std::fmod(w.spin_angle + s.rpm * 6.0f * dt, 360.0f);  // rpm * 360 / 60
+            place_wheel_visual(w, o);
         }
     }
+}
+
+// The visual wheel hangs at the suspension's current length below the wheel's mount,
+// turned by the steering angle about the vehicle's up axis and rolled about its axle.
+void PhysicsSystem::place_wheel_visual(WheelCollider& w, const Object& body) {
+    Object* v = w.visual.get_or_null();
+    if (!v) return;
+    const Object& mount = w.object();
+    const glm::quat chassis = body.rotation();
+    const glm::vec3 top = mount.position() + mount.rotation() * w.center;
+    v->set_world_position(top - chassis * glm::vec3(0, 1, 0) * w.suspension_length);
+    v->set_world_rotation(chassis * glm::angleAxis(glm::radians(w.steer_angle), glm::vec3(0, 1, 0)) *
+                          glm::angleAxis(glm::radians(w.spin_angle), glm::vec3(1, 0, 0)));
 }
 
 void PhysicsSystem::dispatch_events() {
@@ -409,7 +426,7 @@ void PhysicsSystem::fixed_step(double dt) {
     if (body_list_.empty()) return;
     sync_in();
     events_ = world_->step(float(dt));
-    sync_out();
+    sync_out(float(dt));
     // The poses written back are the world's own; what moves after this is news.
     seen_epoch_ = Object::transform_epoch();
     dispatch_events();

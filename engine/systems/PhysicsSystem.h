@@ -84,7 +84,8 @@ private:
     void rebuild_vehicle(BodyRec& b);
     void mark_vehicle(Rigidbody* rb);
     void sync_in();
-    void sync_out();
+    void sync_out(float dt);
+    static void place_wheel_visual(WheelCollider& w, const Object& body);
     void dispatch_events();
     Collider* live_collider(std::uint64_t user) const;
 

@@ -332,6 +332,8 @@ void Gamemanager::draw_ground(const AssetRef<Material>& material, const AssetArr
 }
 
 void Gamemanager::set_skybox(const AssetRef<Material>& sky) {
+    // Every change of the sky is a change of weather: rain and snow set theirs after it.
+    Engine::get().rendering().set_weather(Rendering::Weather::Clear);
     sky.get();  // an empty slot is a content fault, not "no sky"
     Engine::get().rendering().set_skybox(sky.shared());
 }
@@ -886,12 +888,14 @@ Sequence Gamemanager::nextcall() {
 void Gamemanager::rain() {
     ads().showIntersitial();
     set_skybox(darksky);
+    Engine::get().rendering().set_weather(Rendering::Weather::Rain);
     start("raincall");
 }
 
 void Gamemanager::snow() {
     ads().showIntersitial();
     set_skybox(darksky);
+    Engine::get().rendering().set_weather(Rendering::Weather::Snow);
     start("snowcall");
 }
 

@@ -1,8 +1,7 @@
 #include "platform/desktop/DesktopApp.h"
 
 #include <SDL.h>
-#include <SDL_opengl.h>
-#include <backends/imgui_impl_opengl2.h>
+#include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
 
@@ -17,6 +16,7 @@
 #include "platform/desktop/AudioMixer.h"
 #include "platform/desktop/DrivingControls.h"
 #include "platform/desktop/DrivingHud.h"
+#include "platform/desktop/Gl.h"
 #include "platform/desktop/GamepadInput.h"
 #include "platform/desktop/KeyboardInput.h"
 #include "platform/desktop/SceneRenderer.h"
@@ -69,8 +69,10 @@ bool DesktopApp::open(std::string& error) {
     // Gamepads are welcome but not needed: without the subsystem the keys and mouse drive.
     parts_->gamepads_up = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     if (parts_->gamepads_up) parts_->gamepads.open_all();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+    // OpenGL 3.3 core: the renderer keeps to what OpenGL ES 3.0 and WebGL 2 have as well.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     parts_->window = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -87,7 +89,7 @@ bool DesktopApp::open(std::string& error) {
     }
     SDL_GL_MakeCurrent(parts_->window, parts_->gl);
     // A capture runs as fast as it can; play waits for the display.
-    SDL_GL_SetSwapInterval(options_.frames > 0 ? 0 : 1);
+    SDL_GL_SetSwapInterval(options_.frames > 0 || !options_.screenshots.empty() ? 0 : 1);
 
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
@@ -97,14 +99,14 @@ bool DesktopApp::open(std::string& error) {
     ui_style::apply(ImGui::GetStyle());
     parts_->fonts.load();
     ImGui_ImplSDL2_InitForOpenGL(parts_->window, parts_->gl);
-    ImGui_ImplOpenGL2_Init();
+    ImGui_ImplOpenGL3_Init("#version 330 core");
     return true;
 }
 
 void DesktopApp::close() {
     if (!parts_) return;
     if (parts_->imgui) {
-        ImGui_ImplOpenGL2_Shutdown();
+        ImGui_ImplOpenGL3_Shutdown();
         ImGui_ImplSDL2_Shutdown();
         ImGui::DestroyContext();
     }
@@ -135,7 +137,7 @@ static void draw_save_notice(const std::string& notice, const ImVec2& display) {
 
 void DesktopApp::render_frame(int frame) {
     Parts& p = *parts_;
-    ImGui_ImplOpenGL2_NewFrame();
+    ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     if (options_.pointer)
         if (auto ptr = options_.pointer(frame)) {
@@ -157,9 +159,9 @@ void DesktopApp::render_frame(int frame) {
 
     int fb_w = 0, fb_h = 0;
     SDL_GL_GetDrawableSize(p.window, &fb_w, &fb_h);
-    p.scene.draw(engine_, fb_w, fb_h);
+    p.scene.draw(engine_, fb_w, fb_h, options_.quality);
     if (options_.after_scene) options_.after_scene(frame, fb_w, fb_h);
-    ImGui_ImplOpenGL2_RenderDrawData(ImGui::GetDrawData());
+    if (!options_.no_ui) ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     if (options_.after_frame) options_.after_frame(frame, fb_w, fb_h);
 }
 
@@ -168,6 +170,7 @@ struct DesktopApp::Loop {
     Loop(Engine& engine, const RunnerScript& script) : runner(engine, script) {}
     Runner runner;
     std::size_t next_command = 0;
+    std::size_t next_shot = 0;
     int frames = 0;
     Uint64 last = 0;
     double ticks = 1;
@@ -246,6 +249,19 @@ bool DesktopApp::step() {
     const bool drawn = !(options_.skip_draw && options_.skip_draw(l.frames));
     if (drawn) render_frame(l.frames);
     ++l.frames;
+    // Captures at their times of the game clock, in the order given.
+    while (drawn && l.next_shot < options_.screenshots.size() &&
+           engine_.time() + 1e-9 >= options_.screenshots[l.next_shot].time) {
+        int w = 0, h = 0;
+        std::string error;
+        SDL_GL_GetDrawableSize(p.window, &w, &h);
+        if (!save_screenshot(options_.screenshots[l.next_shot].file, w, h, error)) {
+            std::cerr << "velmora: screenshot " << error << "\n";
+            status_ = 1;
+        }
+        ++l.next_shot;
+    }
+    if (options_.frames == 0 && !options_.screenshots.empty() && l.next_shot == options_.screenshots.size()) return false;
     if (options_.frames > 0 && l.frames >= options_.frames) {
         if (!options_.screenshot.empty()) {
             int w = 0, h = 0;

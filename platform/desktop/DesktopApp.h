@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/runner/RunnerScript.h"
 
@@ -22,6 +23,17 @@ public:
         // the program ends, writing the last frame to `screenshot` if it is set.
         int frames = 0;
         std::string screenshot;
+        // Screenshots at times of the game clock (seconds), in rising order; without
+        // `frames` the program ends after the last of them.
+        struct Shot {
+            double time;
+            std::string file;
+        };
+        std::vector<Shot> screenshots;
+        // The world alone, without the interface (for captures).
+        bool no_ui = false;
+        // Draws at this quality level whatever the game's setting (0 to 2; -1: the game's).
+        int quality = -1;
         // Frames of a fixed length instead of the wall clock (a capture that lands on
         // the same moment every time); 0 for the wall clock.
         double fixed_step = 0;

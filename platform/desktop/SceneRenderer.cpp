@@ -1,23 +1,36 @@
 #include "platform/desktop/SceneRenderer.h"
 
-#include <GL/gl.h>
-
 #include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <deque>
+#include <iostream>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
-#include <glm/mat3x3.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <glm/mat3x3.hpp>
 
-#include "engine/components/Camera.h"
-#include "engine/core/Engine.h"
 #include "engine/assets/Material.h"
+#include "engine/components/BoxCollider.h"
+#include "engine/components/Camera.h"
+#include "engine/components/Animator.h"
 #include "engine/components/MeshRenderer.h"
+#include "engine/assets/Model.h"
+#include "engine/components/Rendering.h"
+#include "engine/core/Engine.h"
+#include "engine/scene/LiveObjects.h"
 #include "engine/scene/Object.h"
 #include "engine/systems/ActiveCamera.h"
-#include "engine/scene/LiveObjects.h"
+#include "engine/systems/VehicleController.h"
+#include "platform/desktop/Gl.h"
+#include "platform/desktop/MeshArrays.h"
+#include "platform/desktop/Shaders.h"
 #include "platform/desktop/TextureCache.h"
-#include "engine/components/Rendering.h"
 
 namespace velmora {
 
@@ -25,6 +38,23 @@ namespace {
 
 // Clear colour where no sky material is set, and behind the interface of the menus.
 constexpr float kNoSky[3] = {0.05f, 0.06f, 0.09f};
+// Towards the sun, in the world: high in the south-east.
+const glm::vec3 kSunDirection = glm::normalize(glm::vec3(0.35f, 1.0f, -0.45f));
+
+// What each quality level draws (0 small devices, 1 middle, 2 the rest).
+struct QualityLevel {
+    int shadow_size;      // texels a side
+    float shadow_radius;  // metres of ground around the focus the shadow map covers
+    int shadow_taps;      // 1: one filtered tap; 2: nine
+    float draw_distance;  // metres
+    int rain, snow;       // particles
+    float anisotropy;
+};
+constexpr QualityLevel kQuality[3] = {
+    {1024, 32, 1, 180, 1200, 900, 2},
+    {1536, 40, 2, 280, 2500, 1800, 4},
+    {2048, 48, 2, 400, 5000, 3500, 8},
+};
 
 glm::vec3 world_scale(const Object& o) {
     glm::vec3 s = o.local_scale();
@@ -36,143 +66,645 @@ glm::mat4 pose_matrix(const Object& o) {
     return glm::translate(glm::mat4(1.0f), o.position()) * glm::mat4_cast(o.rotation());
 }
 
+float luminance(glm::vec3 c) { return glm::dot(c, glm::vec3(0.2126f, 0.7152f, 0.0722f)); }
+glm::vec3 to_linear(glm::vec3 c) { return glm::pow(glm::max(c, glm::vec3(0.0f)), glm::vec3(2.2f)); }
+
+// Per-instance data of a draw, as the world shaders read it (locations 5 to 11).
+struct Instance {
+    float model[16];
+    float colour[4];
+    float emissive[4];  // rgb, strength
+    float uv[4];        // offset, scale
+};
+static_assert(sizeof(Instance) == 28 * sizeof(float));
+
+// A mesh in GL buffers: interleaved position, normal, texture coordinate (and joints and
+// weights for a skinned one), drawn as triangles.
+struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei count = 0;
+    bool indexed = false, skinned = false;
+    glm::vec3 centre{0.0f};
+    float radius = 1;
+};
+
+GLuint compile(GLenum stage, const char* body, bool common) {
+    // The browser's WebGL 2 (and any GLES 3 target) takes the same sources with the ES
+    // header.
+#if defined(__EMSCRIPTEN__) || defined(VELMORA_GLES)
+    const std::string header = shaders::header(true);
+#else
+    const std::string header = shaders::header(false);
+#endif
+    const char* parts[3] = {header.c_str(), common ? shaders::kCommon : "", body};
+    const GLuint s = glCreateShader(stage);
+    glShaderSource(s, 3, parts, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048];
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        std::cerr << "velmora: a shader does not compile: " << log << "\n";
+    }
+    return s;
+}
+
+struct Program {
+    GLuint id = 0;
+    std::unordered_map<std::string, GLint> locations;
+
+    void build(const char* vertex, const char* fragment, bool common_vertex, bool common_fragment) {
+        const GLuint v = compile(GL_VERTEX_SHADER, vertex, common_vertex);
+        const GLuint f = compile(GL_FRAGMENT_SHADER, fragment, common_fragment);
+        id = glCreateProgram();
+        glAttachShader(id, v);
+        glAttachShader(id, f);
+        glLinkProgram(id);
+        GLint ok = 0;
+        glGetProgramiv(id, GL_LINK_STATUS, &ok);
+        if (!ok) {
+            char log[2048];
+            glGetProgramInfoLog(id, sizeof log, nullptr, log);
+            std::cerr << "velmora: a shader program does not link: " << log << "\n";
+        }
+        glDeleteShader(v);
+        glDeleteShader(f);
+    }
+    GLint at(const char* name) {
+        auto it = locations.find(name);
+        if (it == locations.end()) it = locations.emplace(name, glGetUniformLocation(id, name)).first;
+        return it->second;
+    }
+    void set(const char* n, int v) { glUniform1i(at(n), v); }
+    void set(const char* n, float v) { glUniform1f(at(n), v); }
+    void set(const char* n, glm::vec2 v) { glUniform2fv(at(n), 1, glm::value_ptr(v)); }
+    void set(const char* n, glm::vec3 v) { glUniform3fv(at(n), 1, glm::value_ptr(v)); }
+    void set(const char* n, glm::vec4 v) { glUniform4fv(at(n), 1, glm::value_ptr(v)); }
+    void set(const char* n, const glm::mat4& m) { glUniformMatrix4fv(at(n), 1, GL_FALSE, glm::value_ptr(m)); }
+};
+
+// One thing to draw: a mesh with its texture and per-instance data.
+struct Item {
+    const GpuMesh* mesh;
+    GLuint texture;
+    GLuint emissive_texture;
+    bool two_sided;
+    float cutout;
+    bool mirrored;
+    bool blend;
+    bool casts;  // into the shadow map
+    const std::vector<glm::mat4>* joints;  // skinned meshes: joint matrices
+    int order;                             // hierarchy order, for the blended ones
+    Instance instance;
+};
+
+struct Spot {
+    glm::vec3 position, direction, colour;
+};
+
 }  // namespace
 
-const MeshArrays& SceneRenderer::mesh(const std::string& name) {
-    auto it = meshes_.find(name);
-    if (it == meshes_.end()) it = meshes_.emplace(name, MeshArrays::build(name)).first;
-    return it->second;
-}
+struct SceneRenderer::Impl {
+    explicit Impl(TextureCache& t) : textures(t) {}
+    ~Impl();
 
-void SceneRenderer::draw_sky(Engine& engine) {
-    const Material* sky = engine.rendering().skybox();
-    if (!sky || !sky->is_sky) {
-        glClearColor(kNoSky[0], kNoSky[1], kNoSky[2], 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        return;
+    TextureCache& textures;
+    bool ready = false;
+    Program world, shadow, sky, particles;
+    GLuint instance_buffer = 0;
+    GLuint empty_vao = 0;
+    GLuint shadow_fbo = 0, shadow_map = 0;
+    int shadow_size = 0;
+    std::map<std::string, GpuMesh> meshes;
+    std::deque<std::vector<glm::mat4>> joint_sets;  // this frame's skins
+    std::size_t joint_sets_used = 0;
+    std::vector<NodePose> poses;
+    std::vector<glm::mat4> node_world;
+    std::vector<Item> items;
+    std::vector<std::size_t> order;
+    std::vector<Instance> instances;
+    int meshes_drawn = 0, draw_calls = 0;
+
+    void init();
+    const GpuMesh& builtin(const std::string& name);
+    const GpuMesh& upload(const std::string& key, const std::vector<float>& vertices,
+                          const std::vector<std::uint32_t>& indices, bool skinned, glm::vec3 centre, float radius);
+    void add_model(Object& o, const MeshRenderer& r, const glm::vec3& eye, float draw_distance, int order_no);
+    void push(Item it, const glm::mat4& model, const glm::vec4& colour, const glm::vec3& emissive_display,
+              glm::vec2 offset, const glm::vec3& eye, float draw_distance);
+    void collect(Engine& engine, const glm::vec3& eye, float draw_distance, std::vector<Spot>& spots);
+    void ensure_shadow_map(int size);
+    void draw_items(Program& p, bool shadow_pass, bool blended);
+    void bind_instances(const GpuMesh& m, std::size_t first);
+    void draw_weather(Engine& engine, const glm::mat4& view_proj, const Object& eye, const QualityLevel& q, float time);
+};
+
+SceneRenderer::Impl::~Impl() {
+    if (!ready) return;
+    for (auto& [name, m] : meshes) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        if (m.ibo) glDeleteBuffers(1, &m.ibo);
     }
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    // Top colour at the top of the screen, the horizon colour from the middle down.
-    const glm::vec3 top = sky->sky_top, horizon = sky->sky_horizon;
-    glShadeModel(GL_SMOOTH);
-    glBegin(GL_QUADS);
-    glColor3f(horizon.r, horizon.g, horizon.b);
-    glVertex2f(-1, -1);
-    glVertex2f(1, -1);
-    glVertex2f(1, 0);
-    glVertex2f(-1, 0);
-    glVertex2f(-1, 0);
-    glVertex2f(1, 0);
-    glColor3f(top.r, top.g, top.b);
-    glVertex2f(1, 1);
-    glVertex2f(-1, 1);
-    glEnd();
+    glDeleteBuffers(1, &instance_buffer);
+    glDeleteVertexArrays(1, &empty_vao);
+    if (shadow_fbo) glDeleteFramebuffers(1, &shadow_fbo);
+    if (shadow_map) glDeleteTextures(1, &shadow_map);
+    for (Program* p : {&world, &shadow, &sky, &particles}) glDeleteProgram(p->id);
 }
 
-void SceneRenderer::draw(Engine& engine, int framebuffer_w, int framebuffer_h) {
-    meshes_drawn_ = 0;
+void SceneRenderer::Impl::init() {
+    ready = true;
+    world.build(shaders::kWorldVertex, shaders::kWorldFragment, true, true);
+    shadow.build(shaders::kShadowVertex, shaders::kShadowFragment, false, false);
+    sky.build(shaders::kSkyVertex, shaders::kSkyFragment, false, true);
+    particles.build(shaders::kParticleVertex, shaders::kParticleFragment, false, false);
+    glGenBuffers(1, &instance_buffer);
+    glGenVertexArrays(1, &empty_vao);
+}
+
+const GpuMesh& SceneRenderer::Impl::builtin(const std::string& name) {
+    auto it = meshes.find(name);
+    if (it != meshes.end()) return it->second;
+    const MeshArrays a = MeshArrays::build(name);
+    std::vector<float> v;
+    v.reserve(a.positions.size() * 8);
+    float radius = 0;
+    for (std::size_t i = 0; i < a.positions.size(); ++i) {
+        const glm::vec3 p = a.positions[i], n = a.normals[i];
+        const glm::vec2 t = a.uvs[i];
+        v.insert(v.end(), {p.x, p.y, p.z, n.x, n.y, n.z, t.x, t.y});
+        radius = std::max(radius, glm::length(p));
+    }
+    return upload(name, v, {}, false, glm::vec3(0.0f), radius);
+}
+
+const GpuMesh& SceneRenderer::Impl::upload(const std::string& key, const std::vector<float>& v,
+                                           const std::vector<std::uint32_t>& indices, bool skinned, glm::vec3 centre,
+                                           float radius) {
+    GpuMesh m;
+    const int per = skinned ? 16 : 8;
+    m.skinned = skinned;
+    m.indexed = !indices.empty();
+    m.count = GLsizei(m.indexed ? indices.size() : v.size() / std::size_t(per));
+    m.centre = centre;
+    m.radius = radius;
+    glGenVertexArrays(1, &m.vao);
+    glBindVertexArray(m.vao);
+    glGenBuffers(1, &m.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(float)), v.data(), GL_STATIC_DRAW);
+    const GLsizei stride = GLsizei(std::size_t(per) * sizeof(float));
+    const int sizes[5] = {3, 3, 2, 4, 4};
+    std::size_t offset = 0;
+    for (int k = 0; k < (skinned ? 5 : 3); ++k) {
+        glEnableVertexAttribArray(GLuint(k));
+        glVertexAttribPointer(GLuint(k), sizes[k], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
+        offset += std::size_t(sizes[k]) * sizeof(float);
+    }
+    if (m.indexed) {
+        glGenBuffers(1, &m.ibo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(std::uint32_t)), indices.data(),
+                     GL_STATIC_DRAW);
+    }
+    glBindVertexArray(0);
+    return meshes.emplace(key, m).first->second;
+}
+
+void SceneRenderer::Impl::push(Item it, const glm::mat4& model, const glm::vec4& colour,
+                               const glm::vec3& emissive_display, glm::vec2 offset, const glm::vec3& eye,
+                               float draw_distance) {
+    const glm::vec3 centre = glm::vec3(model * glm::vec4(it.mesh->centre, 1));
+    const float stretch = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                                    glm::length(glm::vec3(model[2]))});
+    if (glm::length(centre - eye) - it.mesh->radius * stretch > draw_distance) return;
+    it.mirrored = glm::determinant(glm::mat3(model)) < 0;
+    it.blend = it.blend || (colour.a < 0.999f && it.cutout <= 0);
+    std::memcpy(it.instance.model, glm::value_ptr(model), sizeof it.instance.model);
+    std::memcpy(it.instance.colour, glm::value_ptr(colour), sizeof it.instance.colour);
+    const glm::vec3 e = emissive_display;
+    it.instance.emissive[0] = e.r, it.instance.emissive[1] = e.g, it.instance.emissive[2] = e.b;
+    it.instance.emissive[3] = std::max({e.r, e.g, e.b}) > 0 ? 1.0f : 0.0f;
+    it.instance.uv[0] = offset.x, it.instance.uv[1] = offset.y, it.instance.uv[2] = 1, it.instance.uv[3] = 1;
+    items.push_back(it);
+}
+
+void SceneRenderer::Impl::add_model(Object& o, const MeshRenderer& r, const glm::vec3& eye, float draw_distance,
+                                    int order_no) {
+    const Model& m = *r.model();
+    const Animator* animator = o.find<Animator>();
+    if (animator && animator->live() && animator->model_pose().size() == m.nodes.size()) poses = animator->model_pose();
+    else poses = m.rest_pose();
+    m.world_matrices(poses, node_world);
+    const int start = r.node.empty() ? -1 : m.find_node(r.node);
+    // An expanded model's own renderer draws nothing: its parts are children.
+    if ((!r.node.empty() && start < 0) || (!r.subtree && start < 0)) return;
+    const glm::vec3 scale = world_scale(o) * r.size;
+    glm::mat4 base = pose_matrix(o) * glm::scale(glm::mat4(1.0f), scale);
+    // A named node stands where the object stands.
+    if (start >= 0) base = base * glm::inverse(node_world[std::size_t(start)]);
+    const Material* tint = r.drawn_material();
+    std::vector<int> todo;
+    if (start >= 0) todo.push_back(start);
+    else todo.assign(m.roots.begin(), m.roots.end());
+    while (!todo.empty()) {
+        const int n = todo.back();
+        todo.pop_back();
+        const ModelNode& node = m.nodes[std::size_t(n)];
+        if (r.subtree || n == start)
+            for (int c : node.children) todo.push_back(c);
+        if (node.mesh < 0) continue;
+        const glm::mat4 model = base * node_world[std::size_t(n)];
+        const std::vector<glm::mat4>* joints = nullptr;
+        if (node.skin >= 0) {
+            const ModelSkin& skin = m.skins[std::size_t(node.skin)];
+            if (joint_sets_used == joint_sets.size()) joint_sets.emplace_back();
+            std::vector<glm::mat4>& js = joint_sets[joint_sets_used++];
+            js.resize(skin.joints.size());
+            const glm::mat4 to_mesh = glm::inverse(node_world[std::size_t(n)]);
+            for (std::size_t j = 0; j < skin.joints.size(); ++j)
+                js[j] = to_mesh * node_world[std::size_t(skin.joints[j])] * skin.inverse_bind[j];
+            if (!js.empty()) joints = &js;
+        }
+        const std::vector<ModelPrimitive>& prims = m.meshes[std::size_t(node.mesh)];
+        for (std::size_t k = 0; k < prims.size(); ++k) {
+            const ModelPrimitive& p = prims[k];
+            const std::string key = "model:" + std::to_string(m.serial) + ":" + std::to_string(node.mesh) + ":" + std::to_string(k);
+            auto found = meshes.find(key);
+            const GpuMesh& g = found != meshes.end() ? found->second
+                                                     : upload(key, p.vertices, p.indices, p.skinned, p.centre, p.radius);
+            Item it{};
+            it.mesh = &g;
+            it.order = order_no;
+            it.casts = true;
+            it.joints = p.skinned ? joints : nullptr;
+            glm::vec4 colour(1.0f);
+            glm::vec3 emissive(0.0f);
+            if (p.material >= 0) {
+                const ModelMaterial& mm = m.materials[std::size_t(p.material)];
+                // Colours of glTF are linear; the shaders take display colours.
+                colour = glm::vec4(glm::pow(glm::vec3(mm.base_colour), glm::vec3(1 / 2.2f)), mm.base_colour.a);
+                emissive = glm::pow(glm::max(mm.emissive, glm::vec3(0.0f)), glm::vec3(1 / 2.2f));
+                if (mm.base_image >= 0) {
+                    const ModelImage& im = m.images[std::size_t(mm.base_image)];
+                    it.texture = textures.get_encoded(im.key, im.encoded, m.file + ": image " + std::to_string(mm.base_image));
+                }
+                if (mm.emissive_image >= 0) {
+                    const ModelImage& im = m.images[std::size_t(mm.emissive_image)];
+                    it.emissive_texture =
+                        textures.get_encoded(im.key, im.encoded, m.file + ": image " + std::to_string(mm.emissive_image));
+                }
+                it.cutout = mm.alpha == ModelMaterial::Alpha::Mask ? std::max(0.01f, mm.cutoff) : 0.0f;
+                it.blend = mm.alpha == ModelMaterial::Alpha::Blend;
+                it.two_sided = mm.double_sided;
+            }
+            glm::vec2 offset(0.0f);
+            if (tint) {
+                colour *= tint->color;
+                emissive = glm::max(emissive, tint->emissive);
+                offset = tint->texture_offset("_MainTex");
+            }
+            push(it, model, colour, emissive, offset, eye, draw_distance);
+        }
+    }
+}
+
+void SceneRenderer::Impl::bind_instances(const GpuMesh& m, std::size_t first) {
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instance_buffer);
+    const GLsizei stride = sizeof(Instance);
+    const std::size_t base = first * sizeof(Instance);
+    const int sizes[7] = {4, 4, 4, 4, 4, 4, 4};
+    for (int k = 0; k < 7; ++k) {
+        const GLuint loc = GLuint(5 + k);
+        glEnableVertexAttribArray(loc);
+        glVertexAttribPointer(loc, sizes[k], GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(base + std::size_t(k) * 4 * sizeof(float)));
+        glVertexAttribDivisor(loc, 1);
+    }
+    if (!m.skinned) {
+        glDisableVertexAttribArray(3);
+        glDisableVertexAttribArray(4);
+        glVertexAttrib4f(3, 0, 0, 0, 0);
+        glVertexAttrib4f(4, 1, 0, 0, 0);
+    }
+}
+
+void SceneRenderer::Impl::collect(Engine& engine, const glm::vec3& eye, float draw_distance, std::vector<Spot>& spots) {
+    items.clear();
+    joint_sets_used = 0;
+    int order_no = 0;
+    for_each_live_object(engine, [&](Object& o) {
+        for (auto& c : o.components()) {
+            if (auto* v = dynamic_cast<VehicleController*>(c.get()); v && v->live()) {
+                // Two headlights at the front of the vehicle's box, dipped to the road.
+                glm::vec3 size(2.5f, 3.0f, 10.0f), centre(0, 1.5f, 0);
+                if (auto* box = o.find<BoxCollider>()) size = box->size, centre = box->center;
+                const glm::mat4 pose = pose_matrix(o);
+                const glm::vec3 forward = glm::normalize(glm::vec3(pose * glm::vec4(0, -0.12f, 1, 0)));
+                for (float side : {-1.0f, 1.0f}) {
+                    const glm::vec3 local(side * size.x * 0.35f, std::max(0.7f, centre.y - size.y * 0.3f),
+                                          centre.z + size.z * 0.5f + 0.05f);
+                    spots.push_back({glm::vec3(pose * glm::vec4(local, 1)), forward, glm::vec3(1.0f, 0.93f, 0.8f)});
+                }
+                continue;
+            }
+            auto* r = dynamic_cast<MeshRenderer*>(c.get());
+            if (!r || !r->live()) continue;
+            ++meshes_drawn;
+            if (r->model()) {
+                add_model(o, *r, eye, draw_distance, order_no++);
+                continue;
+            }
+            const glm::vec3 scale = world_scale(o) * r->size;
+            const glm::mat4 model = pose_matrix(o) * glm::scale(glm::mat4(1.0f), scale);
+            const Material* mat = r->drawn_material();
+            Item it{};
+            it.mesh = &builtin(r->mesh);
+            it.texture = mat && mat->main_texture() ? textures.get(*mat->main_texture()) : 0;
+            it.cutout = mat ? mat->cutout : 0;
+            it.two_sided = it.cutout > 0;
+            // Flat ground shadows nothing; leaving it out of the shadow map saves filling
+            // the whole map with it.
+            it.casts = r->mesh != "plane";
+            it.order = order_no++;
+            push(it, model, mat ? mat->color : glm::vec4(1.0f), mat ? mat->emissive : glm::vec3(0.0f),
+                 mat ? mat->texture_offset("_MainTex") : glm::vec2(0.0f), eye, draw_distance);
+        }
+    });
+    // Opaque ones sorted to share draws; blended ones after them in hierarchy order.
+    order.resize(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        const Item &x = items[a], &y = items[b];
+        if (x.blend != y.blend) return !x.blend;
+        if (x.blend) return x.order < y.order;
+        if (x.mesh != y.mesh) return x.mesh < y.mesh;
+        if (x.texture != y.texture) return x.texture < y.texture;
+        if (x.emissive_texture != y.emissive_texture) return x.emissive_texture < y.emissive_texture;
+        if (x.two_sided != y.two_sided) return x.two_sided < y.two_sided;
+        if (x.cutout != y.cutout) return x.cutout < y.cutout;
+        if (x.mirrored != y.mirrored) return x.mirrored < y.mirrored;
+        if (x.casts != y.casts) return x.casts < y.casts;
+        return x.order < y.order;
+    });
+    instances.resize(items.size());
+    for (std::size_t i = 0; i < order.size(); ++i) instances[i] = items[order[i]].instance;
+    glBindBuffer(GL_ARRAY_BUFFER, instance_buffer);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(Instance)), instances.data(), GL_STREAM_DRAW);
+}
+
+void SceneRenderer::Impl::draw_items(Program& p, bool shadow_pass, bool blended) {
+    std::size_t i = 0;
+    while (i < order.size()) {
+        const Item& first = items[order[i]];
+        std::size_t run = 1;
+        if (first.blend != blended || (shadow_pass && (first.blend || !first.casts))) {
+            ++i;
+            continue;
+        }
+        if (!first.blend && !first.joints)
+            while (i + run < order.size()) {
+                const Item& next = items[order[i + run]];
+                if (next.blend || next.joints || next.casts != first.casts || next.mesh != first.mesh || next.texture != first.texture ||
+                    next.emissive_texture != first.emissive_texture || next.two_sided != first.two_sided ||
+                    next.cutout != first.cutout || next.mirrored != first.mirrored)
+                    break;
+                ++run;
+            }
+        bind_instances(*first.mesh, i);
+        p.set("u_textured", first.texture ? 1 : 0);
+        p.set("u_cutout", first.cutout);
+        p.set("u_skinned", first.joints ? 1 : 0);
+        if (first.joints)
+            glUniformMatrix4fv(p.at("u_joints"), GLsizei(std::min<std::size_t>(32, first.joints->size())), GL_FALSE,
+                               glm::value_ptr(first.joints->front()));
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, first.texture);
+        if (!shadow_pass) {
+            p.set("u_emissive_textured", first.emissive_texture ? 1 : 0);
+            glActiveTexture(GL_TEXTURE2);
+            glBindTexture(GL_TEXTURE_2D, first.emissive_texture);
+            glActiveTexture(GL_TEXTURE0);
+        }
+        // The projection mirrors Z, which turns counter-clockwise faces clockwise on
+        // screen; a mirrored object turns them back. Cut-outs show both sides.
+        if (!shadow_pass) {
+            if (first.two_sided) glDisable(GL_CULL_FACE);
+            else glEnable(GL_CULL_FACE);
+            glFrontFace(first.mirrored ? GL_CCW : GL_CW);
+        }
+        if (first.mesh->indexed)
+            glDrawElementsInstanced(GL_TRIANGLES, first.mesh->count, GL_UNSIGNED_INT, nullptr, GLsizei(run));
+        else glDrawArraysInstanced(GL_TRIANGLES, 0, first.mesh->count, GLsizei(run));
+        ++draw_calls;
+        i += run;
+    }
+}
+
+void SceneRenderer::Impl::ensure_shadow_map(int size) {
+    if (shadow_size == size) return;
+    if (!shadow_map) glGenTextures(1, &shadow_map);
+    glBindTexture(GL_TEXTURE_2D, shadow_map);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    if (!shadow_fbo) glGenFramebuffers(1, &shadow_fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow_map, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    shadow_size = size;
+}
+
+void SceneRenderer::Impl::draw_weather(Engine& engine, const glm::mat4& view_proj, const Object& eye,
+                                       const QualityLevel& q, float time) {
+    const Rendering::Weather w = engine.rendering().weather();
+    if (w == Rendering::Weather::Clear) return;
+    const bool rain = w == Rendering::Weather::Rain;
+    particles.set("u_view_proj", view_proj);
+    particles.set("u_mode", rain ? 0 : 1);
+    particles.set("u_time", time);
+    particles.set("u_centre", eye.position());
+    particles.set("u_box", rain ? glm::vec3(36, 18, 36) : glm::vec3(30, 14, 30));
+    particles.set("u_size", 1.0f);
+    particles.set("u_camera", eye.position());
+    const glm::mat3 r = glm::mat3_cast(eye.rotation());
+    particles.set("u_camera_right", r * glm::vec3(1, 0, 0));
+    particles.set("u_camera_up", r * glm::vec3(0, 1, 0));
+    particles.set("u_colour", rain ? glm::vec4(0.75f, 0.8f, 0.88f, 0.45f) : glm::vec4(1, 1, 1, 0.9f));
+    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, rain ? q.rain : q.snow);
+    ++draw_calls;
+}
+
+SceneRenderer::SceneRenderer(TextureCache& textures) : impl_(std::make_unique<Impl>(textures)) {}
+SceneRenderer::~SceneRenderer() = default;
+int SceneRenderer::meshes_drawn() const { return impl_->meshes_drawn; }
+int SceneRenderer::draw_calls() const { return impl_->draw_calls; }
+
+void SceneRenderer::draw(Engine& engine, int framebuffer_w, int framebuffer_h, int quality) {
+    Impl& s = *impl_;
+    if (!s.ready) s.init();
+    s.meshes_drawn = 0;
+    s.draw_calls = 0;
     glViewport(0, 0, framebuffer_w, framebuffer_h);
     glDisable(GL_SCISSOR_TEST);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_TEXTURE_2D);
-    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
     Camera* camera = active_camera(engine);
-    if (!camera) {
-        // Without a camera nothing of the world shows, not even the sky.
-        glClearColor(kNoSky[0], kNoSky[1], kNoSky[2], 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        return;
-    }
-    draw_sky(engine);
+    const Material* sky = engine.rendering().skybox();
+    if (!camera || !sky || !sky->is_sky) glClearColor(kNoSky[0], kNoSky[1], kNoSky[2], 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Without a camera nothing of the world shows, not even the sky.
+    if (!camera) return;
 
+    // The game's setting, 2 before the game has set one.
+    if (quality < 0) quality = engine.rendering().quality() < 0 ? 2 : engine.rendering().quality();
+    const int level = std::clamp(quality, 0, 2);
+    const QualityLevel& q = kQuality[level];
+    s.textures.set_anisotropy(q.anisotropy);
+    const Object& eye = camera->object();
     const float aspect = framebuffer_h > 0 ? float(framebuffer_w) / float(framebuffer_h) : 1.0f;
     const float near_clip = std::max(0.01f, camera->near_clip);
     const float far_clip = std::max(near_clip * 2, camera->far_clip());
+    const float draw_distance = std::min(far_clip, q.draw_distance);
     // The game's world has +Z forward (left-handed); GL looks down -Z, so the projection
-    // mirrors Z and the view stays a plain rigid transform for the lighting.
-    glm::mat4 projection = glm::perspective(glm::radians(camera->fov), aspect, near_clip, far_clip) *
-                           glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1));
-    glm::mat4 view = glm::inverse(pose_matrix(camera->object()));
-    glMatrixMode(GL_PROJECTION);
-    glLoadMatrixf(glm::value_ptr(projection));
-    glMatrixMode(GL_MODELVIEW);
-    glLoadMatrixf(glm::value_ptr(view));
+    // mirrors Z and the view stays a plain rigid transform.
+    const glm::mat4 projection = glm::perspective(glm::radians(camera->fov), aspect, near_clip, far_clip) *
+                                 glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1));
+    const glm::mat4 view = glm::inverse(pose_matrix(eye));
+    const glm::mat4 view_proj = projection * view;
+    const float time = float(engine.time());
 
+    // The light of the world follows the sky: a day sky gives full sun, an overcast one
+    // a dim sun and soft shadows, a night sky almost none, and the headlights go on.
+    const bool has_sky = sky && sky->is_sky;
+    const glm::vec3 sky_top = has_sky ? sky->sky_top : glm::vec3(0.3f, 0.5f, 0.9f);
+    const glm::vec3 sky_horizon = has_sky ? sky->sky_horizon : glm::vec3(0.8f, 0.9f, 1.0f);
+    const float daylight = std::clamp((std::max(luminance(sky_horizon), luminance(sky_top)) - 0.12f) / 0.6f, 0.0f, 1.0f);
+    const float flash = engine.rendering().flash() ? 1.0f : 0.0f;
+    const Rendering::Weather weather = engine.rendering().weather();
+    std::vector<Spot> spots;
+    s.collect(engine, eye.position(), draw_distance, spots);
+    if (daylight > 0.6f) spots.clear();
+    if (spots.size() > 4) spots.resize(4);
+
+    // Shadows: an orthographic view from the sun over the ground in front of the camera,
+    // moved in whole texels so that edges stay still while the camera moves.
+    const glm::vec3 forward = glm::mat3_cast(eye.rotation()) * glm::vec3(0, 0, 1);
+    glm::vec3 focus = eye.position() + glm::normalize(glm::vec3(forward.x, 0, forward.z) + glm::vec3(0, 1e-4f, 0)) *
+                                           (q.shadow_radius * 0.55f);
+    focus.y = std::min(focus.y, eye.position().y);
+    const glm::mat4 light_rotation = glm::lookAt(glm::vec3(0), -kSunDirection, glm::vec3(0, 1, 0));
+    glm::vec4 f = light_rotation * glm::vec4(focus, 1);
+    const float texel = 2 * q.shadow_radius / float(q.shadow_size);
+    f.x = std::floor(f.x / texel) * texel;
+    f.y = std::floor(f.y / texel) * texel;
+    const float R = q.shadow_radius;
+    const glm::mat4 light_proj = glm::ortho(f.x - R, f.x + R, f.y - R, f.y + R, -f.z - 150.0f, -f.z + 150.0f);
+    const glm::mat4 shadow_matrix = light_proj * light_rotation;
+    const bool shadows = (daylight > 0.05f || flash > 0);
+    if (shadows) {
+        s.ensure_shadow_map(q.shadow_size);
+        glBindFramebuffer(GL_FRAMEBUFFER, s.shadow_fbo);
+        glViewport(0, 0, q.shadow_size, q.shadow_size);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 3.0f);
+        glUseProgram(s.shadow.id);
+        s.shadow.set("u_view_proj", shadow_matrix);
+        s.shadow.set("u_texture", 0);
+        s.draw_items(s.shadow, true, false);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, framebuffer_w, framebuffer_h);
+    }
+
+    // The sky behind everything.
+    if (has_sky) {
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glUseProgram(s.sky.id);
+        s.sky.set("u_inverse_view_proj", glm::inverse(view_proj));
+        s.sky.set("u_sky_top", sky_top);
+        s.sky.set("u_sky_horizon", sky_horizon);
+        s.sky.set("u_flash", flash);
+        glBindVertexArray(s.empty_vao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++s.draw_calls;
+    }
+
+    Program& w = s.world;
+    glUseProgram(w.id);
+    w.set("u_view_proj", view_proj);
+    w.set("u_shadow_matrix", shadow_matrix);
+    w.set("u_shadow_offset", texel * 1.5f);
+    w.set("u_shadow_taps", shadows ? q.shadow_taps : 0);
+    w.set("u_shadow_texel", 1.0f / float(q.shadow_size));
+    w.set("u_texture", 0);
+    w.set("u_shadow_map", 1);
+    w.set("u_emissive_texture", 2);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadows ? s.shadow_map : 0);
+    glActiveTexture(GL_TEXTURE0);
+    const float sun_strength = 2.1f * std::pow(daylight, 1.5f) + flash * 2.0f;
+    w.set("u_sun_dir", kSunDirection);
+    w.set("u_sun", glm::vec3(1.0f, 0.95f, 0.86f) * sun_strength);
+    const glm::vec3 night_ambient(0.035f, 0.045f, 0.08f);
+    const glm::vec3 day_ambient = to_linear(sky_top) * 0.35f + glm::vec3(0.17f, 0.18f, 0.2f);
+    const glm::vec3 ambient = glm::mix(night_ambient, day_ambient, daylight) + glm::vec3(flash * 1.5f);
+    w.set("u_ambient_sky", ambient);
+    w.set("u_ambient_ground", ambient * glm::vec3(0.5f, 0.47f, 0.42f));
+    w.set("u_camera", eye.position());
+    const float fog_scale = weather == Rendering::Weather::Clear ? 1.0f : 0.6f;
+    w.set("u_fog", glm::vec2(draw_distance * 0.35f * fog_scale, draw_distance * fog_scale));
+    w.set("u_sky_top", sky_top);
+    w.set("u_sky_horizon", sky_horizon);
+    w.set("u_flash", flash);
+    w.set("u_wet", weather == Rendering::Weather::Rain ? 1.0f : 0.0f);
+    w.set("u_spots", int(spots.size()));
+    for (std::size_t k = 0; k < spots.size(); ++k) {
+        const std::string n = std::to_string(k);
+        glUniform4f(w.at(("u_spot_position[" + n + "]").c_str()), spots[k].position.x, spots[k].position.y,
+                    spots[k].position.z, 45.0f);
+        glUniform4f(w.at(("u_spot_direction[" + n + "]").c_str()), spots[k].direction.x, spots[k].direction.y,
+                    spots[k].direction.z, std::cos(glm::radians(24.0f)));
+        const glm::vec3 c = spots[k].colour * 3.0f;
+        glUniform4f(w.at(("u_spot_colour[" + n + "]").c_str()), c.r, c.g, c.b, std::cos(glm::radians(12.0f)));
+    }
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    glShadeModel(GL_FLAT);
-    glEnable(GL_LIGHTING);
-    glEnable(GL_LIGHT0);
-    glEnable(GL_NORMALIZE);
-    glEnable(GL_COLOR_MATERIAL);
-    glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
-    // Faces are seen from outside only, so a camera inside a box sees out of it.
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
-    const GLfloat sun_dir[4] = {0.35f, 1.0f, -0.45f, 0.0f};  // towards the sun, in the world
-    const GLfloat sun[4] = {0.75f, 0.75f, 0.72f, 1}, ambient[4] = {0.38f, 0.38f, 0.42f, 1};
-    glLightfv(GL_LIGHT0, GL_POSITION, sun_dir);
-    glLightfv(GL_LIGHT0, GL_DIFFUSE, sun);
-    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    s.draw_items(w, false, false);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_NORMAL_ARRAY);
+    glDepthMask(GL_FALSE);
+    s.draw_items(w, false, true);
 
-    for_each_live_object(engine, [&](Object& o) {
-        for (auto& c : o.components()) {
-            auto* r = dynamic_cast<MeshRenderer*>(c.get());
-            if (!r || !r->live()) continue;
-            const MeshArrays& m = mesh(r->mesh);
-            const Material* mat = r->drawn_material();
-            const glm::vec4 colour = mat ? mat->color : glm::vec4(1.0f);
-            GLuint tex = 0;
-            if (mat && mat->main_texture()) tex = textures_.get(*mat->main_texture());
-
-            glm::mat4 model = pose_matrix(o) * glm::scale(glm::mat4(1.0f), world_scale(o) * r->size);
-            glMatrixMode(GL_MODELVIEW);
-            glLoadMatrixf(glm::value_ptr(view * model));
-            // The mirrored projection turns counter-clockwise faces clockwise on screen;
-            // a mirrored object turns them back.
-            glFrontFace(glm::determinant(glm::mat3(model)) < 0 ? GL_CCW : GL_CW);
-            glColor4f(colour.r, colour.g, colour.b, colour.a);
-            if (tex) {
-                const glm::vec2 offset = mat->texture_offset("_MainTex");
-                glMatrixMode(GL_TEXTURE);
-                glLoadIdentity();
-                glTranslatef(offset.x, offset.y, 0);
-                glEnable(GL_TEXTURE_2D);
-                glBindTexture(GL_TEXTURE_2D, tex);
-                glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-                glTexCoordPointer(2, GL_FLOAT, 0, m.uvs.data());
-            }
-            glVertexPointer(3, GL_FLOAT, 0, m.positions.data());
-            glNormalPointer(GL_FLOAT, 0, m.normals.data());
-            glDrawArrays(GL_TRIANGLES, 0, GLsizei(m.positions.size()));
-            if (tex) {
-                glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-                glDisable(GL_TEXTURE_2D);
-                glMatrixMode(GL_TEXTURE);
-                glLoadIdentity();
-            }
-            ++meshes_drawn_;
-        }
-    });
-
-    glDisableClientState(GL_VERTEX_ARRAY);
-    glDisableClientState(GL_NORMAL_ARRAY);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_DEPTH_TEST);
+    // Rain or snow, and the effects, over the world.
     glDisable(GL_CULL_FACE);
+    glUseProgram(s.particles.id);
+    glBindVertexArray(s.empty_vao);
+    s.draw_weather(engine, view_proj, eye, q, time);
+
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
     glFrontFace(GL_CCW);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    glBindVertexArray(0);
+    glUseProgram(0);
 }
 
 }  // namespace velmora

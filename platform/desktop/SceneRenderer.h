@@ -1,33 +1,34 @@
 #pragma once
-#include <map>
-#include <string>
-
-#include "platform/desktop/MeshArrays.h"
+#include <memory>
 
 namespace velmora {
 
 class Engine;
 class TextureCache;
 
-// Draws the 3D scene with OpenGL (fixed-function 2.1, which every driver and the
-// software rasteriser of a virtual display have): the sky of the scene's skybox material
-// as a gradient, then every live MeshRenderer seen from the active camera, flat-shaded
-// in its material's colour and main texture (with the texture's offset). Objects
-// without a renderer draw nothing.
+// Draws the 3D scene with shaders in the GLSL shared by OpenGL 3.3, OpenGL ES 3.0 and
+// WebGL 2: the sky of the scene's skybox material, then every live MeshRenderer seen from
+// the live camera of highest depth, lit by the sun (with a shadow map fitted to the
+// ground in front of the camera) and a hemisphere of sky light, by the headlights of the
+// vehicles when the sky is dark, faded into the sky with distance, tone mapped; then the
+// weather (rain or snow around the camera) and the particle effects. Opaque renderers
+// that share a mesh and a texture are drawn together, instanced; see docs/renderer.md.
 class SceneRenderer {
 public:
-    explicit SceneRenderer(TextureCache& textures) : textures_(textures) {}
+    explicit SceneRenderer(TextureCache& textures);
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-    void draw(Engine& engine, int framebuffer_w, int framebuffer_h);
-    int meshes_drawn() const { return meshes_drawn_; }
+    // `quality` (0 to 2) replaces the game's quality setting when it is given.
+    void draw(Engine& engine, int framebuffer_w, int framebuffer_h, int quality = -1);
+    int meshes_drawn() const;  // renderers drawn in the last frame
+    int draw_calls() const;    // GL draw calls of the last frame, shadows and effects included
+
+    struct Impl;
 
 private:
-    void draw_sky(Engine& engine);
-    const MeshArrays& mesh(const std::string& name);
-
-    TextureCache& textures_;
-    std::map<std::string, MeshArrays> meshes_;
-    int meshes_drawn_ = 0;
+    std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace velmora

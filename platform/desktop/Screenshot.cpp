@@ -1,6 +1,6 @@
 #include "platform/desktop/Screenshot.h"
 
-#include <GL/gl.h>
+#include "platform/desktop/Gl.h"
 #include <stb_image_write.h>
 
 #include <algorithm>

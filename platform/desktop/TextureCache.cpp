@@ -1,6 +1,8 @@
 #include "platform/desktop/TextureCache.h"
 
-#include <GL/gl.h>
+#include <SDL_video.h>
+
+#include "platform/desktop/Gl.h"
 #include <stb_image.h>
 
 #include <algorithm>
@@ -64,15 +66,64 @@ unsigned int TextureCache::upload(const Texture& t) {
                 p[0] = byte_of(c.r), p[1] = byte_of(c.g), p[2] = byte_of(c.b), p[3] = 255;
             }
     }
+    return upload_pixels(w, h, pixels.data(), !t.file.empty());
+}
+
+unsigned int TextureCache::get_encoded(const std::string& key, const std::vector<unsigned char>& bytes,
+                                       const std::string& what) {
+    auto it = textures_.find("encoded:" + key);
+    if (it != textures_.end()) return it->second;
+    int w = 0, h = 0, channels = 0;
+    unsigned int id = 0;
+    stbi_uc* data = bytes.empty() ? nullptr
+                                  : stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels, 4);
+    if (data) {
+        id = upload_pixels(w, h, data, true);
+        stbi_image_free(data);
+    } else if (reported_.insert(key).second) {
+        std::cerr << "velmora: " << what << ": " << (bytes.empty() ? "no image data" : stbi_failure_reason())
+                  << "; drawn without it\n";
+    }
+    textures_.emplace("encoded:" + key, id);
+    return id;
+}
+
+void TextureCache::set_anisotropy(float a) {
+    if (max_anisotropy_ < 0) {
+        // An extension everywhere (GL, GLES, WebGL); without it, plain trilinear filtering.
+        GLfloat m = 1;
+        if (SDL_GL_ExtensionSupported("GL_EXT_texture_filter_anisotropic") ||
+            SDL_GL_ExtensionSupported("GL_ARB_texture_filter_anisotropic"))
+            glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &m);
+        while (glGetError() != GL_NO_ERROR) {
+        }
+        max_anisotropy_ = std::max(1.0f, m);
+    }
+    a = std::clamp(a, 1.0f, max_anisotropy_);
+    if (a == anisotropy_) return;
+    anisotropy_ = a;
+    if (max_anisotropy_ <= 1) return;
+    for (auto& [key, id] : textures_) {
+        if (!id) continue;
+        glBindTexture(GL_TEXTURE_2D, id);
+        glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, anisotropy_);
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+unsigned int TextureCache::upload_pixels(int w, int h, const unsigned char* rgba, bool smooth) {
     GLuint id = 0;
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, t.file.empty() ? GL_NEAREST : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    // Checkers keep their hard edges up close.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, smooth ? GL_LINEAR : GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    if (max_anisotropy_ > 1 && anisotropy_ > 1) glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, anisotropy_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glGenerateMipmap(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, 0);
     return id;
 }

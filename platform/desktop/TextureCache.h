@@ -3,13 +3,14 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace velmora {
 
 struct Texture;
 
-// OpenGL textures for the content's texture assets: image files (read with stb_image)
-// and generated checkers. Textures are keyed by what they show, not by the asset's
+// OpenGL textures for the content's texture assets: image files (read with stb_image),
+// generated checkers and the images of models, with mipmaps. Textures are keyed by what they show, not by the asset's
 // address, since a scene load frees the assets and new ones may land at the same place.
 class TextureCache {
 public:
@@ -21,9 +22,17 @@ public:
     // The GL texture for `t`; 0 (draw untextured) for a file that cannot be read, which
     // is reported once.
     unsigned int get(const Texture& t);
+    // The GL texture for an encoded image (PNG or JPEG bytes of a model) under `key`; 0
+    // when it cannot be decoded, which is reported once, naming `what`.
+    unsigned int get_encoded(const std::string& key, const std::vector<unsigned char>& bytes, const std::string& what);
+    // Anisotropic filtering of the textures of the world (1 for none); applied to every
+    // texture, now and later.
+    void set_anisotropy(float a);
 
 private:
     unsigned int upload(const Texture& t);
+    unsigned int upload_pixels(int w, int h, const unsigned char* rgba, bool smooth);
+    float anisotropy_ = 1, max_anisotropy_ = -1;
 
     std::filesystem::path content_dir_;
     std::map<std::string, unsigned int> textures_;

@@ -114,10 +114,11 @@ TEST_F(Capture, SceneIsSeenFromTheLiveCameraOfHighestDepth) {
               0);
     const Png p = png();
     ASSERT_EQ(p.w, 640);
-    // Looking down at the box on the checkered ground: the sky only at the top, near
-    // its top colour; the disabled camera of depth 5 and the one of depth 0 looking up
-    // would show nothing but sky.
-    EXPECT_TRUE(near(p.at(320, 1), 0.1f, 0.2f, 0.8f, 12));
+    // Looking down at the box on the checkered ground: the sky only at the top, in its
+    // horizon colour (the top of the view is still below the horizon); the disabled
+    // camera of depth 5 and the one of depth 0 looking up would show nothing but sky, in
+    // its top colour.
+    EXPECT_TRUE(near(p.at(320, 1), 0.9f, 0.9f, 0.95f, 12));
     const auto box = p.at(320, 190);
     EXPECT_TRUE(box[0] > 120 && std::abs(box[0] - box[1]) < 8 && std::abs(box[1] - box[2]) < 8)
         << "a lit white face, grey: " << box[0] << "," << box[1] << "," << box[2];

@@ -90,6 +90,7 @@ struct Tour {
         TestGame game;
         reset_level_statics(level);
         DesktopApp::Options opt;
+        opt.quality = 0;  // the small devices' world is enough to tell the views apart, and quick
         opt.fixed_step = kStep;
         opt.frames = int(seconds / kStep);
         std::unique_ptr<Autopilot> pilot;

@@ -38,6 +38,9 @@ struct Window {
     std::unique_ptr<DesktopApp> app;
 
     explicit Window(TestGame::Config cfg = {}) : game(std::move(cfg)) {
+        // These tests are about the interface and the input: the world at the small
+        // devices' quality keeps them quick on a software rasteriser.
+        opt.quality = 0;
         opt.fixed_step = 1.0 / 60.0;
         opt.pointer = [this](int f) -> std::optional<Pointer> {
             // The pointer stays where it was last put.

@@ -1,0 +1,318 @@
+#include "platform/desktop/Shaders.h"
+
+namespace velmora::shaders {
+
+std::string header(bool es) {
+    if (es) return "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2DShadow;\n";
+    return "#version 330 core\n";
+}
+
+// Colours of the content are display (sRGB) colours; light is added up in linear
+// colour, tone mapped, and turned back into display colour. The sky and the fog are
+// display colours, so the far end of the world melts into the sky behind it.
+#define VELMORA_COMMON                                                                   \
+    "vec3 to_linear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }\n"              \
+    "vec3 to_display(vec3 c) { return pow(max(c, vec3(0.0)), vec3(1.0 / 2.2)); }\n"       \
+    "vec3 tone_map(vec3 x) {\n"                                                            \
+    "    return clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);\n" \
+    "}\n"                                                                                  \
+    "uniform vec3 u_sky_top;\n"                                                            \
+    "uniform vec3 u_sky_horizon;\n"                                                        \
+    "uniform float u_flash;\n"                                                             \
+    "vec3 sky_colour(vec3 dir) {\n"                                                        \
+    "    float up = clamp(dir.y * 2.2 + 0.1, 0.0, 1.0);\n"                                \
+    "    vec3 c = mix(u_sky_horizon, u_sky_top, sqrt(up));\n"                             \
+    "    return mix(c, vec3(0.85, 0.88, 1.0), u_flash * 0.6);\n"                          \
+    "}\n"
+
+const char* const kWorldVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec4 a_joints;
+layout(location = 4) in vec4 a_weights;
+layout(location = 5) in vec4 i_model0;
+layout(location = 6) in vec4 i_model1;
+layout(location = 7) in vec4 i_model2;
+layout(location = 8) in vec4 i_model3;
+layout(location = 9) in vec4 i_colour;
+layout(location = 10) in vec4 i_emissive;
+layout(location = 11) in vec4 i_uv;
+
+uniform mat4 u_view_proj;
+uniform mat4 u_shadow_matrix;
+uniform float u_shadow_offset;
+uniform int u_skinned;
+uniform mat4 u_joints[32];
+
+out vec3 v_world;
+out vec3 v_normal;
+out vec2 v_uv;
+out vec4 v_colour;
+out vec3 v_emissive;
+out vec4 v_shadow;
+
+void main() {
+    mat4 model = mat4(i_model0, i_model1, i_model2, i_model3);
+    vec4 p = vec4(a_position, 1.0);
+    vec3 n = a_normal;
+    if (u_skinned != 0) {
+        mat4 skin = a_weights.x * u_joints[int(a_joints.x)] + a_weights.y * u_joints[int(a_joints.y)] +
+                    a_weights.z * u_joints[int(a_joints.z)] + a_weights.w * u_joints[int(a_joints.w)];
+        p = skin * p;
+        n = mat3(skin) * n;
+    }
+    vec4 world = model * p;
+    v_world = world.xyz;
+    v_normal = normalize(mat3(model) * n);
+    v_uv = a_uv * i_uv.zw + i_uv.xy;
+    v_colour = vec4(to_linear(i_colour.rgb), i_colour.a);
+    v_emissive = to_linear(i_emissive.rgb) * i_emissive.a;
+    // Looked up a little off the surface, so that a face does not shadow itself.
+    v_shadow = u_shadow_matrix * vec4(world.xyz + v_normal * u_shadow_offset, 1.0);
+    gl_Position = u_view_proj * world;
+}
+)";
+
+const char* const kWorldFragment = R"(
+in vec3 v_world;
+in vec3 v_normal;
+in vec2 v_uv;
+in vec4 v_colour;
+in vec3 v_emissive;
+in vec4 v_shadow;
+
+uniform sampler2D u_texture;
+uniform int u_textured;
+uniform sampler2D u_emissive_texture;
+uniform int u_emissive_textured;
+uniform float u_cutout;
+uniform sampler2DShadow u_shadow_map;
+uniform int u_shadow_taps;   // 0: no shadows; 1: one filtered tap; 2: nine
+uniform float u_shadow_texel;
+uniform vec3 u_sun_dir;      // towards the sun
+uniform vec3 u_sun;          // linear colour times intensity
+uniform vec3 u_ambient_sky;
+uniform vec3 u_ambient_ground;
+uniform vec3 u_camera;
+uniform vec2 u_fog;          // start, end (metres)
+uniform float u_wet;
+uniform int u_spots;
+uniform vec4 u_spot_position[4];  // xyz, range
+uniform vec4 u_spot_direction[4]; // xyz, cosine of the outer edge
+uniform vec4 u_spot_colour[4];    // linear rgb, cosine of the inner cone
+
+layout(location = 0) out vec4 o_colour;
+
+float sun_visibility() {
+    if (u_shadow_taps == 0) return 1.0;
+    vec3 p = v_shadow.xyz / v_shadow.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    if (u_shadow_taps == 1) return texture(u_shadow_map, p);
+    float lit = 0.0;
+    for (int y = -1; y <= 1; ++y)
+        for (int x = -1; x <= 1; ++x)
+            lit += texture(u_shadow_map, vec3(p.xy + vec2(float(x), float(y)) * u_shadow_texel * 1.2, p.z));
+    return lit / 9.0;
+}
+
+void main() {
+    vec4 base = v_colour;
+    if (u_textured != 0) {
+        vec4 t = texture(u_texture, v_uv);
+        base *= vec4(to_linear(t.rgb), t.a);
+    }
+    if (u_cutout > 0.0 && base.a < u_cutout) discard;
+    vec3 n = normalize(v_normal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 to_eye = u_camera - v_world;
+    float dist = length(to_eye);
+    vec3 view = to_eye / max(dist, 1e-4);
+
+    vec3 albedo = base.rgb;
+    float wet = u_wet * smoothstep(0.6, 0.9, n.y);
+    albedo *= 1.0 - 0.45 * wet;
+
+    float sun_facing = max(dot(n, u_sun_dir), 0.0);
+    vec3 light = u_sun * sun_facing * (sun_facing > 0.0 ? sun_visibility() : 1.0);
+    light += mix(u_ambient_ground, u_ambient_sky, n.y * 0.5 + 0.5);
+    vec3 specular = vec3(0.0);
+    for (int i = 0; i < 4; ++i) {
+        if (i >= u_spots) break;
+        vec3 to_light = u_spot_position[i].xyz - v_world;
+        float d = length(to_light);
+        vec3 l = to_light / max(d, 1e-4);
+        float cone = smoothstep(u_spot_direction[i].w, u_spot_colour[i].w, dot(-l, u_spot_direction[i].xyz));
+        float range = u_spot_position[i].w;
+        float fall = clamp(1.0 - d / range, 0.0, 1.0);
+        float reach = cone * fall * fall / (1.0 + 0.02 * d * d) * 12.0;
+        light += u_spot_colour[i].rgb * reach * max(dot(n, l), 0.0);
+        specular += u_spot_colour[i].rgb * reach * wet * pow(max(dot(n, normalize(l + view)), 0.0), 40.0) * 2.0;
+    }
+    vec3 emissive = v_emissive;
+    if (u_emissive_textured != 0) emissive *= to_linear(texture(u_emissive_texture, v_uv).rgb);
+    vec3 colour = albedo * light + emissive + specular;
+    // A wet road mirrors the sky a little, more so at grazing angles.
+    float fresnel = pow(1.0 - max(dot(n, view), 0.0), 4.0);
+    colour += wet * fresnel * 0.35 * to_linear(sky_colour(reflect(-view, n)));
+
+    vec3 shown = to_display(tone_map(colour));
+    float fog = smoothstep(u_fog.x, u_fog.y, dist);
+    shown = mix(shown, sky_colour(-view), fog);
+    o_colour = vec4(shown, base.a);
+}
+)";
+
+const char* const kShadowVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec4 a_joints;
+layout(location = 4) in vec4 a_weights;
+layout(location = 5) in vec4 i_model0;
+layout(location = 6) in vec4 i_model1;
+layout(location = 7) in vec4 i_model2;
+layout(location = 8) in vec4 i_model3;
+layout(location = 9) in vec4 i_colour;
+layout(location = 11) in vec4 i_uv;
+uniform mat4 u_view_proj;
+uniform int u_skinned;
+uniform mat4 u_joints[32];
+out vec2 v_uv;
+out float v_alpha;
+void main() {
+    mat4 model = mat4(i_model0, i_model1, i_model2, i_model3);
+    vec4 p = vec4(a_position, 1.0);
+    if (u_skinned != 0) {
+        mat4 skin = a_weights.x * u_joints[int(a_joints.x)] + a_weights.y * u_joints[int(a_joints.y)] +
+                    a_weights.z * u_joints[int(a_joints.z)] + a_weights.w * u_joints[int(a_joints.w)];
+        p = skin * p;
+    }
+    v_uv = a_uv * i_uv.zw + i_uv.xy;
+    v_alpha = i_colour.a;
+    gl_Position = u_view_proj * (model * p);
+}
+)";
+
+const char* const kShadowFragment = R"(
+in vec2 v_uv;
+in float v_alpha;
+uniform sampler2D u_texture;
+uniform int u_textured;
+uniform float u_cutout;
+layout(location = 0) out vec4 o_colour;
+void main() {
+    if (u_cutout > 0.0) {
+        float a = v_alpha * (u_textured != 0 ? texture(u_texture, v_uv).a : 1.0);
+        if (a < u_cutout) discard;
+    }
+    o_colour = vec4(1.0);
+}
+)";
+
+const char* const kSkyVertex = R"(
+out vec2 v_ndc;
+void main() {
+    // One triangle over the whole screen.
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    v_ndc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(
+in vec2 v_ndc;
+uniform mat4 u_inverse_view_proj;
+layout(location = 0) out vec4 o_colour;
+void main() {
+    vec4 a = u_inverse_view_proj * vec4(v_ndc, -1.0, 1.0);
+    vec4 b = u_inverse_view_proj * vec4(v_ndc, 1.0, 1.0);
+    vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+    o_colour = vec4(sky_colour(dir), 1.0);
+}
+)";
+
+const char* const kParticleVertex = R"(
+uniform mat4 u_view_proj;
+uniform vec3 u_centre;
+uniform vec3 u_box;        // size of the volume around the centre
+uniform float u_time;
+uniform int u_mode;        // 0 rain, 1 snow, 2 fire, 3 burst
+uniform float u_size;
+uniform vec3 u_camera;
+uniform vec3 u_camera_right;
+uniform vec3 u_camera_up;
+uniform vec4 u_colour;
+out vec2 v_corner;
+out vec4 v_colour;
+
+float hash(float n) { return fract(sin(n * 12.9898) * 43758.5453); }
+
+void main() {
+    float id = float(gl_InstanceID);
+    vec3 seed = vec3(hash(id + 0.13), hash(id + 7.31), hash(id + 3.77));
+    int corner = gl_VertexID;
+    vec2 c = vec2(corner == 1 || corner == 2 || corner == 4 ? 1.0 : -1.0,
+                  corner == 2 || corner == 4 || corner == 5 ? 1.0 : -1.0);
+    v_corner = c;
+    vec3 pos;
+    vec3 side;
+    vec3 along;
+    v_colour = u_colour;
+    if (u_mode <= 1) {
+        // Weather: every particle falls through a box that moves with the camera and
+        // wraps around it, so the camera is always in the middle of it.
+        float speed = u_mode == 0 ? 11.0 : 1.1;
+        vec3 drift = u_mode == 0 ? vec3(0.6, 0.0, 0.3) : vec3(0.4 * sin(u_time * 0.7 + id), 0.0, 0.3 * cos(u_time * 0.5 + id * 1.7));
+        vec3 moving = seed * u_box + drift * u_time - vec3(0.0, speed * u_time, 0.0);
+        pos = u_centre + (fract((moving - u_centre) / u_box) - 0.5) * u_box;
+        if (u_mode == 0) {
+            vec3 to_eye = normalize(u_camera - pos);
+            side = normalize(cross(vec3(0.0, 1.0, 0.0), to_eye)) * u_size * 0.05;
+            along = vec3(0.0, 1.0, 0.0) * u_size * 0.45;
+        } else {
+            side = u_camera_right * u_size * 0.06;
+            along = u_camera_up * u_size * 0.06;
+        }
+    } else if (u_mode == 2) {
+        // Fire: flames rise and narrow from the centre, each on its own cycle.
+        float t = fract(u_time * (0.8 + seed.x * 0.6) + seed.y);
+        vec3 spread = (seed - 0.5) * vec3(u_box.x, 0.0, u_box.z) * (1.0 - t);
+        pos = u_centre + spread + vec3(0.0, t * u_box.y, 0.0);
+        float s = u_size * (1.0 - t * 0.7);
+        side = u_camera_right * s;
+        along = u_camera_up * s;
+        v_colour = vec4(mix(vec3(1.0, 0.85, 0.3), vec3(0.9, 0.2, 0.05), t), (1.0 - t) * u_colour.a);
+    } else {
+        // Burst: sparks thrown up and out from the centre, again every second and a half.
+        float t = fract(u_time / 1.5 + seed.z * 0.15);
+        float a = seed.x * 6.2831;
+        vec3 dir = vec3(cos(a) * (0.3 + seed.y), 1.2 + seed.y, sin(a) * (0.3 + seed.y));
+        pos = u_centre + dir * t * u_box.x - vec3(0.0, 4.9 * t * t, 0.0);
+        side = u_camera_right * u_size;
+        along = u_camera_up * u_size;
+        v_colour = vec4(u_colour.rgb, u_colour.a * (1.0 - t));
+    }
+    gl_Position = u_view_proj * vec4(pos + side * c.x + along * c.y, 1.0);
+}
+)";
+
+const char* const kParticleFragment = R"(
+in vec2 v_corner;
+in vec4 v_colour;
+uniform int u_mode;
+layout(location = 0) out vec4 o_colour;
+void main() {
+    float a;
+    if (u_mode == 0) a = (1.0 - abs(v_corner.x)) * (0.5 + 0.5 * v_corner.y);
+    else a = clamp(1.0 - dot(v_corner, v_corner), 0.0, 1.0);
+    if (a <= 0.01) discard;
+    o_colour = vec4(v_colour.rgb, v_colour.a * a);
+}
+)";
+
+}  // namespace velmora::shaders
+
+namespace velmora::shaders {
+// The common part goes in front of every stage that uses the sky or the colour helpers.
+const char* const kCommon = VELMORA_COMMON;
+}  // namespace velmora::shaders

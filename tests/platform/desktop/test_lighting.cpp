@@ -1,0 +1,112 @@
+// The lit world end to end: captures of small scenes with a glTF bus, read back and
+// compared region against region (no golden images).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/desktop/Png.h"
+
+namespace velmora::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Lighting : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("velmora-light-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    // Runs the scene and writes the world (no interface) at each time to dir/NAME-k.png.
+    void shoot(const std::string& scene, const std::vector<double>& times, const std::string& extra = "") {
+        std::string cmd = std::string("'") + VELMORA_GAME_PATH + "' --content '" + VELMORA_DESKTOP_FIXTURES +
+                          "/models' --data-dir '" + (dir_ / "data").string() + "' --scene " + scene +
+                          " --step 0.0166667 --no-ui --width 640 --height 640 " + extra;
+        for (std::size_t k = 0; k < times.size(); ++k)
+            cmd += " --screenshot-at " + std::to_string(times[k]) + " '" + file(scene, k) + "'";
+        cmd += " 2>'" + (dir_ / "stderr.txt").string() + "'";
+        const int rc = std::system(cmd.c_str());
+        ASSERT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << cmd;
+    }
+    std::string file(const std::string& scene, std::size_t k) const {
+        return (dir_ / (scene + "-" + std::to_string(k) + ".png")).string();
+    }
+    // Mean luminance (0..255) of a square of the image.
+    static double luma(const Png& p, int cx, int cy, int half) {
+        double sum = 0;
+        int n = 0;
+        for (int y = cy - half; y <= cy + half; ++y)
+            for (int x = cx - half; x <= cx + half; ++x) {
+                const auto c = p.at(x, y);
+                sum += 0.2126 * c[0] + 0.7152 * c[1] + 0.0722 * c[2];
+                ++n;
+            }
+        return sum / n;
+    }
+
+    fs::path dir_;
+};
+
+// Seen from straight above (1 m is about 29 px, +X to the right, +Z up the image), the
+// bus stands on the road at the centre; the sun is high in the south-east, so the shadow
+// falls to the left (-X) of the bus.
+TEST_F(Lighting, TheBusCastsAShadowOnTheRoad) {
+    shoot("Day", {0.5});
+    const Png p = Png::read(file("Day", 0));
+    const double shadowed = luma(p, 320 - 58, 320, 6);  // 2 m left of the centre line
+    const double lit = luma(p, 320 + 80, 320, 6);       // 2.7 m right of it
+    EXPECT_LT(shadowed, lit * 0.75) << "shadowed " << shadowed << ", lit " << lit;
+    EXPECT_GT(lit, 60) << "the road in the sun is lit";
+}
+
+// The same view by day and by night from behind the bus: the night is darker over all,
+// while its headlights light the road ahead brighter than the road behind the bus.
+TEST_F(Lighting, NightIsDarkButTheHeadlightsLightTheRoadAhead) {
+    shoot("DayRear", {0.5});
+    shoot("Night", {0.5});
+    const Png day = Png::read(file("DayRear", 0)), night = Png::read(file("Night", 0));
+    const double day_mean = luma(day, 320, 320, 300), night_mean = luma(night, 320, 320, 300);
+    EXPECT_LT(night_mean, day_mean * 0.5) << "day " << day_mean << ", night " << night_mean;
+    // The road ahead of the bus, lit past both sides of its body, against the road
+    // behind the bus, where no beam reaches.
+    double best = 0;
+    int best_x = 0, best_y = 0;
+    for (int y = 230; y < 320; y += 3)
+        for (int x : {200, 215, 230, 245, 395, 410, 425, 440}) {
+            const double l = luma(night, x, y, 2);
+            if (l > best) best = l, best_x = x, best_y = y;
+        }
+    const double beside = luma(night, 320, 560, 3);
+    EXPECT_GT(best, beside * 2 + 10) << "spot " << best << " at " << best_x << "," << best_y << ", road behind " << beside;
+}
+
+// Rain falls through the view: two captures a tenth of a second apart differ in many
+// places, while the same scene without rain is still.
+TEST_F(Lighting, RainParticlesChangeTheImageBetweenFrames) {
+    auto changed = [](const Png& a, const Png& b) {
+        int n = 0;
+        for (int y = 0; y < a.h; y += 2)
+            for (int x = 0; x < a.w; x += 2) {
+                const auto p = a.at(x, y), q = b.at(x, y);
+                n += std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 24;
+            }
+        return n;
+    };
+    shoot("Rain", {0.5, 0.6});
+    shoot("Day", {0.5, 0.6});
+    const int rain = changed(Png::read(file("Rain", 0)), Png::read(file("Rain", 1)));
+    const int still = changed(Png::read(file("Day", 0)), Png::read(file("Day", 1)));
+    EXPECT_GT(rain, 200);
+    EXPECT_LT(still, 20);
+}
+
+}  // namespace
+}  // namespace velmora::test
