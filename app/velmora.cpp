@@ -19,7 +19,7 @@ const CommandLine kLine("velmora",
     "usage: velmora [--content DIR] [--scene NAME] [--level N] [--data-dir DIR] [--memory-mb N] [--seed N]\n"
     "               [--no-ads] [--width W] [--height H] [--trace FILE|-]\n"
     "               [--screenshot FILE] [--frames N] [--step SECONDS] [--script FILE]\n"
-    "               [--screenshot-at SECONDS FILE]... [--no-ui] [--quality 0|1|2]\n"
+    "               [--screenshot-at SECONDS FILE]... [--no-ui] [--quality 0|1|2] [--render-stats]\n"
     "Keys: arrows or W/A/S/D drive, or a gamepad (triggers and left stick); the mouse works the\n"
     "menus and the on-screen pedals.\n");
 
@@ -45,6 +45,10 @@ int main(int argc, char** argv) {
         }
         if (a == "--no-ui") {
             app.no_ui = true;
+            continue;
+        }
+        if (a == "--render-stats") {
+            app.render_stats = true;
             continue;
         }
         if (a == "--screenshot-at") {

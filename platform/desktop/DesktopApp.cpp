@@ -6,6 +6,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <iostream>
 #include <vector>
 
@@ -51,6 +52,11 @@ struct DesktopApp::Parts {
     bool gamepads_up = false;  // the game-controller subsystem was started here
     std::vector<UiAction> actions;
     int screen_saver = -2;
+    struct Stats {
+        int frames = 0, max_draw_calls = 0, renderers = 0;
+        double cpu_ms = 0, cpu_max_ms = 0, draw_calls = 0, build_ms = 0;
+        Uint64 first = 0, last = 0;
+    } stats;
 };
 
 DesktopApp::DesktopApp(Engine& engine, Options options) : engine_(engine), options_(std::move(options)) {
@@ -159,7 +165,20 @@ void DesktopApp::render_frame(int frame) {
 
     int fb_w = 0, fb_h = 0;
     SDL_GL_GetDrawableSize(p.window, &fb_w, &fb_h);
+    const Uint64 before = SDL_GetPerformanceCounter();
     p.scene.draw(engine_, fb_w, fb_h, options_.quality);
+    if (options_.render_stats && p.scene.meshes_drawn() > 0) {
+        const double ms = double(SDL_GetPerformanceCounter() - before) * 1000.0 / double(SDL_GetPerformanceFrequency());
+        p.stats.frames += 1;
+        p.stats.cpu_ms += ms;
+        p.stats.cpu_max_ms = std::max(p.stats.cpu_max_ms, ms);
+        p.stats.build_ms += p.scene.build_ms();
+        p.stats.draw_calls += p.scene.draw_calls();
+        p.stats.max_draw_calls = std::max(p.stats.max_draw_calls, p.scene.draw_calls());
+        p.stats.renderers = std::max(p.stats.renderers, p.scene.meshes_drawn());
+        if (p.stats.frames == 1) p.stats.first = before;
+        p.stats.last = before;
+    }
     if (options_.after_scene) options_.after_scene(frame, fb_w, fb_h);
     if (!options_.no_ui) ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     if (options_.after_frame) options_.after_frame(frame, fb_w, fb_h);
@@ -279,6 +298,17 @@ bool DesktopApp::step() {
 }
 
 int DesktopApp::finish() {
+    if (parts_ && options_.render_stats) {
+        const auto& st = parts_->stats;
+        const double wall = double(st.last - st.first) / double(SDL_GetPerformanceFrequency());
+        if (st.frames > 0)
+            std::fprintf(stderr,
+                         "velmora: render stats: %d frames with a world, building the frame %.3f ms mean, building "
+                         "and submitting (with the driver's own work) %.3f ms mean, %.3f ms max; "
+                         "draw calls %.1f mean, %d max; %d renderers; %.1f frames a second\n",
+                         st.frames, st.build_ms / st.frames, st.cpu_ms / st.frames, st.cpu_max_ms, st.draw_calls / st.frames, st.max_draw_calls,
+                         st.renderers, st.frames > 1 && wall > 0 ? (st.frames - 1) / wall : 0.0);
+    }
     if (loop_ && status_ == 0 && loop_->runner.failed_commands() > 0) status_ = 2;
     loop_.reset();
     close();

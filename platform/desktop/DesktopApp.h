@@ -34,6 +34,9 @@ public:
         bool no_ui = false;
         // Draws at this quality level whatever the game's setting (0 to 2; -1: the game's).
         int quality = -1;
+        // At the end, print to standard error what drawing the world cost: CPU time of
+        // building and submitting the scene per frame, draw calls, frames a second.
+        bool render_stats = false;
         // Frames of a fixed length instead of the wall clock (a capture that lands on
         // the same moment every time); 0 for the wall clock.
         double fixed_step = 0;

@@ -1,6 +1,7 @@
 #include "platform/desktop/SceneRenderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <deque>
@@ -185,6 +186,7 @@ struct SceneRenderer::Impl {
     std::vector<std::size_t> order;
     std::vector<Instance> instances;
     int meshes_drawn = 0, draw_calls = 0;
+    double build_ms = 0;
 
     void init();
     const GpuMesh& builtin(const std::string& name);
@@ -549,6 +551,7 @@ SceneRenderer::SceneRenderer(TextureCache& textures) : impl_(std::make_unique<Im
 SceneRenderer::~SceneRenderer() = default;
 int SceneRenderer::meshes_drawn() const { return impl_->meshes_drawn; }
 int SceneRenderer::draw_calls() const { return impl_->draw_calls; }
+double SceneRenderer::build_ms() const { return impl_->build_ms; }
 
 void SceneRenderer::draw(Engine& engine, int framebuffer_w, int framebuffer_h, int quality) {
     Impl& s = *impl_;
@@ -593,7 +596,9 @@ void SceneRenderer::draw(Engine& engine, int framebuffer_w, int framebuffer_h, i
     const float flash = engine.rendering().flash() ? 1.0f : 0.0f;
     const Rendering::Weather weather = engine.rendering().weather();
     std::vector<Spot> spots;
+    const auto build_start = std::chrono::steady_clock::now();
     s.collect(engine, eye.position(), draw_distance, spots);
+    s.build_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - build_start).count();
     if (daylight > 0.6f) spots.clear();
     if (spots.size() > 4) spots.resize(4);
 

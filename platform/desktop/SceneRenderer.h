@@ -24,6 +24,7 @@ public:
     void draw(Engine& engine, int framebuffer_w, int framebuffer_h, int quality = -1);
     int meshes_drawn() const;  // renderers drawn in the last frame
     int draw_calls() const;    // GL draw calls of the last frame, shadows and effects included
+    double build_ms() const;   // CPU time of the last frame's gathering, sorting and instance data
 
     struct Impl;
 
