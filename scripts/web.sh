@@ -27,7 +27,7 @@ say() { echo "web: $*" >&2; }
 # ---- Debian packages --------------------------------------------------------------------
 install_packages() {
   local packages=(emscripten binaryen dpkg-dev cmake make python3 nlohmann-json3-dev libglm-dev libstb-dev
-                  gzip fonts-dejavu-core)
+                  libtinygltf-dev gzip fonts-dejavu-core)
   [ "$what" = test ] && packages+=(chromium)
   local missing=() p
   for p in "${packages[@]}"; do
@@ -170,6 +170,29 @@ endif()
 EOF
 }
 
+# tinygltf is a header with its implementation inside; Debian ships it compiled for the
+# machine, the browser gets its own compile of the same header.
+build_tinygltf() {
+  local stamp=$out/deps/tinygltf.stamp b=$out/deps/tinygltf v
+  v=$(dpkg-query -W -f='${Version}' libtinygltf-dev)
+  [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$v with stb" ] && return 0
+  say "building tinygltf ($v)"
+  rm -rf "$b"; mkdir -p "$b" "$prefix/lib/cmake/TinyGLTF"
+  ln -sfn /usr/include/tiny_gltf.h "$prefix/include/tiny_gltf.h"
+  printf '#define TINYGLTF_IMPLEMENTATION\n#include <tiny_gltf.h>\n' > "$b/tinygltf.cpp"
+  em++ -O2 -std=c++17 -fexceptions -I"$prefix/include" -I"$prefix/include/stb" -c "$b/tinygltf.cpp" -o "$b/tinygltf.o"
+  emar rcs "$prefix/lib/libtinygltf.a" "$b/tinygltf.o"
+  cat > "$prefix/lib/cmake/TinyGLTF/TinyGLTFConfig.cmake" << EOF
+if(NOT TARGET TinyGLTF::TinyGLTF)
+  add_library(TinyGLTF::TinyGLTF STATIC IMPORTED)
+  set_target_properties(TinyGLTF::TinyGLTF PROPERTIES IMPORTED_LOCATION "$prefix/lib/libtinygltf.a"
+                        INTERFACE_INCLUDE_DIRECTORIES "$prefix/include"
+                        INTERFACE_LINK_LIBRARIES "$prefix/lib/libstb.a")
+endif()
+EOF
+  echo "$v with stb" > "$stamp"
+}
+
 build_deps() {
   cmake_dep sdl2 "$(srcdir libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF
   cmake_dep sdl2_mixer "$(srcdir libsdl2-mixer)" -DBUILD_SHARED_LIBS=OFF -DSDL2MIXER_VENDORED=OFF \
@@ -181,6 +204,7 @@ build_deps() {
     -DBUILD_PYBULLET=OFF -DBUILD_BULLET3=OFF -DINSTALL_LIBS=ON -DUSE_GLUT=OFF -DUSE_GRAPHICAL_BENCHMARK=OFF
   build_imgui
   header_libs
+  build_tinygltf
 }
 
 # A small program that links every library: proves the set-up before the game builds.

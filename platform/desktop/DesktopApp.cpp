@@ -76,9 +76,10 @@ bool DesktopApp::open(std::string& error) {
     parts_->gamepads_up = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     if (parts_->gamepads_up) parts_->gamepads.open_all();
     // OpenGL 3.3 core: the renderer keeps to what OpenGL ES 3.0 and WebGL 2 have as well.
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    // (OpenGL ES 3.0, which is WebGL 2, in a browser.)
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, kGlEs ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kGlEs ? 0 : 3);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     parts_->window = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -105,7 +106,7 @@ bool DesktopApp::open(std::string& error) {
     ui_style::apply(ImGui::GetStyle());
     parts_->fonts.load();
     ImGui_ImplSDL2_InitForOpenGL(parts_->window, parts_->gl);
-    ImGui_ImplOpenGL3_Init("#version 330 core");
+    ImGui_ImplOpenGL3_Init(kGlEs ? "#version 300 es" : "#version 330 core");
     return true;
 }
 

@@ -92,11 +92,7 @@ struct GpuMesh {
 GLuint compile(GLenum stage, const char* body, bool common) {
     // The browser's WebGL 2 (and any GLES 3 target) takes the same sources with the ES
     // header.
-#if defined(__EMSCRIPTEN__) || defined(VELMORA_GLES)
-    const std::string header = shaders::header(true);
-#else
-    const std::string header = shaders::header(false);
-#endif
+    const std::string header = shaders::header(kGlEs);
     const char* parts[3] = {header.c_str(), common ? shaders::kCommon : "", body};
     const GLuint s = glCreateShader(stage);
     glShaderSource(s, 3, parts, nullptr);

@@ -15,6 +15,7 @@ if ! cmp -s "$here/package.json" "$npm_dir/package.json" || [ ! -d "$npm_dir/nod
   (cd "$npm_dir" && npm install --no-audit --no-fund --loglevel=error > install.log 2>&1) || { cat "$npm_dir/install.log" >&2; exit 1; }
 fi
 native=${VELMORA_NATIVE_SIM:-}
+[ -n "$native" ] && native=$(realpath "$native")
 if [ -z "$native" ]; then
   "$root/scripts/install-deps.sh"
   cmake -S "$root" -B "$out/native" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_TESTS=OFF -DVELMORA_BENCH=OFF > /dev/null
