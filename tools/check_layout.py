@@ -6,7 +6,8 @@
          < systems < runner
   (the four of one level do not include each other).
 - Nothing in engine/ includes game/, platform/ or app/; nothing in game/ includes platform/ or app/.
-- A game folder includes engine/, its own folder and game/session/ only (--game-folders).
+- A game folder includes engine/, its own folder and game/session/ only; game/session/
+  includes engine/ and itself only.
 - No two tracked paths are equal when case is ignored (clones on case-insensitive file
   systems would break).
 """
@@ -24,7 +25,8 @@ INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 def tracked_files():
     out = subprocess.run(["git", "ls-files", "--cached", "--others", "--exclude-standard"],
                          cwd=ROOT, capture_output=True, text=True, check=True).stdout
-    return [p for p in out.splitlines() if os.path.exists(os.path.join(ROOT, p))]
+    # A path with a merge conflict is listed once per side: take each path once.
+    return sorted({p for p in out.splitlines() if os.path.exists(os.path.join(ROOT, p))})
 
 
 def breach(path, inc):
@@ -43,7 +45,7 @@ def breach(path, inc):
     if top == "game":
         if itop in ("platform", "app"):
             return "the game includes " + itop + "/"
-        if itop == "game" and "--game-folders" in sys.argv:
+        if itop == "game":
             folder, ifolder = rest.split("/")[0], irest.split("/")[0]
             if ifolder not in (folder, "session"):
                 return f"game/{folder} includes game/{ifolder} (game folders meet in game/session/)"

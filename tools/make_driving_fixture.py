@@ -5,9 +5,9 @@
     python3 tools/make_driving_fixture.py --content  also writes content/scenes/Gameplay.json
     python3 tools/make_driving_fixture.py --check    fails (exit 1) when a committed file is stale
 
-The slot list is read from the member declarations of game/level/Gamemanager.h, so the scene
-never drifts from the class. Every slot is filled by a root object named as the slot; an
-array slot's entries are root siblings sharing its name ("levels", "levels[1]", ...).
+The slot list is read from the list VELMORA_LEVEL_SLOTS in game/session/LevelSlots.h, which
+also declares the level manager's members, so the scene never drifts from the class. Every
+slot is filled by a root object named as the slot; an array slot's entries are root siblings sharing its name ("levels", "levels[1]", ...).
 
 The test fixture is plain: objects, the child paths the driving code addresses, and the
 components those paths need. The shipped scene adds a road, buildings, renderers and an
@@ -37,7 +37,7 @@ from world import props as world_props  # noqa: E402
 from world.route import LANE, route  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-HEADER = os.path.join(ROOT, "game", "level", "Gamemanager.h")
+HEADER = os.path.join(ROOT, "game", "session", "LevelSlots.h")
 FIXTURE = os.path.join(ROOT, "tests", "fixtures", "driving", "Gameplay.json")
 FIXTURE_EXTRA = os.path.join(ROOT, "tests", "fixtures", "driving", "extra")
 CONTENT = os.path.join(ROOT, "content", "scenes", "Gameplay.json")
@@ -62,7 +62,7 @@ ACTIVE_AT_START = {"bus", "mode2bus", "lelcam1", "lvl6strtcam"}
 # Objects the intros animate: their animator starts disabled, the game enables it.
 ANIMATED = {"bustationdoor", "bustationdoor2", "bus1", "lvl5hotball", "buslvl2"}
 
-DECL = re.compile(r"^\s*(Slot|SlotArray|Ref<(\w+)>|AssetRef<(\w+)>|AssetArray<(\w+)>|std::vector<(\w+)>)\s+([^;()]+);")
+ENTRY = re.compile(r"X\((Slot|SlotArray|Ref<(\w+)>|AssetRef<(\w+)>|AssetArray<(\w+)>|std::vector<(\w+)>),\s*(\w+)\)")
 
 
 class FixtureError(Exception):
@@ -70,21 +70,15 @@ class FixtureError(Exception):
 
 
 def read_slots(header_path):
-    """Returns [(name, kind, param)] in declaration order; kind is slot, array, ref,
-    asset, assets or records."""
+    """Returns [(name, kind, param)] in the order of the list VELMORA_LEVEL_SLOTS; kind is
+    slot, array, ref, asset, assets or records."""
     with open(header_path, encoding="utf-8") as f:
         text = f.read()
-    m = re.search(r"class Gamemanager\b[^{]*\{(.*?)\n\};", text, re.S)
+    m = re.search(r"#define VELMORA_LEVEL_SLOTS\(X\)((?:[^\n]*\\\n)*[^\n]*)", text)
     if not m:
-        raise FixtureError(header_path + ": no class Gamemanager")
+        raise FixtureError(header_path + ": no list VELMORA_LEVEL_SLOTS")
     slots = []
-    for line in m.group(1).splitlines():
-        line = line.split("//")[0]
-        if line.strip().startswith("static"):
-            continue
-        d = DECL.match(line)
-        if not d:
-            continue
+    for d in ENTRY.finditer(m.group(1)):
         typ = d.group(1)
         if typ == "Slot":
             kind, param = "slot", None
@@ -98,8 +92,7 @@ def read_slots(header_path):
             kind, param = "assets", d.group(4)
         else:
             kind, param = "records", d.group(5)
-        for name in d.group(6).split(","):
-            slots.append((name.strip(), kind, param))
+        slots.append((d.group(6), kind, param))
     if not slots:
         raise FixtureError(header_path + ": no slot declarations found")
     return slots

@@ -52,6 +52,9 @@ public:
         bool open_urls = false;  // start a browser for web pages (the windowed game)
         std::FILE* trace_out = nullptr;
         bool keep_trace = true;
+        // Where error lines go (faults, settings and physics problems); empty: stderr,
+        // as "error: LINE". Tests collect them here.
+        std::function<void(const std::string&)> error_out;
     };
 
     explicit Engine(Options options);
@@ -87,7 +90,7 @@ public:
     // One frame of `unscaled_dt` real seconds; `on_input` runs in the input phase.
     void frame(double unscaled_dt, const std::function<void()>& on_input = {});
     // One frame that ends exactly at scaled time `target` (the runner cuts frames so).
-    void frame_to(double target, const std::function<void()>& on_input = {});
+    void frame_to(Ticks target, const std::function<void()>& on_input = {});
     // Time scale; traced as "timescale V".
     void set_time_scale(double s);
     double time() const { return clock_.time(); }

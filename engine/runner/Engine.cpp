@@ -187,7 +187,7 @@ void Engine::report_fault(const Component* who, const ContentFault& fault) {
     std::string line = "fault " + cls + " " + fault.member() + ": " + fault.message() + " (scene " + scene + ")";
     ++faults_;
     trace_.emit(line);
-    std::cerr << "error: " << line << std::endl;
+    log_error(line);
 }
 
 void Engine::report_error(const Component* who, const std::string& cls, const std::string& what) {
@@ -199,7 +199,10 @@ void Engine::report_error(const Component* who, const std::exception& e) {
     report_error(who, who ? who->kind() : "engine", e.what());
 }
 
-void Engine::log_error(const std::string& line) { std::cerr << "error: " << line << std::endl; }
+void Engine::log_error(const std::string& line) {
+    if (options_.error_out) options_.error_out(line);
+    else std::cerr << "error: " << line << std::endl;
+}
 
 // ---- deferred work ----
 
@@ -246,7 +249,7 @@ void Engine::frame(double unscaled_dt, const std::function<void()>& on_input) {
     run_frame(on_input);
 }
 
-void Engine::frame_to(double target, const std::function<void()>& on_input) {
+void Engine::frame_to(Ticks target, const std::function<void()>& on_input) {
     clock_.advance_to(target);
     run_frame(on_input);
 }

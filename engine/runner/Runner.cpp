@@ -20,23 +20,27 @@ namespace velmora {
 Runner::Runner(Engine& engine, RunnerScript script) : engine_(engine), script_(std::move(script)) {}
 
 void Runner::run_until(double until, double step) {
+    // All in whole clock ticks: a command, a due step and the end tie exactly whatever
+    // the step, so the same script gives the same run at any step.
+    const Ticks end = to_ticks(until);
+    const Ticks dt = std::max<Ticks>(1, to_ticks(step));
+    const auto& commands = script_.commands;
+    auto command_due = [&] { return next_ < commands.size() && to_ticks(commands[next_].time) <= engine_.clock().ticks(); };
     auto run_commands = [&] {
-        const double now = engine_.time();
-        while (next_ < script_.commands.size() && script_.commands[next_].time <= now + 1e-9)
-            execute(script_.commands[next_++]);
+        while (command_due()) execute(commands[next_++]);
     };
     while (!engine_.device().quit_requested()) {
-        const double now = engine_.time();
-        bool command_now = next_ < script_.commands.size() && script_.commands[next_].time <= now + 1e-9;
-        if (now >= until - 1e-9 && !command_now) break;
-        double target = now + step;
+        const Ticks now = engine_.clock().ticks();
+        const bool command_now = command_due();
+        if (now >= end && !command_now) break;
+        Ticks target = now + dt;
         if (command_now) {
             target = now;  // a frame of no length carries the commands due at this moment
         } else {
-            if (auto due = engine_.scheduler().next_due(); due && *due > now + 1e-9) target = std::min(target, *due);
-            if (next_ < script_.commands.size()) target = std::min(target, script_.commands[next_].time);
+            if (auto due = engine_.scheduler().next_due(); due && *due > now) target = std::min(target, *due);
+            if (next_ < commands.size()) target = std::min(target, to_ticks(commands[next_].time));
         }
-        target = std::min(target, until);
+        target = std::min(target, end);
         engine_.frame_to(target, run_commands);
     }
 }

@@ -42,7 +42,7 @@ void Scheduler::start(SequenceOwner& owner, Sequence sequence, std::string name)
     r->name = std::move(name);
     r->root = h;
     r->current = h;
-    r->base = engine_.clock().time();
+    r->base = engine_.clock().ticks();
     h.promise().run = r;
     owner.runs().push_back(r);
     runs_.emplace(r->id, std::move(run));
@@ -91,7 +91,7 @@ void Scheduler::stop_all(SequenceOwner& owner) {
 
 void Scheduler::schedule_wait(SequenceRun* r, std::coroutine_handle<> h, double seconds) {
     r->current = h;
-    r->base += seconds > 0 ? seconds : 0;
+    r->base += seconds > 0 ? to_ticks(seconds) : 0;
     push(Entry{r->base, r->id, engine_.clock().frame() + 1, ++r->ticket});
 }
 
@@ -99,14 +99,14 @@ void Scheduler::schedule_next_frame(SequenceRun* r, std::coroutine_handle<> h) {
     r->current = h;
     // Resumed next frame; later waits count from that frame's time.
     r->base = -1;
-    push(Entry{engine_.clock().time(), r->id, engine_.clock().frame() + 1, ++r->ticket});
+    push(Entry{engine_.clock().ticks(), r->id, engine_.clock().frame() + 1, ++r->ticket});
 }
 
 void Scheduler::run_due() {
-    const double now = engine_.clock().time();
+    const Ticks now = engine_.clock().ticks();
     const std::uint64_t frame = engine_.clock().frame();
     std::vector<Entry> later;
-    while (!heap_.empty() && heap_.front().due <= now + 1e-9) {
+    while (!heap_.empty() && heap_.front().due <= now) {
         Entry e = pop();
         auto it = runs_.find(e.order);
         if (it == runs_.end() || it->second->ticket != e.ticket || it->second->killed) continue;
@@ -121,7 +121,7 @@ void Scheduler::run_due() {
     for (auto& e : later) push(e);
 }
 
-std::optional<double> Scheduler::next_due() const {
+std::optional<Ticks> Scheduler::next_due() const {
     for (;;) {
         if (heap_.empty()) return std::nullopt;
         const Entry& top = heap_.front();

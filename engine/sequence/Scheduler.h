@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Clock.h"
 #include "engine/sequence/Sequence.h"
 #include "engine/sequence/SequenceOwner.h"
 
@@ -22,14 +23,15 @@ struct SequenceRun {
     std::string name;
     std::coroutine_handle<Sequence::promise_type> root;
     std::coroutine_handle<> current;  // innermost suspended coroutine, resumed when due
-    double base = 0;                  // due time of the step that ran last
+    Ticks base = 0;                   // due time of the step that ran last; -1: the next frame's
     std::uint32_t ticket = 0;         // invalidates queue entries of earlier waits
     bool killed = false;
     bool running = false;
 };
 
 // Keeps the waiting runs ordered by due time, then start order. A frame resumes each
-// due run at most once; runs that are not due cost nothing per frame.
+// due run at most once; runs that are not due cost nothing per frame. Due times are whole
+// clock ticks, so runs due at the same moment tie exactly and go in start order.
 class Scheduler {
 public:
     explicit Scheduler(Engine& engine) : engine_(engine) {}
@@ -46,12 +48,12 @@ public:
     // Resumes every run due at `now` (the current frame's time).
     void run_due();
     // The earliest due time of a waiting run, if any.
-    std::optional<double> next_due() const;
+    std::optional<Ticks> next_due() const;
     std::size_t run_count() const { return runs_.size(); }
 
 private:
     struct Entry {
-        double due;
+        Ticks due;
         std::uint64_t order;
         std::uint64_t min_frame;
         std::uint32_t ticket;

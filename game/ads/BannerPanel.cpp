@@ -2,11 +2,11 @@
 
 #include "game/ads/CallAds.h"
 
-namespace velmora {
+namespace velmora::game {
 
 void BannerPanel::run(const std::vector<AdCall>& calls) {
     for (AdCall c : calls) {
-        CallAds& ads = CallAds::instance.get();
+        AdFacade& ads = CallAds::instance.get();
         switch (c) {
             case AdCall::ShowTop: ads.showTopBanner(); break;
             case AdCall::HideTop: ads.hideTopBanner(); break;
@@ -16,4 +16,4 @@ void BannerPanel::run(const std::vector<AdCall>& calls) {
     }
 }
 
-}  // namespace velmora
+}  // namespace velmora::game

@@ -3,12 +3,13 @@
 
 #include "engine/scene/Script.h"
 
-namespace velmora {
+namespace velmora::game {
 
 // What a banner panel asks the facade for when its object is switched on or off.
 enum class AdCall { ShowTop, HideTop, ShowBottomLeft, HideBottomLeft };
 
-// Shared shape of the Rectangleads family: a list of facade calls for each edge.
+// Shared shape of the banner panels (the Rectangleads table in Rectangleads.h): a list
+// of facade calls for each edge.
 class BannerPanel : public Script {
 public:
     void on_enable() override { run(on_enable_calls_); }
@@ -23,4 +24,4 @@ private:
     std::vector<AdCall> on_enable_calls_, on_disable_calls_;
 };
 
-}  // namespace velmora
+}  // namespace velmora::game

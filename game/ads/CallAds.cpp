@@ -4,13 +4,7 @@
 #include "engine/scene/Object.h"
 #include "engine/services/AdService.h"
 
-namespace velmora {
-
-Ref<CallAds> CallAds::instance = [] {
-    Ref<CallAds> r;
-    r.meta.set("CallAds", "instance");
-    return r;
-}();
+namespace velmora::game {
 
 void CallAds::describe(ClassBuilder<CallAds>& d) {
     d.op("showTopBanner", &CallAds::showTopBanner)
@@ -25,7 +19,7 @@ void CallAds::describe(ClassBuilder<CallAds>& d) {
 
 void CallAds::awake() {
     // A second facade never replaces the live one, and is never destroyed by it.
-    CallAds* live = instance.get_or_null();
+    AdFacade* live = instance.get_or_null();
     if (!live || live == this) instance.set(this);
     object().dont_destroy_on_load();
 }
@@ -39,4 +33,4 @@ void CallAds::showIntersitial() { Engine::get().ads().show_interstitial(); }
 void CallAds::showIntersitialLowEnd() { Engine::get().ads().show_interstitial(); }
 void CallAds::showIntersitialAppLovin() { showIntersitial(); }
 
-}  // namespace velmora
+}  // namespace velmora::game

@@ -3,8 +3,8 @@
 #include "game/bus/Gameplay.h"
 #include "engine/content/Registry.h"
 
-namespace velmora {
+namespace velmora::game {
 
 void register_bus_classes(Registry& r) { r.add_script<Gameplay>(); }
 
-}  // namespace velmora
+}  // namespace velmora::game

@@ -4,8 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/ads/CallAds.h"
-#include "game/level/Gamemanager.h"
+#include "game/session/Session.h"
 #include "engine/components/Animator.h"
 #include "engine/components/BoxCollider.h"
 #include "engine/components/Collision.h"
@@ -16,11 +15,11 @@
 #include "engine/systems/VehicleControls.h"
 #include "engine/systems/WaypointMover.h"
 
-namespace velmora {
+namespace velmora::game {
 
 namespace {
 
-using GM = Gamemanager;
+using GM = LevelManager;
 using SlotOf = Slot GM::*;
 
 // The brakes: drag on the bus's rigid body.
@@ -28,7 +27,7 @@ constexpr float kHoldDrag = 5.0f;
 constexpr float kDriveDrag = 0.01f;
 constexpr float kCrashDrag = 10.0f;
 
-GM& gm() { return Gamemanager::instac.get(); }
+GM& gm() { return session::Gamemanager::instac.get(); }
 Object& selected_bus() { return gm().selected_bus(); }
 Object& mode2bus() { return gm().mode2bus.get(); }
 void brake(Object& bus, float drag) { bus.get<Rigidbody>().set_drag(drag); }
@@ -142,7 +141,7 @@ void release(Object& bus) {
     gm().drivecam.on();
 }
 
-void show_interstitial() { CallAds::instance->showIntersitial(); }
+void show_interstitial() { session::CallAds::instance->showIntersitial(); }
 
 // The close of every won level: applause and the win sound, two seconds later the victory
 // panel with an interstitial, five seconds later the completion panel. A closing cutscene
@@ -405,4 +404,4 @@ Sequence Gameplay::arrivelsoundcall() {
     gm().arivalsound.off();
 }
 
-}  // namespace velmora
+}  // namespace velmora::game

@@ -2,14 +2,14 @@
 #include "engine/content/Registry.h"
 #include "engine/scene/Script.h"
 
-namespace velmora {
+namespace velmora::game {
 
 // The script on the player's bus. It reads the name of every trigger zone the bus drives
 // into and reacts by the zone table in Gameplay.cpp: it hides the controls and brakes the
 // bus, switches cameras, plays announcements and starts the story cutscenes and the level
 // endings. Hitting a solid object named "fail" loses the level. It keeps no state of its
 // own: everything it switches belongs to the level manager, reached through
-// `Gamemanager::instac`.
+// `session::Gamemanager::instac` (game/session/Session.h).
 class Gameplay : public Script {
 public:
     using Script::start;
@@ -47,4 +47,4 @@ private:
     Sequence arrivelsoundcall();
 };
 
-}  // namespace velmora
+}  // namespace velmora::game

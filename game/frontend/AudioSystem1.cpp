@@ -5,7 +5,7 @@
 #include "engine/content/FieldTraits.h"
 #include "engine/services/Settings.h"
 
-namespace velmora {
+namespace velmora::game {
 
 void AudioSystem1::describe(ClassBuilder<AudioSystem1>& d) {
     d.field("volumessss", &AudioSystem1::volumessss)
@@ -42,4 +42,4 @@ void AudioSystem1::update() {
 
 void AudioSystem1::Button(int which) { S = which; }
 
-}  // namespace velmora
+}  // namespace velmora::game

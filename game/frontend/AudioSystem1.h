@@ -5,7 +5,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/content/Slot.h"
 
-namespace velmora {
+namespace velmora::game {
 
 // The volume panel: the slider last touched is live, and its value is stored and
 // applied to its sound on every frame.
@@ -27,4 +27,4 @@ public:
     void Button(int which);
 };
 
-}  // namespace velmora
+}  // namespace velmora::game

@@ -5,7 +5,7 @@
 #include "engine/content/FieldTraits.h"
 #include "engine/services/Settings.h"
 
-namespace velmora {
+namespace velmora::game {
 
 void AudioSystemSet::describe(ClassBuilder<AudioSystemSet>& d) {
     d.field("MusicClip", &AudioSystemSet::MusicClip)
@@ -23,4 +23,4 @@ void AudioSystemSet::start() {
     if (s.get_float(keys::Sound00) == 1.0f) SoundClip->set_volume(s.get_float(keys::Sound));
 }
 
-}  // namespace velmora
+}  // namespace velmora::game

@@ -4,7 +4,7 @@
 #include "engine/scene/Script.h"
 #include "engine/content/Slot.h"
 
-namespace velmora {
+namespace velmora::game {
 
 // Puts the chosen volumes on a scene's sounds when the scene starts.
 class AudioSystemSet : public Script {
@@ -21,4 +21,4 @@ public:
     void start() override;
 };
 
-}  // namespace velmora
+}  // namespace velmora::game

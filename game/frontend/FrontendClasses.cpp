@@ -4,8 +4,7 @@
 #include "game/frontend/AudioSystemSet.h"
 #include "game/frontend/ImgShow1.h"
 #include "game/frontend/Mainmanue.h"
-#include "game/frontend/camchang.h"
-#include "game/frontend/camchang1.h"
+#include "game/frontend/CameraButtons.h"
 #include "game/frontend/levellock.h"
 #include "game/frontend/mapback.h"
 #include "game/frontend/loading.h"
@@ -13,7 +12,7 @@
 #include "game/frontend/splashads.h"
 #include "engine/content/Registry.h"
 
-namespace velmora {
+namespace velmora::game {
 
 void register_frontend_classes(Registry& r) {
     r.add_script<splashads>();
@@ -29,4 +28,4 @@ void register_frontend_classes(Registry& r) {
     r.add_script<camchang1>();
 }
 
-}  // namespace velmora
+}  // namespace velmora::game

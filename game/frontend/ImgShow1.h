@@ -2,7 +2,7 @@
 #include "engine/content/Registry.h"
 #include "engine/scene/Script.h"
 
-namespace velmora {
+namespace velmora::game {
 
 // On the title scene: asks for the bottom-left banner and moves on to the main menu
 // 5 seconds after its object starts.
@@ -18,4 +18,4 @@ private:
     Sequence to_menu();
 };
 
-}  // namespace velmora
+}  // namespace velmora::game

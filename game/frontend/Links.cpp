@@ -11,7 +11,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/services/Device.h"
 
-namespace velmora {
+namespace velmora::game {
 
 namespace {
 
@@ -61,4 +61,4 @@ std::string Links::url(const std::string& name) {
 
 void Links::open(const std::string& name) { Engine::get().device().open_url(url(name)); }
 
-}  // namespace velmora
+}  // namespace velmora::game

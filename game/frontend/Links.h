@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-namespace velmora {
+namespace velmora::game {
 
 // The game's web pages, kept in one place of the content: the "links" object of
 // content/index.json, name -> address. Read once per content folder.
@@ -26,4 +26,4 @@ public:
     static void open(const std::string& name);
 };
 
-}  // namespace velmora
+}  // namespace velmora::game

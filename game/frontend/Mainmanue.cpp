@@ -1,9 +1,7 @@
 #include "game/frontend/Mainmanue.h"
 
-#include "game/ads/CallAds.h"
 #include "game/frontend/Links.h"
 #include "game/frontend/SettingsKeys.h"
-#include "game/level/Gamemanager.h"
 #include "engine/core/Engine.h"
 #include "engine/content/FieldTraits.h"
 #include "engine/components/Rendering.h"
@@ -12,11 +10,7 @@
 #include "engine/services/Settings.h"
 #include "engine/systems/VehicleControls.h"
 
-namespace velmora {
-
-int Mainmanue::levelno = 0;
-int Mainmanue::i = 0;
-int Mainmanue::controls = 0;
+namespace velmora::game {
 
 void Mainmanue::describe(ClassBuilder<Mainmanue>& d) {
     d.field("Nametext", &Mainmanue::Nametext)
@@ -66,23 +60,23 @@ void Mainmanue::start() {
     Engine& e = Engine::get();
     e.set_time_scale(1);
     // Back from a level through `next` at the end of a mode: straight to the modes.
-    if (Gamemanager::modepanel1) {
+    if (session::Gamemanager::modepanel1) {
         modepanel.on();
         manuepnl.off();
-        Gamemanager::modepanel1 = false;
+        session::Gamemanager::modepanel1 = false;
     }
     // Back through `home`: the profile was filled in already.
-    if (Gamemanager::profile) {
+    if (session::Gamemanager::profile) {
         profilepnl.off();
         manuepnl.on();
-        Gamemanager::profile = false;
-        CallAds::instance->hideBottomLeftBanner();
+        session::Gamemanager::profile = false;
+        session::CallAds::instance->hideBottomLeftBanner();
     }
     e.device().set_sleep_timeout(-1);
     unlocklevels();
     // The control scheme chosen in the settings lasts from one start to the next.
     e.vehicles().select_scheme(e.settings().get_int(keys::control) == 1 ? 0 : 2);
-    CallAds::instance->Extra();
+    session::CallAds::instance->Extra();
     Menunameholder->set_text(e.settings().get_string(keys::PlayerName));
     Menunameholder1->set_text(e.settings().get_string(keys::PlayerName1));
     // A returning player's names are the profile's suggestions, so that Save without
@@ -94,7 +88,7 @@ void Mainmanue::start() {
 }
 
 void Mainmanue::Name_save() {
-    CallAds::instance->hideBottomLeftBanner();
+    session::CallAds::instance->hideBottomLeftBanner();
     // Only the first typed name decides: nothing typed there means both suggestions.
     if (Nametext->text().empty()) {
         PlayerName = Nameholder->text();
@@ -118,10 +112,10 @@ void Mainmanue::levelsbackadd() { start("levelsbackaddcall"); }
 // The ad interlude between two panels: notice, interstitial, a short wait, then the panel.
 Sequence Mainmanue::interlude(Slot& destination) {
     comercialpnl.on();
-    CallAds::instance->showTopBanner();
-    CallAds::instance->showBottomLeftBanner();
+    session::CallAds::instance->showTopBanner();
+    session::CallAds::instance->showBottomLeftBanner();
     co_await wait(2);
-    CallAds::instance->showIntersitial();
+    session::CallAds::instance->showIntersitial();
     co_await wait(1);
     comercialpnl.off();
     adslodingpnl.on();
@@ -181,10 +175,10 @@ void Mainmanue::levelfunction(int levelname) {
 
 Sequence Mainmanue::Loadingcall() {
     comercialpnl.on();
-    CallAds::instance->showTopBanner();
-    CallAds::instance->showBottomLeftBanner();
+    session::CallAds::instance->showTopBanner();
+    session::CallAds::instance->showBottomLeftBanner();
     co_await wait(2);
-    CallAds::instance->showIntersitial();
+    session::CallAds::instance->showIntersitial();
     co_await wait(1);
     comercialpnl.off();
     Loadingpanal.on();
@@ -221,4 +215,4 @@ void Mainmanue::unlocklevels() {
     }
 }
 
-}  // namespace velmora
+}  // namespace velmora::game

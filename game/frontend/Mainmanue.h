@@ -2,18 +2,18 @@
 #include <string>
 
 #include "engine/content/Registry.h"
-#include "engine/scene/Script.h"
 #include "engine/content/Slot.h"
 #include "engine/ui/Text.h"
+#include "game/session/Session.h"
 
-namespace velmora {
+namespace velmora::game {
 
 // The main menu of the scene "Mainmanue": profile with two player names, the menu,
 // settings, mode and level choice, each panel change framed by an ad interlude; the
 // control scheme, graphics quality, web links and quitting; the level display built
-// from the stored completion flags, and the start of a level. Its statics are the
-// current selection, which survives scene loads.
-class Mainmanue : public Script {
+// from the stored completion flags, and the start of a level. Its statics `levelno`,
+// `i` and `controls` are the current selection (game/session/Session.h).
+class Mainmanue : public Script, public session::Mainmanue {
 public:
     using Script::start;
     static const char* kind_name() { return "Mainmanue"; }
@@ -27,10 +27,6 @@ public:
     std::string PlayerName1;    // second name last saved
     Ref<Text> Nameholder1;      // suggested second name
     Ref<Text> Menunameholder1;  // menu label of the second name
-
-    static int levelno;   // selected level index, 0 to 11
-    static int i;         // selected bus of the level manager's list; stays 0
-    static int controls;  // last control-scheme choice: 1 touch buttons, 0 steering wheel
 
     Slot Loadingpanal, comercialpnl, adslodingpnl, levelpnl, modepanel, manuepnl, setingpnl, profilepnl;
     SlotArray locklevels, completelevels, seletedlevels;
@@ -70,4 +66,4 @@ private:
     Sequence next_frame_then_show(Slot& panel);
 };
 
-}  // namespace velmora
+}  // namespace velmora::game

@@ -6,7 +6,7 @@
 #include "engine/content/FieldTraits.h"
 #include "engine/services/Settings.h"
 
-namespace velmora {
+namespace velmora::game {
 
 void levellock::describe(ClassBuilder<levellock>&) {}
 
@@ -15,4 +15,4 @@ void levellock::on_enable() {
     if (k >= 0 && k <= 11) Engine::get().settings().set_int(keys::lock(k + 1), 1);
 }
 
-}  // namespace velmora
+}  // namespace velmora::game

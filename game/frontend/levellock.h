@@ -2,7 +2,7 @@
 #include "engine/content/Registry.h"
 #include "engine/scene/Script.h"
 
-namespace velmora {
+namespace velmora::game {
 
 // Sits on a winning-end panel of the driving scene: when the panel shows, the current
 // level is stored as completed ("lock1" for level index 0 .. "lock12" for 11).
@@ -14,4 +14,4 @@ public:
     void on_enable() override;
 };
 
-}  // namespace velmora
+}  // namespace velmora::game

@@ -1,13 +1,13 @@
 #include "game/frontend/loading.h"
 
-#include "game/ads/CallAds.h"
+#include "game/session/Session.h"
 #include "game/frontend/Links.h"
 #include "engine/core/Engine.h"
 #include "engine/content/FieldTraits.h"
 #include "engine/components/Rendering.h"
 #include "engine/services/Device.h"
 
-namespace velmora {
+namespace velmora::game {
 
 void loading::describe(ClassBuilder<loading>& d) {
     d.field("privcy", &loading::privcy).field("music", &loading::music).field("velmora", &loading::velmora);
@@ -19,7 +19,7 @@ void loading::start() {
     Engine& e = Engine::get();
     e.rendering().set_quality(startup_quality(e.device().memory_mb()));
     start("loadingcall");
-    CallAds::instance->Extra();
+    session::CallAds::instance->Extra();
 }
 
 void loading::PrivacyPolicy() { Links::open(Links::privacyPolicy); }
@@ -27,10 +27,10 @@ void loading::PrivacyPolicy() { Links::open(Links::privacyPolicy); }
 Sequence loading::loadingcall() {
     velmora.on();
     co_await wait(2);
-    CallAds::instance->showIntersitial();
+    session::CallAds::instance->showIntersitial();
     co_await wait(2);
     privcy.on();
     music.on();
 }
 
-}  // namespace velmora
+}  // namespace velmora::game

@@ -3,7 +3,7 @@
 #include "engine/scene/Script.h"
 #include "engine/content/Slot.h"
 
-namespace velmora {
+namespace velmora::game {
 
 // The title scene "Splash": picks the graphics quality for the device, shows the title,
 // asks for the first ads, then the privacy panel and the title music.
@@ -25,4 +25,4 @@ public:
     static int startup_quality(int memory_mb) { return memory_mb <= 3072 ? 0 : 2; }
 };
 
-}  // namespace velmora
+}  // namespace velmora::game

@@ -1,11 +1,11 @@
 #include "game/frontend/mapback.h"
 
-#include "game/level/Gamemanager.h"
+#include "game/session/Session.h"
 #include "engine/core/Engine.h"
 #include "engine/content/FieldTraits.h"
 #include "engine/scene/SceneManager.h"
 
-namespace velmora {
+namespace velmora::game {
 
 void mapback::describe(ClassBuilder<mapback>& d) {
     d.op("backadd", &mapback::backadd);
@@ -17,8 +17,8 @@ void mapback::backadd() { start("backaddcall"); }
 Sequence mapback::backaddcall() {
     co_await next_frame();
     // The menu's own "skip the profile" flag: it opens on the main panel and clears it.
-    Gamemanager::profile = true;
+    session::Gamemanager::profile = true;
     Engine::get().scenes().load("Mainmanue");
 }
 
-}  // namespace velmora
+}  // namespace velmora::game

@@ -2,7 +2,7 @@
 #include "engine/content/Registry.h"
 #include "engine/scene/Script.h"
 
-namespace velmora {
+namespace velmora::game {
 
 // The back button of the route map "levelsceen": returns to the main menu, which then
 // opens on its main panel (the profile was filled in on the way here), as it does when
@@ -17,4 +17,4 @@ public:
     Sequence backaddcall();
 };
 
-}  // namespace velmora
+}  // namespace velmora::game

@@ -4,7 +4,7 @@
 #include "engine/content/FieldTraits.h"
 #include "engine/scene/SceneManager.h"
 
-namespace velmora {
+namespace velmora::game {
 
 void modeselection::describe(ClassBuilder<modeselection>& d) {
     d.op("modeadd", &modeselection::modeadd);
@@ -18,4 +18,4 @@ Sequence modeselection::modeaddcall() {
     Engine::get().scenes().load("levelsceen");
 }
 
-}  // namespace velmora
+}  // namespace velmora::game

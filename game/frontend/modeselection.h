@@ -2,7 +2,7 @@
 #include "engine/content/Registry.h"
 #include "engine/scene/Script.h"
 
-namespace velmora {
+namespace velmora::game {
 
 // The button of the mode panel that leaves the menu for the level-selection scene.
 class modeselection : public Script {
@@ -15,4 +15,4 @@ public:
     Sequence modeaddcall();
 };
 
-}  // namespace velmora
+}  // namespace velmora::game

@@ -4,7 +4,7 @@
 #include "engine/content/FieldTraits.h"
 #include "engine/scene/SceneManager.h"
 
-namespace velmora {
+namespace velmora::game {
 
 void splashads::describe(ClassBuilder<splashads>& d) { d.sequence("loadingcall", &splashads::loadingcall); }
 
@@ -15,4 +15,4 @@ Sequence splashads::loadingcall() {
     Engine::get().scenes().load("Splash");
 }
 
-}  // namespace velmora
+}  // namespace velmora::game

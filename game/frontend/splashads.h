@@ -2,7 +2,7 @@
 #include "engine/content/Registry.h"
 #include "engine/scene/Script.h"
 
-namespace velmora {
+namespace velmora::game {
 
 // The start-up ad scene: holds the ad facade while the ad service wakes up, then moves
 // on to the title scene "Splash" after 2 seconds.
@@ -16,4 +16,4 @@ public:
     Sequence loadingcall();
 };
 
-}  // namespace velmora
+}  // namespace velmora::game

@@ -1,9 +1,9 @@
-#include "game/level/Player.h"
+#include "game/session/Player.h"
 
 #include "engine/content/FieldTraits.h"
 
-namespace velmora {
+namespace velmora::game {
 
 void Player::describe(ClassBuilder<Player>& d) { d.field("loadWayPoints", &Player::loadWayPoints); }
 
-}  // namespace velmora
+}  // namespace velmora::game

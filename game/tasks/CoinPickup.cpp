@@ -6,7 +6,7 @@
 #include "engine/content/FieldTraits.h"
 #include "engine/scene/Object.h"
 
-namespace velmora {
+namespace velmora::game {
 
 void checkpoints::describe(ClassBuilder<checkpoints>& d) { d.field("coinsound", &checkpoints::coinsound); }
 
@@ -18,4 +18,4 @@ void checkpoints::trigger_enter(Collider& other) {
     object().destroy();
 }
 
-}  // namespace velmora
+}  // namespace velmora::game

@@ -4,9 +4,11 @@
 #include "engine/content/Slot.h"
 
 namespace velmora {
-
 class Collider;
 class AudioSource;
+}  // namespace velmora
+
+namespace velmora::game {
 
 // A coin on the road: the bus picks it up with a coin sound. Its scene start also puts
 // the game clock back to normal speed.
@@ -22,4 +24,4 @@ public:
     void trigger_enter(Collider& other) override;
 };
 
-}  // namespace velmora
+}  // namespace velmora::game

@@ -4,7 +4,7 @@
 #include "engine/content/FieldTraits.h"
 #include "engine/scene/Object.h"
 
-namespace velmora {
+namespace velmora::game {
 
 void MagicScript::describe(ClassBuilder<MagicScript>& d) { d.field("magic", &MagicScript::magic); }
 
@@ -12,4 +12,4 @@ void MagicScript::trigger_enter(Collider& other) {
     if (other.object().tag() == "Player") magic.on();
 }
 
-}  // namespace velmora
+}  // namespace velmora::game

@@ -4,8 +4,10 @@
 #include "engine/content/Slot.h"
 
 namespace velmora {
-
 class Collider;
+}  // namespace velmora
+
+namespace velmora::game {
 
 // Switches a magic effect on when the bus touches it, every time.
 class MagicScript : public Script {
@@ -18,4 +20,4 @@ public:
     void trigger_enter(Collider& other) override;
 };
 
-}  // namespace velmora
+}  // namespace velmora::game

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <glm/gtc/quaternion.hpp>
 
-#include "game/level/Gamemanager.h"
-#include "game/level/Player.h"
+#include "game/session/Session.h"
+#include "game/session/Player.h"
 #include "engine/components/Animator.h"
 #include "engine/components/Collider.h"
 #include "engine/core/Engine.h"
@@ -12,7 +12,7 @@
 #include "engine/scene/Object.h"
 #include "engine/systems/WaypointMover.h"
 
-namespace velmora {
+namespace velmora::game {
 
 void Petrol::describe(ClassBuilder<Petrol>& d) {
     d.field("MovementSpeed", &Petrol::MovementSpeed)
@@ -31,7 +31,7 @@ void Petrol::start() {
     object().get<Animator>().set_bool("walk", true);
     if (busPassenger) {
         // Boarding passengers walk the path into the selected bus, in both modes.
-        Object& bus = Gamemanager::instac->selected_bus();
+        Object& bus = session::Gamemanager::instac->selected_bus();
         if (Player* p = bus.find<Player>()) {
             SlotMeta mine = PassengerWayPoints.meta;
             PassengerWayPoints = p->loadWayPoints;
@@ -94,4 +94,4 @@ Sequence Petrol::FinalPointReached() {
     }
 }
 
-}  // namespace velmora
+}  // namespace velmora::game

@@ -4,8 +4,10 @@
 #include "engine/content/Slot.h"
 
 namespace velmora {
-
 class Collider;
+}  // namespace velmora
+
+namespace velmora::game {
 
 // A passenger walking between a bus stop and the bus: it walks forward, turns smoothly
 // towards its current waypoint, and moves on when it walks into a marker tagged "Ways".
@@ -34,4 +36,4 @@ public:
     Sequence FinalPointReached();
 };
 
-}  // namespace velmora
+}  // namespace velmora::game

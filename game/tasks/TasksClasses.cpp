@@ -2,15 +2,13 @@
 
 #include "engine/content/Registry.h"
 #include "game/tasks/CheckPoints.h"
-#include "game/tasks/Cp.h"
-#include "game/tasks/Cp2.h"
 #include "game/tasks/MagicScript.h"
 #include "game/tasks/Petrol.h"
 #include "game/tasks/TasksTrigger.h"
 #include "game/tasks/CoinPickup.h"
 #include "game/tasks/csDestroyEffect.h"
 
-namespace velmora {
+namespace velmora::game {
 
 void register_tasks_classes(Registry& r) {
     r.add_script<TasksTrigger>();
@@ -23,4 +21,4 @@ void register_tasks_classes(Registry& r) {
     r.add_script<csDestroyEffect>();
 }
 
-}  // namespace velmora
+}  // namespace velmora::game

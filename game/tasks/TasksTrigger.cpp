@@ -2,9 +2,7 @@
 
 #include <vector>
 
-#include "game/ads/CallAds.h"
-#include "game/frontend/Mainmanue.h"
-#include "game/level/Gamemanager.h"
+#include "game/session/Session.h"
 #include "engine/components/Animator.h"
 #include "engine/components/BoxCollider.h"
 #include "engine/components/Collider.h"
@@ -13,13 +11,13 @@
 #include "engine/components/Rigidbody.h"
 #include "game/tasks/Petrol.h"
 
-namespace velmora {
+namespace velmora::game {
 
 namespace {
 
-using GmSlot = Slot Gamemanager::*;
+using GmSlot = Slot LevelManager::*;
 
-Gamemanager& gm() { return Gamemanager::instac.get(); }
+LevelManager& gm() { return session::Gamemanager::instac.get(); }
 
 Object& below(Object& o, const std::vector<std::size_t>& path) {
     Object* at = &o;
@@ -29,7 +27,7 @@ Object& below(Object& o, const std::vector<std::size_t>& path) {
 
 // Which bus a block drives and where its doors sit below it (child index paths).
 struct BusRig {
-    Object& (*pick)(Gamemanager&);
+    Object& (*pick)(LevelManager&);
     std::vector<std::size_t> door_path, closed_door_path, seated_path;  // seated: passengers inside (first mode)
 
     Object& bus() const { return pick(gm()); }
@@ -38,8 +36,8 @@ struct BusRig {
     Object& seated() const { return below(bus(), seated_path); }
 };
 
-Object& first_mode_bus(Gamemanager& m) { return m.selected_bus(); }
-Object& second_mode_bus(Gamemanager& m) { return m.mode2bus.get(); }
+Object& first_mode_bus(LevelManager& m) { return m.selected_bus(); }
+Object& second_mode_bus(LevelManager& m) { return m.mode2bus.get(); }
 
 const BusRig kFirstModeBus{&first_mode_bus, {2, 0, 9}, {2, 0, 10}, {2, 0, 0}};
 const BusRig kSecondModeBus{&second_mode_bus, {2, 1}, {2, 2}, {}};
@@ -59,9 +57,9 @@ struct LevelSlot {
     GmSlot slot;
 };
 
-void switch_for_level(Gamemanager& m, const std::vector<LevelSlot>& list, bool on) {
+void switch_for_level(LevelManager& m, const std::vector<LevelSlot>& list, bool on) {
     for (const auto& e : list)
-        if (Mainmanue::levelno == e.level) (m.*e.slot).set_active(on);
+        if (session::Mainmanue::levelno == e.level) (m.*e.slot).set_active(on);
 }
 
 }  // namespace
@@ -93,7 +91,7 @@ struct DropBlock {
 
 namespace {
 
-using G = Gamemanager;
+using G = LevelManager;
 
 // In flag order: the first mode, then the second mode's four stops.
 const std::vector<PickupBlock> kPickups = {
@@ -287,8 +285,8 @@ Sequence TasksTrigger::dropoff(const DropBlock& b) {
     gm().clap.off();
     firstCamera.off();
     gm().victorypanal.on();
-    CallAds::instance->hideTopBanner();
-    CallAds::instance->showIntersitial();
+    session::CallAds::instance->hideTopBanner();
+    session::CallAds::instance->showIntersitial();
     co_await wait(5);
 
     // 11: the level-complete panel.
@@ -306,4 +304,4 @@ Sequence TasksTrigger::MovePassengerSteps() {
     }
 }
 
-}  // namespace velmora
+}  // namespace velmora::game

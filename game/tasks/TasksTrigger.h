@@ -6,8 +6,11 @@
 #include "engine/content/Slot.h"
 
 namespace velmora {
-
 class Collider;
+}  // namespace velmora
+
+namespace velmora::game {
+
 struct PickupBlock;
 struct DropBlock;
 
@@ -47,4 +50,4 @@ private:
     Sequence dropoff(const DropBlock& b);
 };
 
-}  // namespace velmora
+}  // namespace velmora::game

@@ -6,7 +6,7 @@
 #include "engine/scene/Object.h"
 #include "engine/services/Input.h"
 
-namespace velmora {
+namespace velmora::game {
 
 void csDestroyEffect::describe(ClassBuilder<csDestroyEffect>& d) {
     d.field("compltPanel", &csDestroyEffect::compltPanel);
@@ -21,4 +21,4 @@ void csDestroyEffect::trigger_enter(Collider& other) {
     if (other.object().tag() == "enter") compltPanel.off();
 }
 
-}  // namespace velmora
+}  // namespace velmora::game

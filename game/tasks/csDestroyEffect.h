@@ -4,8 +4,10 @@
 #include "engine/content/Slot.h"
 
 namespace velmora {
-
 class Collider;
+}  // namespace velmora
+
+namespace velmora::game {
 
 // Closes a panel when something tagged "enter" touches it; the keys X, Z and C remove it.
 class csDestroyEffect : public Script {
@@ -19,4 +21,4 @@ public:
     void trigger_enter(Collider& other) override;
 };
 
-}  // namespace velmora
+}  // namespace velmora::game

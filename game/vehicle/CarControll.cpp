@@ -4,7 +4,7 @@
 #include "engine/content/FieldTraits.h"
 #include "engine/services/Input.h"
 
-namespace velmora {
+namespace velmora::game {
 
 void CarControll::describe(ClassBuilder<CarControll>& d) {
     d.field("MotorForce", &CarControll::MotorForce)
@@ -31,4 +31,4 @@ void CarControll::update() {
     BR_Wheel->brake_torque = brake;
 }
 
-}  // namespace velmora
+}  // namespace velmora::game

@@ -4,7 +4,7 @@
 #include "engine/content/Slot.h"
 #include "engine/components/WheelCollider.h"
 
-namespace velmora {
+namespace velmora::game {
 
 // A direct-drive controller for a vehicle on four wheel colliders: every frame the
 // vertical axis drives the rear wheels, the horizontal axis steers the front wheels, and
@@ -22,4 +22,4 @@ public:
     void update() override;
 };
 
-}  // namespace velmora
+}  // namespace velmora::game

@@ -5,7 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/content/FieldTraits.h"
 
-namespace velmora {
+namespace velmora::game {
 
 void Lightning::describe(ClassBuilder<Lightning>& d) {
     d.field("offMin", &Lightning::offMin)
@@ -36,4 +36,4 @@ Sequence Lightning::lighter() {
     }
 }
 
-}  // namespace velmora
+}  // namespace velmora::game

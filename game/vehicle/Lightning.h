@@ -4,7 +4,7 @@
 #include "engine/scene/Script.h"
 #include "engine/content/Slot.h"
 
-namespace velmora {
+namespace velmora::game {
 
 // Flashes `lightning` on and off at random intervals, with a thunder clap from
 // `Thunder` shortly after each flash, for as long as its object is on.
@@ -22,4 +22,4 @@ public:
     Sequence lighter();
 };
 
-}  // namespace velmora
+}  // namespace velmora::game

@@ -3,7 +3,7 @@
 #include "engine/content/FieldTraits.h"
 #include "engine/scene/Object.h"
 
-namespace velmora {
+namespace velmora::game {
 
 void LockRotation::describe(ClassBuilder<LockRotation>& d) { d.field("rotation", &LockRotation::rotation); }
 
@@ -12,4 +12,4 @@ void LockRotation::start() { rotation = object().rotation(); }
 // Runs every frame, like the turns of its parent, so it is not traced as a placement.
 void LockRotation::late_update() { object().set_world_rotation(rotation); }
 
-}  // namespace velmora
+}  // namespace velmora::game

@@ -4,7 +4,7 @@
 #include "engine/content/Registry.h"
 #include "engine/scene/Script.h"
 
-namespace velmora {
+namespace velmora::game {
 
 // Holds its object at the world rotation it had when it first became active, whatever
 // its parent does (a sign on a turning balloon).
@@ -20,4 +20,4 @@ public:
     void late_update() override;
 };
 
-}  // namespace velmora
+}  // namespace velmora::game

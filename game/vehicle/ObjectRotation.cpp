@@ -3,7 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/content/FieldTraits.h"
 
-namespace velmora {
+namespace velmora::game {
 
 void ObjectRotation::describe(ClassBuilder<ObjectRotation>& d) {
     d.field("speed", &ObjectRotation::speed)
@@ -19,4 +19,4 @@ void ObjectRotation::update() {
     if (z) object().rotate_local({0, 0, 1}, turn);
 }
 
-}  // namespace velmora
+}  // namespace velmora::game

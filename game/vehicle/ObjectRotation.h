@@ -2,7 +2,7 @@
 #include "engine/content/Registry.h"
 #include "engine/scene/Script.h"
 
-namespace velmora {
+namespace velmora::game {
 
 // Turns its object about each chosen local axis at `speed` degrees per second: x, then
 // y, then z, as separate successive turns every frame.
@@ -17,4 +17,4 @@ public:
     void update() override;
 };
 
-}  // namespace velmora
+}  // namespace velmora::game

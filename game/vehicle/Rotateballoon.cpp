@@ -3,7 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/content/FieldTraits.h"
 
-namespace velmora {
+namespace velmora::game {
 
 void Rotateballoon::describe(ClassBuilder<Rotateballoon>& d) { d.field("speed", &Rotateballoon::speed); }
 
@@ -11,4 +11,4 @@ void Rotateballoon::update() {
     object().rotate_local({0, 1, 0}, speed * float(Engine::get().clock().delta_time()));
 }
 
-}  // namespace velmora
+}  // namespace velmora::game

@@ -2,10 +2,10 @@
 
 #include "engine/content/FieldTraits.h"
 
-namespace velmora {
+namespace velmora::game {
 
 void ScatterRoot::describe(ClassBuilder<ScatterRoot>& d) { d.field("scatteredObjects", &ScatterRoot::scatteredObjects); }
 
 void ScatterRoot::start() { scatteredObjects.clear(); }
 
-}  // namespace velmora
+}  // namespace velmora::game

@@ -5,7 +5,7 @@
 #include "engine/scene/Script.h"
 #include "game/vehicle/ScatteredObject.h"
 
-namespace velmora {
+namespace velmora::game {
 
 // The root of objects placed by the scattering tool. The tool's records are authoring
 // data: the game drops them when the scene starts.
@@ -20,4 +20,4 @@ public:
     void start() override;
 };
 
-}  // namespace velmora
+}  // namespace velmora::game

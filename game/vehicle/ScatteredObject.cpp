@@ -1,6 +1,6 @@
 #include "game/vehicle/ScatteredObject.h"
 
-namespace velmora {
+namespace velmora::game {
 
 void ScatteredObject::describe(RecordBuilder<ScatteredObject>& d) {
     d.field("prefab", &ScatteredObject::prefab)
@@ -9,4 +9,4 @@ void ScatteredObject::describe(RecordBuilder<ScatteredObject>& d) {
         .field("scale", &ScatteredObject::scale);
 }
 
-}  // namespace velmora
+}  // namespace velmora::game

@@ -5,7 +5,7 @@
 
 #include "engine/content/FieldTraits.h"
 
-namespace velmora {
+namespace velmora::game {
 
 // One placement made by the scattering tool: what was placed where. Authoring data only.
 struct ScatteredObject {
@@ -17,4 +17,4 @@ struct ScatteredObject {
     static void describe(RecordBuilder<ScatteredObject>& d);
 };
 
-}  // namespace velmora
+}  // namespace velmora::game

@@ -3,7 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/content/FieldTraits.h"
 
-namespace velmora {
+namespace velmora::game {
 
 void ScrollMaterial::describe(ClassBuilder<ScrollMaterial>& d) {
     d.field("scrollSpeed", &ScrollMaterial::scrollSpeed).field("rend", &ScrollMaterial::rend);
@@ -16,4 +16,4 @@ void ScrollMaterial::update() {
     rend->material().set_texture_offset("_MainTex", {t * scrollSpeed, 0.0f});
 }
 
-}  // namespace velmora
+}  // namespace velmora::game

@@ -4,7 +4,7 @@
 #include "engine/scene/Script.h"
 #include "engine/content/Slot.h"
 
-namespace velmora {
+namespace velmora::game {
 
 // Scrolls "_MainTex" of its renderer sideways with the time since the game started.
 class ScrollMaterial : public Script {
@@ -20,4 +20,4 @@ public:
     void update() override;
 };
 
-}  // namespace velmora
+}  // namespace velmora::game

@@ -3,7 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/content/FieldTraits.h"
 
-namespace velmora {
+namespace velmora::game {
 
 void ScrollTextures::describe(ClassBuilder<ScrollTextures>& d) {
     d.field("scrollSpeed", &ScrollTextures::scrollSpeed)
@@ -18,4 +18,4 @@ void ScrollTextures::update() {
     mesh->material().set_texture_offset("_MainTex", {offset, 0.0f});
 }
 
-}  // namespace velmora
+}  // namespace velmora::game

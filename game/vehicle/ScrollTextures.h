@@ -4,7 +4,7 @@
 #include "engine/scene/Script.h"
 #include "engine/content/Slot.h"
 
-namespace velmora {
+namespace velmora::game {
 
 // Scrolls "_MainTex" of its renderer sideways by integrating the frame time; it scrolls
 // ten times slower than ScrollMaterial for the same speed, and keeps its offset while
@@ -23,4 +23,4 @@ public:
     void update() override;
 };
 
-}  // namespace velmora
+}  // namespace velmora::game

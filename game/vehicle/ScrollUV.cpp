@@ -4,7 +4,7 @@
 #include "engine/content/FieldTraits.h"
 #include "engine/components/MeshRenderer.h"
 
-namespace velmora {
+namespace velmora::game {
 
 void ScrollUV::describe(ClassBuilder<ScrollUV>& d) {
     d.field("scrollSpeed_X", &ScrollUV::scrollSpeed_X).field("scrollSpeed_Y", &ScrollUV::scrollSpeed_Y);
@@ -15,4 +15,4 @@ void ScrollUV::update() {
     object().get<MeshRenderer>().material().set_main_texture_offset({t * scrollSpeed_X, t * scrollSpeed_Y});
 }
 
-}  // namespace velmora
+}  // namespace velmora::game

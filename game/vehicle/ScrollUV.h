@@ -2,7 +2,7 @@
 #include "engine/content/Registry.h"
 #include "engine/scene/Script.h"
 
-namespace velmora {
+namespace velmora::game {
 
 // Scrolls the main texture of its object's renderer with the time since the game
 // started: the offset is (t * scrollSpeed_X, t * scrollSpeed_Y).
@@ -17,4 +17,4 @@ public:
     void update() override;
 };
 
-}  // namespace velmora
+}  // namespace velmora::game

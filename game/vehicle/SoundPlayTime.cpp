@@ -3,7 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/content/FieldTraits.h"
 
-namespace velmora {
+namespace velmora::game {
 
 void SoundPlayTime::describe(ClassBuilder<SoundPlayTime>& d) {
     d.field("playOnAwake", &SoundPlayTime::playOnAwake)
@@ -49,4 +49,4 @@ void SoundPlayTime::update() {
     }
 }
 
-}  // namespace velmora
+}  // namespace velmora::game

@@ -5,7 +5,7 @@
 #include "engine/scene/Script.h"
 #include "engine/content/Slot.h"
 
-namespace velmora {
+namespace velmora::game {
 
 // Plays `sound01` on its object's audio source: at once (play-on-awake), once after
 // `waitTime`, or, with `loopCheck`, again every `loopWaitTime` seconds after that.
@@ -33,4 +33,4 @@ private:
     void play_sound();
 };
 
-}  // namespace velmora
+}  // namespace velmora::game

@@ -12,7 +12,7 @@
 #include "game/vehicle/ScrollUV.h"
 #include "game/vehicle/SoundPlayTime.h"
 
-namespace velmora {
+namespace velmora::game {
 
 void register_vehicle_classes(Registry& r) {
     r.add_script<CarControll>();
@@ -27,4 +27,4 @@ void register_vehicle_classes(Registry& r) {
     r.add_script<ScatterRoot>();
 }
 
-}  // namespace velmora
+}  // namespace velmora::game

@@ -1,10 +1,12 @@
 #pragma once
 
 namespace velmora {
-
 class Registry;
+}  // namespace velmora
+
+namespace velmora::game {
 
 // Puts the script classes of this folder into the registry.
 void register_vehicle_classes(Registry& r);
 
-}  // namespace velmora
+}  // namespace velmora::game

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <iostream>
 
 #include "app/GameClasses.h"
 #include "engine/content/SceneLoader.h"
@@ -35,6 +36,7 @@ TestGame::TestGame(Config cfg) : cfg_(std::move(cfg)) {
     o.seed = cfg_.seed;
     o.ads = cfg_.ads;
     o.keep_trace = true;
+    o.error_out = [this](const std::string& line) { errors_.push_back(line); };
     engine_ = std::make_unique<Engine>(o);
     register_game_classes(engine_->registry());
     runner_ = std::make_unique<Runner>(*engine_);
@@ -44,6 +46,14 @@ TestGame::~TestGame() {
     runner_.reset();
     engine_.reset();
     if (own_data_dir_) std::filesystem::remove_all(data_dir_);
+    if (testing::Test::HasFailure())
+        for (const auto& line : errors_) std::cerr << "(engine error) " << line << "\n";
+}
+
+int TestGame::errors_with(const std::string& text) const {
+    int n = 0;
+    for (const auto& line : errors_) n += line.find(text) != std::string::npos;
+    return n;
 }
 
 void TestGame::load_text(const std::string& json) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/scene/Object.h"
@@ -56,6 +57,11 @@ public:
 
     const std::filesystem::path& data_dir() const { return data_dir_; }
 
+    // The engine's error lines (faults and the like), kept here instead of going to
+    // stderr; a test that expects one asserts it. They are printed if the test fails.
+    const std::vector<std::string>& errors() const { return errors_; }
+    int errors_with(const std::string& text) const;
+
 private:
     Config cfg_;
     std::filesystem::path data_dir_;
@@ -63,6 +69,7 @@ private:
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<Runner> runner_;
     RunnerScript pending_;
+    std::vector<std::string> errors_;
 };
 
 }  // namespace velmora::test

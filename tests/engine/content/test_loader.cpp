@@ -118,6 +118,7 @@ TEST(Loader, ARuntimeLoadOfABrokenSceneKeepsTheCurrentOne) {
     g.run_until(0.1);
     EXPECT_NE(g.find("stay"), nullptr);
     EXPECT_EQ(g.engine().fault_count(), 1);
+    EXPECT_EQ(g.errors_with("NoSuchScene.json: (file): cannot be read"), 1);
 }
 
 // A scene asked for during play that cannot be read is one fault line; the scene on screen

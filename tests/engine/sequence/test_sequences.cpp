@@ -196,6 +196,7 @@ TEST_F(Sequences, ContentFaultEndsOnlyItsOwnRun) {
     g.run_until(5);
     EXPECT_EQ(log(), (std::vector<std::string>{"0.000 a before", "0.000 b step1", "2.000 b step2", "3.500 b step3"}));
     EXPECT_EQ(g.count("fault Probe target: empty slot (scene SeqScene)"), 1);
+    EXPECT_EQ(g.errors(), (std::vector<std::string>{"fault Probe target: empty slot (scene SeqScene)"}));
     // The script itself still works.
     probe("A").start("steps");
     EXPECT_EQ(log().back(), "5.000 a step1");

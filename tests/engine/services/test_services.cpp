@@ -151,7 +151,8 @@ TEST(StoredSettingsTrace, AFailedSaveIsToldAndTheNoticeLastsUntilASaveWorks) {
     cfg.data_dir = base / "blocker" / "velmora";
     {
         TestGame g(cfg);
-        testing::internal::CaptureStderr();
+        // The store could not be read either: told once, at the start.
+        EXPECT_EQ(g.errors_with("settings.json could not be read: Not a directory"), 1);
         g.engine().settings().set_int("lock1", 1);
         g.engine().settings().save_soon();
         for (int i = 0; i < 200 && g.engine().save_notice().empty(); ++i) {
@@ -159,11 +160,11 @@ TEST(StoredSettingsTrace, AFailedSaveIsToldAndTheNoticeLastsUntilASaveWorks) {
             g.run_for(0.05);
         }
         g.run_for(0.5);
-        const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(g.engine().save_notice(), "Progress could not be saved: Not a directory");
-        const std::string told = "error: settings: could not save " + (cfg.data_dir / "settings.json").string();
-        EXPECT_EQ(err.rfind(told, 0), 0u) << err;
-        EXPECT_EQ(err.find(told, 1), std::string::npos) << "told once per run of failures: " << err;
+        const std::string told = "settings: could not save " + (cfg.data_dir / "settings.json").string();
+        int times = 0;
+        for (const auto& line : g.errors()) times += line.rfind(told, 0) == 0;
+        EXPECT_EQ(times, 1) << "told once per run of failures";
         EXPECT_EQ(g.engine().settings().get_int("lock1"), 1);
 
         EXPECT_FALSE(g.engine().finish_saving());

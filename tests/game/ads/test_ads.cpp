@@ -5,6 +5,8 @@
 #include "support/TestGame.h"
 #include "engine/services/AdService.h"
 
+using namespace velmora::game;
+
 using namespace velmora;
 using velmora::test::TestGame;
 
@@ -60,7 +62,7 @@ TEST(CallAdsFacade, OperationsReachTheServiceOrOnlyTheDebugLog) {
     CallAds::instance.set(nullptr);
     TestGame g;
     g.load_text(panel_scene("Rectangleads"));
-    CallAds& ads = CallAds::instance.get();
+    AdFacade& ads = CallAds::instance.get();
     ads.showBottomLeftBanner();
     ads.showBottomLeftBanner();
     EXPECT_TRUE(g.engine().ads().banner_visible(1));
@@ -88,7 +90,7 @@ TEST(CallAdsFacade, TheFirstFacadeStaysAndSurvivesSceneLoads) {
     CallAds::instance.set(nullptr);
     TestGame g;
     g.load_text(panel_scene("Rectangleads1"));
-    CallAds* first = &CallAds::instance.get();
+    AdFacade* first = &CallAds::instance.get();
     g.load_text(R"({"format": "velmora-scene/1", "name": "Other", "objects": [
       {"name": "CallAds2", "components": [{"type": "CallAds"}]}]})");
     EXPECT_EQ(&CallAds::instance.get(), first);

@@ -16,6 +16,8 @@
 #include "engine/components/Rigidbody.h"
 #include "support/TestGame.h"
 
+using namespace velmora::game;
+
 namespace velmora::test {
 
 inline const char* const kDecoyZones[] = {"tunnelin", "TUNNELOUT", "Finish", "nowhere"};

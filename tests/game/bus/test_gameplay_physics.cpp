@@ -14,6 +14,8 @@
 #include "engine/components/Rigidbody.h"
 #include "support/TestGame.h"
 
+using namespace velmora::game;
+
 using namespace velmora;
 using velmora::test::TestGame;
 

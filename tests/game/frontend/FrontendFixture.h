@@ -6,10 +6,11 @@
 
 #include "game/ads/CallAds.h"
 #include "game/frontend/Mainmanue.h"
-#include "game/frontend/camchang.h"
-#include "game/frontend/camchang1.h"
+#include "game/frontend/CameraButtons.h"
 #include "game/level/Gamemanager.h"
 #include "support/TestGame.h"
+
+using namespace velmora::game;
 
 namespace velmora::test {
 

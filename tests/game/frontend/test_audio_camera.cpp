@@ -11,6 +11,8 @@
 #include "engine/services/Input.h"
 #include "engine/services/Settings.h"
 
+using namespace velmora::game;
+
 using namespace velmora;
 using namespace velmora::test;
 

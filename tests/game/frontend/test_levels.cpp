@@ -7,6 +7,8 @@
 #include "engine/components/AudioSource.h"
 #include "engine/services/Settings.h"
 
+using namespace velmora::game;
+
 using namespace velmora;
 using namespace velmora::test;
 

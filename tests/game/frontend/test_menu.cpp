@@ -15,6 +15,8 @@
 
 #include "engine/ui/Text.h"
 
+using namespace velmora::game;
+
 using namespace velmora;
 using namespace velmora::test;
 

@@ -7,6 +7,8 @@
 #include "game/frontend/Mainmanue.h"
 #include "game/level/Gamemanager.h"
 
+using namespace velmora::game;
+
 namespace velmora::test {
 
 nlohmann::json driving_fixture_json() {

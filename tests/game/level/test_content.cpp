@@ -15,6 +15,8 @@
 
 #include <cmath>
 
+using namespace velmora::game;
+
 using namespace velmora;
 using namespace velmora::test;
 

@@ -13,6 +13,8 @@
 #include "engine/components/Rigidbody.h"
 #include "engine/systems/VehicleControls.h"
 
+using namespace velmora::game;
+
 extern char** environ;
 
 using namespace velmora;

@@ -12,6 +12,8 @@
 #include "engine/components/Rendering.h"
 #include "engine/systems/VehicleControls.h"
 
+using namespace velmora::game;
+
 using namespace velmora;
 using namespace velmora::test;
 

@@ -13,6 +13,8 @@
 #include "engine/services/Settings.h"
 #include "engine/systems/VehicleControls.h"
 
+using namespace velmora::game;
+
 using namespace velmora;
 using namespace velmora::test;
 

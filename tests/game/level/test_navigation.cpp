@@ -8,6 +8,8 @@
 #include "engine/components/Rigidbody.h"
 #include "engine/ui/Text.h"
 
+using namespace velmora::game;
+
 using namespace velmora;
 using namespace velmora::test;
 

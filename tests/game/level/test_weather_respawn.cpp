@@ -11,6 +11,8 @@
 #include "engine/components/Rigidbody.h"
 #include "engine/components/Rendering.h"
 
+using namespace velmora::game;
+
 using namespace velmora;
 using namespace velmora::test;
 
@@ -271,4 +273,5 @@ TEST(Passengers, DropWithoutARecordForTheLevelIsAContentFault) {
     load_level(g, 11, scene);
     g.do_("call GameManager Gamemanager.DropPassengers");
     EXPECT_EQ(g.trace().events_with_prefix("fault Gamemanager offroadModeLevelInfo").size(), 1u);
+    EXPECT_EQ(g.errors_with("fault Gamemanager offroadModeLevelInfo: no entry for level 11"), 1);
 }

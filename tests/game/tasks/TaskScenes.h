@@ -12,6 +12,8 @@
 #include "game/level/Gamemanager.h"
 #include "support/TestGame.h"
 
+using namespace velmora::game;
+
 namespace velmora::test {
 
 using nlohmann::json;

@@ -12,6 +12,8 @@
 #include "game/tasks/TasksTrigger.h"
 #include "tests/game/tasks/TaskScenes.h"
 
+using namespace velmora::game;
+
 using namespace velmora;
 using velmora::test::json;
 using velmora::test::node;

@@ -12,6 +12,8 @@
 #include "game/tasks/Petrol.h"
 #include "tests/game/tasks/TaskScenes.h"
 
+using namespace velmora::game;
+
 using namespace velmora;
 using namespace velmora::test;
 

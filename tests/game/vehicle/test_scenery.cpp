@@ -15,6 +15,8 @@
 #include "game/vehicle/ScrollTextures.h"
 #include "game/vehicle/SoundPlayTime.h"
 
+using namespace velmora::game;
+
 using namespace velmora;
 using velmora::test::TestGame;
 
@@ -84,6 +86,7 @@ TEST(ScrollScripts, AScrollerWithoutRendererFaultsAndTheGameGoesOn) {
     g.load_text(scene(R"([{"name": "Bare", "components": [{"type": "ScrollUV"}]}])"));
     g.run_until(0.1);
     EXPECT_GT(g.engine().fault_count(), 0);
+    EXPECT_EQ(g.errors_with("fault ScrollUV Bare: object \"Bare\" carries no MeshRenderer"), g.engine().fault_count());
     EXPECT_NEAR(g.now(), 0.1, 1e-9);
 }
 

@@ -22,6 +22,7 @@
 #include "support/TestGame.h"
 
 using namespace velmora;
+using namespace velmora::game;
 using velmora::test::TestGame;
 
 namespace {

@@ -36,6 +36,8 @@
 #include "game/frontend/Mainmanue.h"
 #include "game/level/Gamemanager.h"
 
+using namespace velmora::game;
+
 namespace velmora::test {
 namespace {
 

@@ -23,6 +23,8 @@
 #include "engine/services/Input.h"
 #include "engine/systems/VehicleControls.h"
 
+using namespace velmora::game;
+
 namespace velmora::test {
 namespace {
 

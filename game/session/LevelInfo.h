@@ -2,7 +2,7 @@
 #include "engine/content/FieldTraits.h"
 #include "engine/content/Slot.h"
 
-namespace velmora {
+namespace velmora::game {
 
 // A per-level record of the level manager. Only `passengers` is used (the drop group).
 struct LevelInfo {
@@ -19,4 +19,4 @@ struct LevelInfo {
     }
 };
 
-}  // namespace velmora
+}  // namespace velmora::game

@@ -3,9 +3,10 @@
 #include "engine/scene/Script.h"
 #include "engine/content/Slot.h"
 
-namespace velmora {
+namespace velmora::game {
 
-// On each first-mode bus: the path on which passengers walk into it. No behaviour.
+// On each first-mode bus: the path on which passengers walk into it. No behaviour; the
+// boarding passengers (Petrol, game/tasks/) read it.
 class Player : public Script {
 public:
     static const char* kind_name() { return "Player"; }
@@ -13,4 +14,4 @@ public:
     SlotArray loadWayPoints;
 };
 
-}  // namespace velmora
+}  // namespace velmora::game
