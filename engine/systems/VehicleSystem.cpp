@@ -18,6 +18,7 @@ void VehicleSystem::fixed_step(double dt) {
     for (VehicleController* v : controls.live_controllers())
         if (v != active) v->release();
     if (!active) return;
+    if (active->takes_input()) controls.run().seconds += dt;
     if (!active->takes_input()) {
         active->drive(0, 0, float(dt));
         return;
@@ -41,6 +42,8 @@ void VehicleSystem::update(double dt) {
                       on && controls.indicator() == VehicleControls::Indicator::Right);
     }
 }
+
+void VehicleSystem::scene_loaded() { engine_.vehicles().run() = {}; }
 
 void VehicleSystem::late_update(double dt) {
     VehicleController* active = engine_.vehicles().active();
