@@ -716,7 +716,8 @@ def dress(scene):
                 # The model's lamps: brake lights while braking, indicators while they blink.
                 lamps = here + "/model/" + look["model"] + "/"
                 c.update({"brakeLights": lamps + "brakelights", "leftIndicator": lamps + "indicator_left",
-                          "rightIndicator": lamps + "indicator_right"})
+                          "rightIndicator": lamps + "indicator_right",
+                          "steeringWheel": lamps + "interior/steering_column/steering_wheel"})
         kids(name, obj("horn", components=[{"type": "AudioSource", "clip": "horn", "playOnAwake": False}]))
         # The bus camera (body child 5) is the driver's eyes: in the seat at the front left,
         # looking down the road through the windscreen.

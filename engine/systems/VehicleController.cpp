@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/content/FieldTraits.h"
@@ -30,7 +31,8 @@ void VehicleController::describe(ClassBuilder<VehicleController>& d) {
         .field("indicatorSound", &VehicleController::indicator_sound)
         .field("brakeLights", &VehicleController::brake_lights)
         .field("leftIndicator", &VehicleController::left_indicator)
-        .field("rightIndicator", &VehicleController::right_indicator);
+        .field("rightIndicator", &VehicleController::right_indicator)
+        .field("steeringWheel", &VehicleController::steering_wheel);
 }
 
 namespace {
@@ -43,6 +45,15 @@ void light(const Slot& lamp, bool lit) {
         if (auto* r = dynamic_cast<MeshRenderer*>(c)) r->shown = lit;
 }
 }  // namespace
+
+void VehicleController::turn_steering_wheel() {
+    Object* o = steering_wheel.get_or_null();
+    if (!o) return;
+    float front = 0;
+    for (WheelCollider* w : wheels())
+        if (is_front(*w)) front = w->steer_angle;
+    o->set_local_rotation(glm::angleAxis(glm::radians(-front * kSteeringRatio), glm::vec3(0, 0, 1)));
+}
 
 void VehicleController::show_lamps(bool left, bool right) {
     light(brake_lights, braking);

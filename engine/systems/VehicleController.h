@@ -61,6 +61,10 @@ public:
     // lit (the brake lights while the pedal brakes, an indicator while it blinks). The
     // switching is the renderers' own and is not traced.
     Slot brake_lights, left_indicator, right_indicator;
+    // Optional: the steering wheel in the cab, turned about its local Z with the front
+    // wheels (kSteeringRatio times their angle, clockwise to the right).
+    Slot steering_wheel;
+    static constexpr float kSteeringRatio = 10;
 
     bool takes_input() const;
     // After the frame's driving: plays the sounds that the driving calls for.
@@ -68,6 +72,8 @@ public:
     // After the frame's driving: lights the brake lights while braking and the indicators
     // given (in their blink's on phase).
     void show_lamps(bool left, bool right);
+    // After the frame's driving: turns the steering wheel to the front wheels' angle.
+    void turn_steering_wheel();
 
     // What the controller did in the last step.
     float throttle = 0, steering = 0;

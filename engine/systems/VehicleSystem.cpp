@@ -40,6 +40,7 @@ void VehicleSystem::update(double dt) {
         const bool on = v == active && phase && v->takes_input();
         v->show_lamps(on && controls.indicator() == VehicleControls::Indicator::Left,
                       on && controls.indicator() == VehicleControls::Indicator::Right);
+        v->turn_steering_wheel();
     }
 }
 

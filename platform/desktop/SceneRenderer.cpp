@@ -174,6 +174,9 @@ struct SceneRenderer::Impl {
     GLuint shadow_fbo = 0, shadow_map = 0;
     int shadow_size = 0;
     std::map<std::string, GpuMesh> meshes;
+    // Model primitives already uploaded, by model serial, mesh and primitive: found without
+    // building a name for every primitive of every model every frame.
+    std::unordered_map<std::uint64_t, const GpuMesh*> model_meshes;
     std::deque<std::vector<glm::mat4>> joint_sets;  // this frame's skins
     std::size_t joint_sets_used = 0;
     std::vector<NodePose> poses;
@@ -330,10 +333,15 @@ void SceneRenderer::Impl::add_model(Object& o, const MeshRenderer& r, const glm:
         const std::vector<ModelPrimitive>& prims = m.meshes[std::size_t(node.mesh)];
         for (std::size_t k = 0; k < prims.size(); ++k) {
             const ModelPrimitive& p = prims[k];
-            const std::string key = "model:" + std::to_string(m.serial) + ":" + std::to_string(node.mesh) + ":" + std::to_string(k);
-            auto found = meshes.find(key);
-            const GpuMesh& g = found != meshes.end() ? found->second
-                                                     : upload(key, p.vertices, p.indices, p.skinned, p.centre, p.radius);
+            const std::uint64_t id = (std::uint64_t(m.serial) << 32) | (std::uint64_t(node.mesh) << 12) | std::uint64_t(k);
+            const GpuMesh*& cached = model_meshes[id];
+            if (!cached) {
+                const std::string key = "model:" + std::to_string(m.serial) + ":" + std::to_string(node.mesh) + ":" + std::to_string(k);
+                auto found = meshes.find(key);
+                cached = found != meshes.end() ? &found->second
+                                               : &upload(key, p.vertices, p.indices, p.skinned, p.centre, p.radius);
+            }
+            const GpuMesh& g = *cached;
             Item it{};
             it.mesh = &g;
             it.order = order_no;

@@ -49,7 +49,8 @@ std::string probe_scene() {
             c.erase("camera");
             c.erase("horn");
             c.erase("controls");
-            for (const char* sound : {"brakeSound", "indicatorSound"}) c.erase(sound);  // not carried over
+            for (const char* look : {"brakeSound", "indicatorSound", "brakeLights", "leftIndicator", "rightIndicator", "steeringWheel"})
+                c.erase(look);  // not carried over
         }
         if (type == "Rigidbody" || type == "BoxCollider" || type == "VehicleController") probe["components"].push_back(c);
     }

@@ -311,7 +311,7 @@ def sets():
         "crowd": dict(level=9, at=[0, 362], yaw=0, keep=0, kids=people(
             "fan", [[x, 0, z, 180 + 10 * x] for x, z in [(-7, 0), (-8, 2), (-6.5, 3), (-9, -1), (7, 1), (8, 3), (6.8, -1)]],
             92, "wave")),
-        "bus1": dict(level=9, at=[1.75, 345], yaw=180, keep=0, kids=props.bus_parts("city"),
+        "bus1": dict(level=9, at=[1.75, 345], yaw=180, keep=0, kids=props.bus_parts("traffic"),
                      way=[[1.75, 0, 300], [1.75, 0, 240]]),
         "bus2": dict(level=9, at=[1.75, 362], yaw=180, keep=0, kids=props.bus_parts("coach"),
                      way=[[1.75, 0, 318], [1.75, 0, 258]]),

@@ -334,14 +334,16 @@ TEST_F(Physics, TheBusHissesAsItsBrakesBringItToRestAndTicksWhileAnIndicatorBlin
 }
 
 // The lamps: the brake lights glow while the pedal brakes, an indicator blinks while it is
-// on and the driver has the controls; the other one stays dark.
-TEST_F(Physics, TheBrakeLightsGlowWhileBrakingAndTheIndicatorBlinks) {
+// on and the driver has the controls; the other one stays dark. The cab's steering wheel
+// turns with the front wheels.
+TEST_F(Physics, TheBrakeLightsGlowWhileBrakingTheIndicatorBlinksAndTheSteeringWheelTurns) {
     g.load_text(scene(
         bus(R"(, {"type": "VehicleController", "maxSpeed": 30, "camera": "drivecam", "controls": "hud",
-                  "brakeLights": "Bus/brake", "leftIndicator": "Bus/left", "rightIndicator": "Bus/right"})",
+                  "brakeLights": "Bus/brake", "leftIndicator": "Bus/left", "rightIndicator": "Bus/right",
+                  "steeringWheel": "Bus/cab"})",
             R"(, {"name": "brake", "children": [{"name": "lens", "components": [{"type": "MeshRenderer"}]}]},
                  {"name": "left", "components": [{"type": "MeshRenderer"}]},
-                 {"name": "right", "components": [{"type": "MeshRenderer"}]})") +
+                 {"name": "right", "components": [{"type": "MeshRenderer"}]}, {"name": "cab"})") +
         kChaseCam + R"(, {"name": "hud", "active": false})"));
     auto lit = [&](const char* path) { return g.comp<MeshRenderer>(std::string("Bus/") + path).shown; };
     auto& controls = g.engine().vehicles();
@@ -368,6 +370,12 @@ TEST_F(Physics, TheBrakeLightsGlowWhileBrakingAndTheIndicatorBlinks) {
     g.script("8.3 axis Vertical 0\n");
     g.run_until(8.5);
     EXPECT_FALSE(lit("brake/lens")) << "dark with the pedal up";
+    g.script("8.5 axis Horizontal 1\n");
+    g.run_until(9.5);
+    const float front = g.comp<WheelCollider>("Bus/FL").steer_angle;
+    ASSERT_GT(front, 5.0f);
+    const glm::quat turned = glm::angleAxis(glm::radians(-front * VehicleController::kSteeringRatio), glm::vec3(0, 0, 1));
+    EXPECT_GT(std::abs(glm::dot(g.obj("Bus/cab").local_rotation(), turned)), 0.9999f);
 }
 
 TEST_F(Physics, OnlyTheDrivenBusStaysAwakeAParkedOneSleeps) {
