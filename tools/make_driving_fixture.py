@@ -751,6 +751,9 @@ def dress(scene):
     # itself stays out of sight.
     root("Leveltext")["components"][0].update({"rect": [1100, 20, 160, 40], "size": 28})
     root("Leveltext")["tag"] = "LevelNumber"
+    # The window shows the level's time, passengers and stars on the winning panels.
+    for n in ("victorypanal", "completepnal2"):
+        root(n)["tag"] = "WinPanel"
 
     # The level-1 countdown: each tick's sound object shows its number over the clock,
     # the later one covering the earlier.

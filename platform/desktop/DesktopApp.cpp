@@ -166,6 +166,7 @@ void DesktopApp::render_frame(int frame) {
         p.hud.draw(engine_, canvas);
         p.controls.draw(engine_.vehicles(), engine_.input(), canvas);
     });
+    p.hud.draw_results(engine_, canvas);
     p.ads.draw(engine_.ads(), canvas, p.actions);
     draw_save_notice(engine_.save_notice(), io.DisplaySize);
     ImGui::Render();

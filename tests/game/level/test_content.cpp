@@ -213,5 +213,6 @@ TEST(ShippedScene, TheHudNamesTheObjectiveAndItsDistance) {
     EXPECT_GT(h.distance_m, 40.0f);
     EXPECT_LT(std::abs(h.bearing_deg), 60.0f) << "the stop lies ahead";
     EXPECT_EQ(h.passengers, 0);
+    EXPECT_EQ(h.hits, 0) << "the bus rides on its wheels: standing and starting knock nothing";
     expect_no_fault(g);
 }
