@@ -535,7 +535,11 @@ def add_task_stops(scene, roots):
                                 {"type": "MeshRenderer", "mesh": "cube", "size": [0.08, 0.6, 1.2], "material": "stopmark"}])]),
                         obj("doorsensor", position=[door[0] - 0.6, 0.0, door[2]], components=[
                             {"type": "BoxCollider", "trigger": True, "size": [1.2, 2.0, 2.0], "center": [0, 1.0, 0]},
-                            {"type": "csDestroyEffect", "compltPanel": here + "/" + group + "/boardsign"}])]
+                            {"type": "csDestroyEffect", "compltPanel": here + "/" + group + "/boardsign"},
+                            # Sparks at the door where the passengers step up, until the
+                            # effect is put away.
+                            {"type": "ParticleEffect", "effect": "sparkle", "count": 70, "size": 0.14,
+                             "radius": 0.7, "height": 2.2, "period": 2.0, "color": [1.0, 0.85, 0.35, 1]}])]
             else:
                 # The level's passengers step out of the door and walk off past the shelter.
                 name = "levelpassengers%d" % k
