@@ -594,7 +594,7 @@ def button(label, rect, actions):
 def wrapped_lines(text, size, width):
     """The lines `text` wraps to at `width` pixels in type of `size` pixels, by an estimate
     of the interface font's bold letters (a little over half the size each)."""
-    per_char = 0.53 * size
+    per_char = 0.5 * size
     lines, line = [], ""
     for word in text.split():
         trial = (line + " " + word).strip()
