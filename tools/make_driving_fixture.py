@@ -633,7 +633,7 @@ def instruction_panel(text):
 def ui_panel(rect, color, text, text_rect=None):
     comps = [{"type": "Image", "color": color, "rect": rect}]
     if text:
-        comps.append({"type": "Text", "text": text, "rect": text_rect or rect, "size": 28})
+        comps.append({"type": "Text", "text": text, "rect": text_rect or rect, "size": 28, "centred": True})
     return comps
 
 
@@ -855,7 +855,7 @@ def dress(scene):
          obj("resumebtn", components=[button("Resume", [420, 440, 200, 70], [call("resume")])]),
          obj("homebtn", components=[button("Home", [660, 440, 200, 70], [call("home")])]))
     kids("failpanal",
-         obj("why", components=[{"type": "Text", "rect": [370, 250, 540, 150], "size": 28,
+         obj("why", components=[{"type": "Text", "rect": [370, 250, 540, 150], "size": 28, "centred": True,
                                   "text": "The bus crashed into a barrier, or there were no respawns left. "
                                           "Stay on the road and try again."}]),
          obj("restartbtn", components=[button("Restart", [420, 440, 200, 70], [call("Restart")])]),
@@ -885,12 +885,12 @@ def closing_screen():
         return obj(name, components=[t])
 
     return obj("closing", active=False, tag="WinPanel",
-               components=[{"type": "Image", "color": [0.05, 0.08, 0.16, 0.97], "rect": [190, 64, 900, 592]}],
-               children=[text("title", [190, 80, 900, 70], 52, gold),
+               components=[{"type": "Image", "color": [0.05, 0.08, 0.16, 1], "rect": [190, 64, 900, 592]}],
+               children=[text("title", [190, 72, 900, 64], 48, gold),
                          text("message", [260, 276, 760, 110], 30),
                          text("totals", [260, 398, 760, 50], 32, gold),
-                         obj("menubtn", components=[button("Back to the menu", [330, 500, 300, 84], [call("next")])]),
-                         obj("againbtn", components=[button("Drive again", [650, 500, 300, 84], [call("Restart")])])])
+                         obj("menubtn", components=[button("Back to the menu", [250, 500, 380, 84], [call("next")])]),
+                         obj("againbtn", components=[button("Drive again", [650, 500, 380, 84], [call("Restart")])])])
 
 
 # ---------------------------------------------------------------- sound
