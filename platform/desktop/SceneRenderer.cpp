@@ -445,7 +445,8 @@ void SceneRenderer::Impl::add_model(Object& o, const MeshRenderer& r, const glm:
         todo.pop_back();
         const ModelNode& node = m.nodes[std::size_t(n)];
         if (!r.hide.empty() && std::find(r.hide.begin(), r.hide.end(), node.name) != r.hide.end()) continue;
-        if (r.subtree || n == start)
+        // A node drawn alone (an expanded part) leaves its children to their own objects.
+        if (r.subtree)
             for (int c : node.children) todo.push_back(c);
         if (node.mesh < 0) continue;
         const glm::mat4 model = base * node_world[std::size_t(n)];

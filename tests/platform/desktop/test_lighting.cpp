@@ -67,6 +67,16 @@ TEST_F(Lighting, TheBusCastsAShadowOnTheRoad) {
     EXPECT_GT(lit, 60) << "the road in the sun is lit";
 }
 
+// An expanded bus whose parts are all switched off draws nothing: the road shows where it
+// stands (its root node draws itself alone, not the parts below it).
+TEST_F(Lighting, AnExpandedModelWithEveryPartOffDrawsNothing) {
+    shoot("Parts", {0.5});
+    const Png p = Png::read(file("Parts", 0));
+    const double under = luma(p, 320 + 20, 320, 6);  // where the roof would be
+    const double road = luma(p, 320 + 150, 320, 6);  // 5 m to the right, on the road
+    EXPECT_NEAR(under, road, 8.0);
+}
+
 // The same view by day and by night from behind the bus: the night is darker over all,
 // while its headlights light the road ahead brighter than the road behind the bus.
 TEST_F(Lighting, NightIsDarkButTheHeadlightsLightTheRoadAhead) {
