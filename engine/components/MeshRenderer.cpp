@@ -15,6 +15,16 @@ void MeshRenderer::describe(ClassBuilder<MeshRenderer>& d) {
         .field("hide", &MeshRenderer::hide);
 }
 
+int MeshRenderer::node_index() const {
+    const Model* m = model();
+    if (!m || node.empty()) return -1;
+    if (node_serial_ != m->serial) {
+        node_index_ = m->find_node(node);
+        node_serial_ = m->serial;
+    }
+    return node_index_;
+}
+
 Material& MeshRenderer::material() {
     if (!instance_) {
         if (shared_) instance_ = shared_->instance_for(object().path());

@@ -28,6 +28,8 @@ public:
     const std::shared_ptr<Model>& shared_model() const { return model_.shared(); }
     void set_model(std::shared_ptr<Model> m) { model_.set(std::move(m)); }
     std::string node;        // empty: the whole model
+    // The index of `node` in the model (-1: none), looked up once per model.
+    int node_index() const;
     bool expand = false;     // the loader adds the model's nodes as children
     bool subtree = true;     // false: the node alone, not the nodes below it (expanded parts)
     // Nodes of the model left out (with the nodes below them): the lamps of a parked car.
@@ -45,6 +47,8 @@ private:
     AssetRef<Material> shared_;
     AssetRef<Model> model_;
     std::shared_ptr<Material> instance_;
+    mutable long node_serial_ = -1;
+    mutable int node_index_ = -1;
 };
 
 }  // namespace velmora

@@ -263,11 +263,16 @@ struct SceneRenderer::Impl {
     std::map<std::string, GpuMesh> meshes;
     // Model primitives already uploaded, by model serial, mesh and primitive: found without
     // building a name for every primitive of every model every frame.
-    std::unordered_map<std::uint64_t, const GpuMesh*> model_meshes;
+    struct PrimLook {
+        Item item{};  // mesh, textures and face modes of the primitive
+        glm::vec4 colour{1.0f};
+        glm::vec3 emissive{0.0f};
+    };
+    std::unordered_map<std::uint64_t, PrimLook> model_prims;
     std::deque<std::vector<glm::mat4>> joint_sets;  // this frame's skins
     std::size_t joint_sets_used = 0;
-    std::vector<NodePose> poses;
     std::vector<glm::mat4> node_world;
+    std::unordered_map<long, std::vector<glm::mat4>> rest_world;  // by model serial
     std::vector<Item> items;
     std::vector<std::size_t> order, view_order, shadow_order;
     std::vector<Run> runs, shadow_runs;
@@ -425,13 +430,21 @@ void SceneRenderer::Impl::push(Item it, const glm::mat4& model, const glm::vec4&
 void SceneRenderer::Impl::add_model(Object& o, const MeshRenderer& r, const glm::vec3& eye, float draw_distance,
                                     int order_no) {
     const Model& m = *r.model();
-    const Animator* animator = o.find<Animator>();
-    if (animator && animator->live() && animator->model_pose().size() == m.nodes.size()) poses = animator->model_pose();
-    else poses = m.rest_pose();
-    m.world_matrices(poses, node_world);
-    const int start = r.node.empty() ? -1 : m.find_node(r.node);
+    const int start = r.node.empty() ? -1 : r.node_index();
     // An expanded model's own renderer draws nothing: its parts are children.
     if ((!r.node.empty() && start < 0) || (!r.subtree && start < 0)) return;
+    // Node matrices: the animator's pose, or the model's rest pose worked out once.
+    const Animator* animator = o.find<Animator>();
+    const std::vector<glm::mat4>* world_of = nullptr;
+    if (animator && animator->live() && animator->model_pose().size() == m.nodes.size()) {
+        m.world_matrices(animator->model_pose(), node_world);
+        world_of = &node_world;
+    } else {
+        std::vector<glm::mat4>& rest = rest_world[m.serial];
+        if (rest.size() != m.nodes.size()) m.world_matrices(m.rest_pose(), rest);
+        world_of = &rest;
+    }
+    const std::vector<glm::mat4>& node_world = *world_of;
     const glm::vec3 scale = world_scale(o) * r.size;
     glm::mat4 base = pose_matrix(o) * glm::scale(glm::mat4(1.0f), scale);
     // A named node stands where the object stands.
@@ -465,39 +478,40 @@ void SceneRenderer::Impl::add_model(Object& o, const MeshRenderer& r, const glm:
         for (std::size_t k = 0; k < prims.size(); ++k) {
             const ModelPrimitive& p = prims[k];
             const std::uint64_t id = (std::uint64_t(m.serial) << 32) | (std::uint64_t(node.mesh) << 12) | std::uint64_t(k);
-            const GpuMesh*& cached = model_meshes[id];
-            if (!cached) {
+            PrimLook& look = model_prims[id];
+            if (!look.item.mesh) {
+                // First sight of this primitive: upload it and work out its material once.
                 const std::string key = "model:" + std::to_string(m.serial) + ":" + std::to_string(node.mesh) + ":" + std::to_string(k);
                 auto found = meshes.find(key);
-                cached = found != meshes.end() ? &found->second
+                Item& t = look.item;
+                t = Item{};
+                t.mesh = found != meshes.end() ? &found->second
                                                : &upload(key, p.vertices, p.indices, p.skinned, p.centre, p.radius);
+                t.casts = true;
+                if (p.material >= 0) {
+                    const ModelMaterial& mm = m.materials[std::size_t(p.material)];
+                    // Colours of glTF are linear; the shaders take display colours.
+                    look.colour = glm::vec4(glm::pow(glm::vec3(mm.base_colour), glm::vec3(1 / 2.2f)), mm.base_colour.a);
+                    look.emissive = glm::pow(glm::max(mm.emissive, glm::vec3(0.0f)), glm::vec3(1 / 2.2f));
+                    if (mm.base_image >= 0) {
+                        const ModelImage& im = m.images[std::size_t(mm.base_image)];
+                        t.texture = textures.get_encoded(im.key, im.encoded, m.file + ": image " + std::to_string(mm.base_image));
+                    }
+                    if (mm.emissive_image >= 0) {
+                        const ModelImage& im = m.images[std::size_t(mm.emissive_image)];
+                        t.emissive_texture =
+                            textures.get_encoded(im.key, im.encoded, m.file + ": image " + std::to_string(mm.emissive_image));
+                    }
+                    t.cutout = mm.alpha == ModelMaterial::Alpha::Mask ? std::max(0.01f, mm.cutoff) : 0.0f;
+                    t.blend = mm.alpha == ModelMaterial::Alpha::Blend;
+                    t.two_sided = mm.double_sided;
+                }
             }
-            const GpuMesh& g = *cached;
-            Item it{};
-            it.mesh = &g;
+            Item it = look.item;
             it.order = order_no;
-            it.casts = true;
             it.joints = p.skinned ? joints : nullptr;
-            glm::vec4 colour(1.0f);
-            glm::vec3 emissive(0.0f);
-            if (p.material >= 0) {
-                const ModelMaterial& mm = m.materials[std::size_t(p.material)];
-                // Colours of glTF are linear; the shaders take display colours.
-                colour = glm::vec4(glm::pow(glm::vec3(mm.base_colour), glm::vec3(1 / 2.2f)), mm.base_colour.a);
-                emissive = glm::pow(glm::max(mm.emissive, glm::vec3(0.0f)), glm::vec3(1 / 2.2f));
-                if (mm.base_image >= 0) {
-                    const ModelImage& im = m.images[std::size_t(mm.base_image)];
-                    it.texture = textures.get_encoded(im.key, im.encoded, m.file + ": image " + std::to_string(mm.base_image));
-                }
-                if (mm.emissive_image >= 0) {
-                    const ModelImage& im = m.images[std::size_t(mm.emissive_image)];
-                    it.emissive_texture =
-                        textures.get_encoded(im.key, im.encoded, m.file + ": image " + std::to_string(mm.emissive_image));
-                }
-                it.cutout = mm.alpha == ModelMaterial::Alpha::Mask ? std::max(0.01f, mm.cutoff) : 0.0f;
-                it.blend = mm.alpha == ModelMaterial::Alpha::Blend;
-                it.two_sided = mm.double_sided;
-            }
+            glm::vec4 colour = look.colour;
+            glm::vec3 emissive = look.emissive;
             glm::vec2 offset(0.0f);
             if (tint) {
                 colour *= tint->color;
