@@ -161,7 +161,7 @@ int AudioMixer::start(const AudioClip& clip, const AudioSource& source, bool loo
     for (int k = 0; k < int(channels_.size()) && ch < 0; ++k)
         if (!Mix_Playing(k)) ch = k;
     if (ch < 0) return -1;  // every channel busy: this one is not heard
-    channels_[std::size_t(ch)] = Channel{&source, own, clip.group, diesel};
+    channels_[std::size_t(ch)] = Channel{&source, own, clip.group, diesel, clip.name};
     if (diesel) {
         engine_holders_.assign(1, &source);
         {
@@ -288,6 +288,17 @@ void AudioMixer::update(double dt) {
         if (channels_[std::size_t(ch)].diesel) hold_engine(ch);
         else if (channels_[std::size_t(ch)].source) level(ch);
     }
+}
+
+std::vector<std::string> AudioMixer::heard() const {
+    std::vector<std::string> out;
+    if (!open_) return out;
+    for (int ch = 0; ch < int(channels_.size()); ++ch)
+        if (Mix_Playing(ch)) {
+            const Channel& c = channels_[std::size_t(ch)];
+            out.push_back((c.source ? c.source->object().path() : std::string("-")) + " " + c.clip);
+        }
+    return out;
 }
 
 void AudioMixer::component_live(Component& c, bool live) {
