@@ -260,14 +260,16 @@ void AudioMixer::level(int ch) {
 
 void AudioMixer::update(double dt) {
     if (!open_) return;
-    // Music gives way to a voice line quickly and comes back slowly.
+    // Music gives way to a voice line or a cue (the win or loss jingle, the crash) quickly
+    // and comes back slowly.
     bool voice = false;
     for (int ch = 0; ch < int(channels_.size()); ++ch) {
         if (!Mix_Playing(ch)) {
             if (!channels_[std::size_t(ch)].diesel) channels_[std::size_t(ch)].group.clear();
             continue;
         }
-        if (channels_[std::size_t(ch)].group == "voice") voice = true;
+        const std::string& g = channels_[std::size_t(ch)].group;
+        if (g == "voice" || g == "cue") voice = true;
     }
     const float target = voice ? kDuck : 1.0f;
     const float rate = float(dt) / (voice ? 0.15f : 0.8f);

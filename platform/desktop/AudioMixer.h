@@ -53,7 +53,7 @@ public:
     // The channels' share of full scale in the mix, and the ceiling of the output.
     static constexpr float kHeadroom = 0.25f;
     static constexpr float kCeiling = 0.89f;  // just under -1 dBFS
-    // Music under a voice line plays at this share of its level.
+    // Music under a voice line or a cue plays at this share of its level.
     static constexpr float kDuck = 0.35f;
     float music_duck() const { return duck_; }
     const audio::Diesel& diesel() const { return diesel_; }
