@@ -192,6 +192,7 @@ struct SceneRenderer::Impl {
     void push(Item it, const glm::mat4& model, const glm::vec4& colour, const glm::vec3& emissive_display,
               glm::vec2 offset, const glm::vec3& eye, float draw_distance);
     void collect(Engine& engine, const glm::vec3& eye, float draw_distance, std::vector<Spot>& spots);
+    float night_glow = 0.0f;  // how much of their emissive the night-light materials give off
     void ensure_shadow_map(int size);
     void draw_items(Program& p, bool shadow_pass, bool blended);
     void bind_instances(const GpuMesh& m, std::size_t first);
@@ -345,6 +346,7 @@ void SceneRenderer::Impl::add_model(Object& o, const MeshRenderer& r, const glm:
                 // Colours of glTF are linear; the shaders take display colours.
                 colour = glm::vec4(glm::pow(glm::vec3(mm.base_colour), glm::vec3(1 / 2.2f)), mm.base_colour.a);
                 emissive = glm::pow(glm::max(mm.emissive, glm::vec3(0.0f)), glm::vec3(1 / 2.2f));
+                if (mm.night_light) emissive *= night_glow;
                 if (mm.base_image >= 0) {
                     const ModelImage& im = m.images[std::size_t(mm.base_image)];
                     it.texture = textures.get_encoded(im.key, im.encoded, m.file + ": image " + std::to_string(mm.base_image));
@@ -592,6 +594,9 @@ void SceneRenderer::draw(Engine& engine, int framebuffer_w, int framebuffer_h, i
     const float flash = engine.rendering().flash() ? 1.0f : 0.0f;
     const Rendering::Weather weather = engine.rendering().weather();
     std::vector<Spot> spots;
+    // Street lamps and lit windows come on as the sky darkens: off by day, half lit under
+    // an overcast sky, full at night.
+    s.night_glow = std::clamp((0.75f - daylight) / 0.5f, 0.0f, 1.0f);
     const auto build_start = std::chrono::steady_clock::now();
     s.collect(engine, eye.position(), draw_distance, spots);
     s.build_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - build_start).count();

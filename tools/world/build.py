@@ -15,7 +15,7 @@ Geometry made here is in the level's own frame already.
 import math
 import random
 
-from . import extras, props, story
+from . import extras, figures, props, story
 from .route import LANE, ROAD_WIDTH, SAMPLE, route
 
 CITY_LEVELS = range(0, 5)
@@ -267,8 +267,9 @@ def tunnel(k, rt):
             continue
         ov = 0.0 if straight else 0.8
         for side, sign in (("l", 1), ("r", -1)):
-            kids.append(strip("wall%s%d" % (side, n), rt, lo, hi, sign * 8.0, 1.0, 3.25, 6.5, "rockdark",
-                              extra=lambda w, h, l: [solid([w, h, l])], overlap=ov))
+            # The walls end a level like a barrier does when the bus is driven into them.
+            kids.append(strip("fail", rt, lo, hi, sign * 8.0, 1.0, 3.25, 6.5, "rockdark",
+                              extra=lambda w, h, l: [fail_block([w, h, l])], overlap=ov))
         kids.append(strip("roof%d" % n, rt, lo, hi, 0.0, 17.0, 6.8, 0.6, "rock", overlap=ov))
         kids.append(strip("light%d" % n, rt, lo, hi, 0.0, 0.4, 6.45, 0.1, "lamplight"))
         n += 1
@@ -336,6 +337,11 @@ def city_blocks(k, rt):
                 kids.append(props.lamp("lamp%d" % m, [x, 0, z], deg(th) + (90 if sign > 0 else -90)))
                 m += 1
         s += 25.0
+    # A traffic light on the bus's side before every junction turn, facing the bus.
+    for j, (a, b, ang, rad) in enumerate(rt.bends):
+        x, z, th = rt.pose(max(0.0, a - 10.0), -(ROAD_WIDTH / 2 + 0.9))
+        if clear_of_road(rt, x, z, 0.1, 0.3, k):
+            kids.append(props.traffic_light("signal%d" % j, [x, 0, z], deg(th) + 180))
     return obj("city", children=kids)
 
 
@@ -414,3 +420,6 @@ def lay_levels(scene):
     levels = level_roots(scene)
     extras.fill(scene, levels, [route(k) for k in range(len(levels))])
     strip_private(scene["objects"])
+    models = scene["assets"].setdefault("models", {})
+    models.update(figures.MODELS)
+    scene["assets"]["models"] = dict(sorted(models.items()))
