@@ -504,7 +504,7 @@ def add_task_stops(scene, roots):
                         {"type": "MeshRenderer", "mesh": "plane", "size": [3.4, 1, 16], "material": "baymark"}]),
                     obj("bayline", position=[1.8, 0.045, 0], components=[
                         {"type": "MeshRenderer", "mesh": "plane", "size": [0.2, 1, 16], "material": "laneline"}])]),
-                obj(zone + "shelter", position=[SHELTER_X - 2.0, 0.0, park + DOOR[1]], rotation=[0.0, 90.0, 0.0],
+                obj(zone + "shelter", position=[SHELTER_X - 2.0, 0.0, park + DOOR[1]], rotation=[0.0, -90.0, 0.0],
                     components=[world_figures.model("bus_shelter")]),
                 dict(obj(zone + "cam", active=False, position=eye,
                     components=[{"type": "Camera", "depth": 2, "far": 600}, animator()],

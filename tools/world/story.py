@@ -129,19 +129,15 @@ def rocks(n, spread, seed, big=1.0):
 
 
 def fuel_station():
-    # Pumps along the road, the kiosk behind them, the canopy over the bus's lane.
-    return [thing("station", "fuel_station", yaw=90)]
+    # Pumps along the road, the kiosk behind them, the pole sign at the kerb.
+    return [thing("station", "fuel_station", yaw=-90)]
 
 
 def station_hall():
     """The bus station, its bays facing the road; the doors of its right-hand bay are the
     game's `bustationdoor2` (closed, rising) and `bustationdoor` (open)."""
-    return [thing("building", "bus_station", yaw=90, expand=True, children=[
+    return [thing("building", "bus_station", yaw=-90, expand=True, children=[
         obj("bus_station", children=[obj("bustationdoor2", active=False)])])]
-
-
-# Where the level-5 station's right-hand bay door stands, in the set's frame.
-STATION_DOOR = [7.85, 0.0, -0.5]
 
 
 def park():
@@ -203,9 +199,9 @@ def sets():
 
         # Level 3: refuelling at the fuel station where the level starts.
         "lvl4cutseen": dict(level=3, at=[0, 0], yaw=0, keep=0, kids=[
-            cam([9, 4, -10], [-4, 1.5, 2])] + people("attendant", [[-3.4, 0, 1.5, 90]], 31)),
-        "fuelstation": dict(level=3, at=[-6.5, 2], yaw=0, keep=16, kids=fuel_station()),
-        "lvl4cutseen2": dict(level=3, at=[-10, 4], yaw=0, keep=2, kids=people("attendant2", [[0, 0, 0, 90]], 31, "wave")),
+            cam([9, 4, -10], [-4, 1.5, 2])] + people("attendant", [[3.6, 0, 3.5, -90]], 31)),
+        "fuelstation": dict(level=3, at=[-11.0, 2], yaw=0, keep=16, kids=fuel_station()),
+        "lvl4cutseen2": dict(level=3, at=[-10, 4], yaw=0, keep=2, kids=people("attendant2", [[0, 0, 0, -90]], 31, "wave")),
 
         # Level 4: the hot-air balloon rising and its burner's flame.
         "lvl5hotball": dict(level=4, at=[-26, 155], yaw=0, keep=8, kids=balloon_parts(),
@@ -218,13 +214,13 @@ def sets():
 
         # Level 5: departure from the bus station, the views, the zoo and the landslide.
         "stationhall": dict(level=5, at=[-14.75, 6.5], yaw=0, keep=18, kids=station_hall() + [
-            person("conductor", [9.0, 0, -3.0], 60, random.Random(50), "wave", kind="person_conductor")]),
-        "bustationdoor2": dict(level=5, at=[-6.9, 6], yaw=90, keep=0, replace_renderer=figures.model(
+            person("conductor", [-9.5, 0, 3.5], -60, random.Random(50), "wave", kind="person_conductor")]),
+        "bustationdoor2": dict(level=5, at=[-6.9, 6], yaw=-90, keep=0, replace_renderer=figures.model(
             "bus_station", node="bustationdoor2"),
-            components_replace={"Animator": keys([(0, [-6.9, 0, 6], [0, 90, 0]), (3, [-6.9, 4.2, 6], [0, 90, 0])])}),
-        "bustationdoor": dict(level=5, at=[-6.9, 6], yaw=90, keep=0, y=4.2, replace_renderer=figures.model(
+            components_replace={"Animator": keys([(0, [-6.9, 0, 6], [0, -90, 0]), (3, [-6.9, 4.2, 6], [0, -90, 0])])}),
+        "bustationdoor": dict(level=5, at=[-6.9, 6], yaw=-90, keep=0, y=4.2, replace_renderer=figures.model(
             "bus_station", node="bustationdoor2")),
-        "damybus26lvl": dict(level=5, at=[-13.2, 6], yaw=90, keep=0, kids=props.bus_parts("coach")),
+        "damybus26lvl": dict(level=5, at=[-13.2, 6], yaw=-90, keep=0, kids=props.bus_parts("coach")),
         "lvl6fistpick": dict(level=5, at=[-7.5, 22], yaw=0, keep=3, kids=people(
             "traveller", [[0, 0, 0, -90], [0.4, 0, 1.5, -100], [-0.6, 0, 2.6, -70]], 51, "wave")),
         "lvl6strtcam": dict(level=5, camera=([10, 5, -6], [-8, 2, 10])),
@@ -240,9 +236,9 @@ def sets():
                                       for r in rocks(5, 18, 53, 1.5)]),
         "lvl6cutseencam": dict(level=5, camera=([6, 6, 126], [-40, 0, 142])),
         "zoo": dict(level=5, at=[-24, 172], yaw=0, keep=16, kids=[
-            fence_line("fence0", 12, -14, 12, 14, gap=4.5), fence_line("fence1", -12, -14, -12, 14),
+            fence_line("fence0", 12, -14, 12, 14), fence_line("fence1", -12, -14, -12, 14, gap=4.5),
             fence_line("fence2", -12, -14, 12, -14), fence_line("fence3", -12, 14, 12, 14),
-            thing("gate", "zoo_gate", position=[12, 0, 0], yaw=90),
+            thing("gate", "zoo_gate", position=[-12, 0, 0], yaw=-90),
             animal("elephant", "elephant", 2, -4, 60), animal("giraffe", "giraffe", -5, 4, 120),
             animal("zebra", "zebra", 5, 6, -30), animal("lion", "lion", -3, -7, 200)]),
         "lvl6cutssencam2": dict(level=5, camera=([6, 6, 160], [-24, 1.5, 172])),
@@ -269,7 +265,7 @@ def sets():
             for i, (x, z, dx, dz) in enumerate([(-9, -4, 0, 8), (-12, 4, 3, -6), (-8, 8, -4, 0)])] + [
             figures.person("elder", [-13.5, 0, -1.0], 60, r(64), "wave", kind="person_villager_b"),
             thing("fire", "pyre", position=[-12, 0, 0.5])]),
-        "village": dict(level=6, at=[-18, 232], yaw=0, keep=16, kids=[
+        "village": dict(level=6, at=[18, 232], yaw=0, keep=16, kids=[
             hut("hut0", 0, -8, 90), hut("hut1", -2, 2, 90), hut("hut2", 1, 11, 60), hut("hut3", -10, -2, 0)]),
 
         # Level 8: the road block at the end.
