@@ -540,7 +540,11 @@ def add_task_stops(scene, roots):
                                 {"type": "MeshRenderer", "mesh": "cube", "size": [0.08, 0.6, 1.2], "material": "stopmark"}])]),
                         obj("doorsensor", position=[door[0] - 0.6, 0.0, door[2]], components=[
                             {"type": "BoxCollider", "trigger": True, "size": [1.2, 2.0, 2.0], "center": [0, 1.0, 0]},
-                            {"type": "csDestroyEffect", "compltPanel": here + "/" + group + "/boardsign"}])]
+                            {"type": "csDestroyEffect", "compltPanel": here + "/" + group + "/boardsign"},
+                            # Sparks at the door where the passengers step up, until the
+                            # effect is put away.
+                            {"type": "ParticleEffect", "effect": "sparkle", "count": 70, "size": 0.14,
+                             "radius": 0.7, "height": 2.2, "period": 2.0, "color": [1.0, 0.85, 0.35, 1]}])]
             else:
                 # The level's passengers step out of the door and walk off past the shelter.
                 name = "levelpassengers%d" % k
@@ -635,7 +639,7 @@ def instruction_panel(text):
 def ui_panel(rect, color, text, text_rect=None):
     comps = [{"type": "Image", "color": color, "rect": rect}]
     if text:
-        comps.append({"type": "Text", "text": text, "rect": text_rect or rect, "size": 28})
+        comps.append({"type": "Text", "text": text, "rect": text_rect or rect, "size": 28, "centred": True})
     return comps
 
 
@@ -857,7 +861,7 @@ def dress(scene):
          obj("resumebtn", components=[button("Resume", [420, 440, 200, 70], [call("resume")])]),
          obj("homebtn", components=[button("Home", [660, 440, 200, 70], [call("home")])]))
     kids("failpanal",
-         obj("why", components=[{"type": "Text", "rect": [370, 250, 540, 150], "size": 28,
+         obj("why", components=[{"type": "Text", "rect": [370, 250, 540, 150], "size": 28, "centred": True,
                                   "text": "The bus crashed into a barrier, or there were no respawns left. "
                                           "Stay on the road and try again."}]),
          obj("restartbtn", components=[button("Restart", [420, 440, 200, 70], [call("Restart")])]),
@@ -887,12 +891,12 @@ def closing_screen():
         return obj(name, components=[t])
 
     return obj("closing", active=False, tag="WinPanel",
-               components=[{"type": "Image", "color": [0.05, 0.08, 0.16, 0.97], "rect": [190, 64, 900, 592]}],
-               children=[text("title", [190, 80, 900, 70], 52, gold),
+               components=[{"type": "Image", "color": [0.05, 0.08, 0.16, 1], "rect": [190, 64, 900, 592]}],
+               children=[text("title", [190, 72, 900, 64], 48, gold),
                          text("message", [260, 276, 760, 110], 30),
                          text("totals", [260, 398, 760, 50], 32, gold),
-                         obj("menubtn", components=[button("Back to the menu", [330, 500, 300, 84], [call("next")])]),
-                         obj("againbtn", components=[button("Drive again", [650, 500, 300, 84], [call("Restart")])])])
+                         obj("menubtn", components=[button("Back to the menu", [250, 500, 380, 84], [call("next")])]),
+                         obj("againbtn", components=[button("Drive again", [650, 500, 380, 84], [call("Restart")])])])
 
 
 # ---------------------------------------------------------------- sound

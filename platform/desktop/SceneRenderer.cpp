@@ -22,6 +22,7 @@
 #include "engine/components/Camera.h"
 #include "engine/components/Animator.h"
 #include "engine/components/MeshRenderer.h"
+#include "engine/components/ParticleEffect.h"
 #include "engine/assets/Model.h"
 #include "engine/components/Rendering.h"
 #include "engine/core/Engine.h"
@@ -203,6 +204,13 @@ struct Spot {
     glm::vec3 position, direction, colour;
 };
 
+// A live particle effect this frame, where it stands.
+struct Effect {
+    const ParticleEffect* effect;
+    glm::vec3 position;
+    float scale;
+};
+
 // What the frame sees: the camera's frustum, and the box of the sun's shadow map (in the
 // sun's view) with what lies towards the sun from it.
 struct Cull {
@@ -260,6 +268,7 @@ struct SceneRenderer::Impl {
     std::vector<Item> items;
     std::vector<std::size_t> order, view_order, shadow_order;
     std::vector<Run> runs, shadow_runs;
+    std::vector<Effect> effects;
     Cull cull;
     std::vector<Instance> instances;
     int meshes_drawn = 0, draw_calls = 0;
@@ -282,6 +291,7 @@ struct SceneRenderer::Impl {
                    const glm::mat4& shadow_view_proj);
     void bind_instances(const GpuMesh& m, std::size_t first);
     void draw_weather(Engine& engine, const glm::mat4& view_proj, const Object& eye, const QualityLevel& q, float time);
+    void draw_effects(const glm::mat4& view_proj, const Object& eye, const QualityLevel& q, double now);
 };
 
 SceneRenderer::Impl::~Impl() {
@@ -514,6 +524,7 @@ void SceneRenderer::Impl::bind_instances(const GpuMesh& m, std::size_t first) {
 
 void SceneRenderer::Impl::collect(Engine& engine, const glm::vec3& eye, float draw_distance, std::vector<Spot>& spots) {
     items.clear();
+    effects.clear();
     joint_sets_used = 0;
     int order_no = 0;
     for_each_live_object(engine, [&](Object& o) {
@@ -529,6 +540,14 @@ void SceneRenderer::Impl::collect(Engine& engine, const glm::vec3& eye, float dr
                                           centre.z + size.z * 0.5f + 0.05f);
                     spots.push_back({glm::vec3(pose * glm::vec4(local, 1)), forward, glm::vec3(1.0f, 0.93f, 0.8f)});
                 }
+                continue;
+            }
+            if (auto* e = dynamic_cast<ParticleEffect*>(c.get()); e && e->live()) {
+                const glm::vec3 scale = world_scale(o);
+                const float k = std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
+                const float reach = (std::max(e->radius, e->height) + e->size) * k;
+                if (glm::length(o.position() - eye) - reach <= draw_distance && cull.in_view(o.position(), reach))
+                    effects.push_back({e, o.position(), k});
                 continue;
             }
             auto* r = dynamic_cast<MeshRenderer*>(c.get());
@@ -730,8 +749,47 @@ void SceneRenderer::Impl::draw_weather(Engine& engine, const glm::mat4& view_pro
     particles.set("u_camera_right", r * glm::vec3(1, 0, 0));
     particles.set("u_camera_up", r * glm::vec3(0, 1, 0));
     particles.set("u_colour", rain ? glm::vec4(0.75f, 0.8f, 0.88f, 0.45f) : glm::vec4(1, 1, 1, 0.9f));
+    particles.set("u_period", 1.0f);
     glDrawArraysInstanced(GL_TRIANGLES, 0, 6, rain ? q.rain : q.snow);
     ++draw_calls;
+}
+
+// Each effect one instanced draw, its particles placed and moved in the vertex shader:
+// smoke blended over the world first, then the glowing ones (flames, stars, sparks)
+// added onto it.
+void SceneRenderer::Impl::draw_effects(const glm::mat4& view_proj, const Object& eye, const QualityLevel& q,
+                                       double now) {
+    if (effects.empty()) return;
+    particles.set("u_view_proj", view_proj);
+    particles.set("u_camera", eye.position());
+    const glm::mat3 r = glm::mat3_cast(eye.rotation());
+    particles.set("u_camera_right", r * glm::vec3(1, 0, 0));
+    particles.set("u_camera_up", r * glm::vec3(0, 1, 0));
+    for (bool glowing : {false, true}) {
+        glBlendFunc(GL_SRC_ALPHA, glowing ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+        for (const Effect& fx : effects) {
+            const ParticleEffect& e = *fx.effect;
+            if ((e.effect != ParticleEffect::Kind::Smoke) != glowing) continue;
+            int mode = 2;
+            switch (e.effect) {
+                case ParticleEffect::Kind::Fire: mode = 2; break;
+                case ParticleEffect::Kind::Smoke: mode = 3; break;
+                case ParticleEffect::Kind::Burst: mode = 4; break;
+                case ParticleEffect::Kind::Sparkle: mode = 5; break;
+            }
+            particles.set("u_mode", mode);
+            particles.set("u_time", float(std::max(0.0, now - e.started())));
+            particles.set("u_period", std::max(0.05f, e.period));
+            particles.set("u_centre", fx.position);
+            particles.set("u_box", glm::vec3(e.radius, e.height, e.radius) * fx.scale);
+            particles.set("u_size", e.size * fx.scale);
+            particles.set("u_colour", e.color);
+            const int n = std::clamp(int(std::lround(float(e.count.n) * q.effect_share)), 1, ParticleEffect::kMaxCount);
+            glDrawArraysInstanced(GL_TRIANGLES, 0, 6, n);
+            ++draw_calls;
+        }
+    }
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
 SceneRenderer::SceneRenderer(TextureCache& textures) : impl_(std::make_unique<Impl>(textures)) {}
@@ -917,6 +975,7 @@ void SceneRenderer::draw(Engine& engine, int framebuffer_w, int framebuffer_h, i
     glUseProgram(s.particles.id);
     glBindVertexArray(s.empty_vao);
     s.draw_weather(engine, view_proj, eye, q, time);
+    s.draw_effects(view_proj, eye, q, engine.time());
 
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

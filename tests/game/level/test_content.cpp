@@ -12,6 +12,7 @@
 #include "engine/services/Settings.h"
 #include "engine/systems/HudState.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
 #include <cmath>
@@ -259,5 +260,28 @@ TEST(ShippedScene, TheLastLevelOfALineEndsWithTheClosingScreen) {
         EXPECT_GE(g.when("scene Mainmanue"), 0);
         EXPECT_TRUE(g.self_on("UI/modepanel"));
         expect_no_fault(g);
+    }
+}
+
+// The instruction panels read like the story panels: a box centred along the foot of the
+// screen, below the bus in the chase view and clear of both ad banners, with its line in
+// type large enough for a phone and the box no wider than the screen's margins.
+TEST(ShippedScene, InstructionPanelsSitAlongTheFootInLargeType) {
+    TestGame g;
+    reset_level_statics(3);
+    g.load_scene("Gameplay");
+    for (const char* n : {"instructionpnllvl1", "instructionpnllvl2", "instructionpnllvl3", "instructionpnllvl4"}) {
+        SCOPED_TRACE(n);
+        const glm::vec4 box = g.comp<Image>(n).rect;  // x, y, w, h on the 1280 x 720 canvas
+        EXPECT_NEAR(box.x + box.z / 2, 640, 1) << "centred";
+        EXPECT_GE(box.x, 100);
+        EXPECT_GE(box.y, 470) << "below the bus";
+        EXPECT_LE(box.y + box.w, 672) << "above the bottom banner";
+        const Text& line = g.comp<Text>(n);
+        EXPECT_GE(line.size, 36);
+        EXPECT_TRUE(line.centred);
+        EXPECT_GT(line.rect.x, box.x + 20) << "margins";
+        EXPECT_LT(line.rect.x + line.rect.z, box.x + box.z - 20);
+        EXPECT_LE(line.rect.y + line.rect.w, box.y + box.w);
     }
 }
