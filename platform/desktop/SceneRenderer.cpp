@@ -283,6 +283,12 @@ struct SceneRenderer::Impl {
               glm::vec2 offset, const glm::vec3& eye, float draw_distance);
     void collect(Engine& engine, const glm::vec3& eye, float draw_distance, std::vector<Spot>& spots);
     float night_glow = 0.0f;  // how much of their emissive the night-light materials give off
+    // Per model (by serial): how far its drawn parts reach from its origin at rest, and its
+    // primitives' GPU meshes by (mesh, primitive), so a frame skips models out of sight
+    // and looks its meshes up without building names.
+    std::unordered_map<long, float> model_reach;
+    std::unordered_map<std::uint64_t, const GpuMesh*> model_meshes;
+    float reach_of(const Model& m);
     void ensure_shadow_map(int w, int h);
     Program& world_program(unsigned features);
     Program& shadow_program(unsigned features);
@@ -420,9 +426,37 @@ void SceneRenderer::Impl::push(Item it, const glm::mat4& model, const glm::vec4&
     items.push_back(it);
 }
 
+float SceneRenderer::Impl::reach_of(const Model& m) {
+    auto found = model_reach.find(m.serial);
+    if (found != model_reach.end()) return found->second;
+    std::vector<glm::mat4> world;
+    m.world_matrices(m.rest_pose(), world);
+    float reach = 0;
+    for (std::size_t n = 0; n < m.nodes.size(); ++n) {
+        if (m.nodes[n].mesh < 0) continue;
+        const glm::mat4& w = world[n];
+        const float stretch =
+            std::max({glm::length(glm::vec3(w[0])), glm::length(glm::vec3(w[1])), glm::length(glm::vec3(w[2]))});
+        for (const ModelPrimitive& p : m.meshes[std::size_t(m.nodes[n].mesh)])
+            reach = std::max(reach, glm::length(glm::vec3(w * glm::vec4(p.centre, 1))) + p.radius * stretch);
+    }
+    reach = reach * 1.25f + 1.0f;  // room for clips to move the parts
+    model_reach[m.serial] = reach;
+    return reach;
+}
+
 void SceneRenderer::Impl::add_model(Object& o, const MeshRenderer& r, const glm::vec3& eye, float draw_distance,
                                     int order_no) {
     const Model& m = *r.model();
+    if (r.node.empty() && r.subtree) {
+        // The whole model: nothing to do when it all lies out of sight (a walker's limbs
+        // and a growing balloon are kept in by the reach's margin).
+        const glm::vec3 sc = world_scale(o) * r.size;
+        const float reach = reach_of(m) * std::max({std::abs(sc.x), std::abs(sc.y), std::abs(sc.z)});
+        const glm::vec3 at = o.position();
+        if (glm::length(at - eye) - reach > draw_distance) return;
+        if (!cull.in_view(at, reach) && !cull.in_shadow(at, reach)) return;
+    }
     const Animator* animator = o.find<Animator>();
     if (animator && animator->live() && animator->model_pose().size() == m.nodes.size()) poses = animator->model_pose();
     else poses = m.rest_pose();
@@ -460,10 +494,16 @@ void SceneRenderer::Impl::add_model(Object& o, const MeshRenderer& r, const glm:
         const std::vector<ModelPrimitive>& prims = m.meshes[std::size_t(node.mesh)];
         for (std::size_t k = 0; k < prims.size(); ++k) {
             const ModelPrimitive& p = prims[k];
-            const std::string key = "model:" + std::to_string(m.serial) + ":" + std::to_string(node.mesh) + ":" + std::to_string(k);
-            auto found = meshes.find(key);
-            const GpuMesh& g = found != meshes.end() ? found->second
-                                                     : upload(key, p.vertices, p.indices, p.skinned, p.centre, p.radius);
+            const std::uint64_t id = (std::uint64_t(m.serial) << 32) ^ (std::uint64_t(node.mesh) << 12) ^ std::uint64_t(k);
+            const GpuMesh*& cached = model_meshes[id];
+            if (!cached) {
+                const std::string key =
+                    "model:" + std::to_string(m.serial) + ":" + std::to_string(node.mesh) + ":" + std::to_string(k);
+                auto found = meshes.find(key);
+                cached = found != meshes.end() ? &found->second
+                                               : &upload(key, p.vertices, p.indices, p.skinned, p.centre, p.radius);
+            }
+            const GpuMesh& g = *cached;
             Item it{};
             it.mesh = &g;
             it.order = order_no;
