@@ -288,6 +288,8 @@ struct SceneRenderer::Impl {
     // and looks its meshes up without building names.
     std::unordered_map<long, float> model_reach;
     std::unordered_map<std::uint64_t, const GpuMesh*> model_meshes;
+    std::unordered_map<long, std::vector<glm::mat4>> rest_world;  // node matrices at rest
+    std::vector<int> todo;                                         // nodes still to draw
     float reach_of(const Model& m);
     void ensure_shadow_map(int w, int h);
     Program& world_program(unsigned features);
@@ -458,18 +460,25 @@ void SceneRenderer::Impl::add_model(Object& o, const MeshRenderer& r, const glm:
         if (!cull.in_view(at, reach) && !cull.in_shadow(at, reach)) return;
     }
     const Animator* animator = o.find<Animator>();
-    if (animator && animator->live() && animator->model_pose().size() == m.nodes.size()) poses = animator->model_pose();
-    else poses = m.rest_pose();
-    m.world_matrices(poses, node_world);
+    // A still model's nodes stand as at rest: worked out once per model.
+    const std::vector<glm::mat4>* pose_world = &node_world;
+    if (animator && animator->live() && animator->model_pose().size() == m.nodes.size()) {
+        m.world_matrices(animator->model_pose(), node_world);
+    } else {
+        std::vector<glm::mat4>& rest = rest_world[m.serial];
+        if (rest.size() != m.nodes.size()) m.world_matrices(m.rest_pose(), rest);
+        pose_world = &rest;
+    }
+    const std::vector<glm::mat4>& pose_at = *pose_world;
     const int start = r.node.empty() ? -1 : m.find_node(r.node);
     // An expanded model's own renderer draws nothing: its parts are children.
     if ((!r.node.empty() && start < 0) || (!r.subtree && start < 0)) return;
     const glm::vec3 scale = world_scale(o) * r.size;
     glm::mat4 base = pose_matrix(o) * glm::scale(glm::mat4(1.0f), scale);
     // A named node stands where the object stands.
-    if (start >= 0) base = base * glm::inverse(node_world[std::size_t(start)]);
+    if (start >= 0) base = base * glm::inverse(pose_at[std::size_t(start)]);
     const Material* tint = r.drawn_material();
-    std::vector<int> todo;
+    todo.clear();
     if (start >= 0) todo.push_back(start);
     else todo.assign(m.roots.begin(), m.roots.end());
     while (!todo.empty()) {
@@ -479,16 +488,16 @@ void SceneRenderer::Impl::add_model(Object& o, const MeshRenderer& r, const glm:
         if (r.subtree || n == start)
             for (int c : node.children) todo.push_back(c);
         if (node.mesh < 0) continue;
-        const glm::mat4 model = base * node_world[std::size_t(n)];
+        const glm::mat4 model = base * pose_at[std::size_t(n)];
         const std::vector<glm::mat4>* joints = nullptr;
         if (node.skin >= 0) {
             const ModelSkin& skin = m.skins[std::size_t(node.skin)];
             if (joint_sets_used == joint_sets.size()) joint_sets.emplace_back();
             std::vector<glm::mat4>& js = joint_sets[joint_sets_used++];
             js.resize(skin.joints.size());
-            const glm::mat4 to_mesh = glm::inverse(node_world[std::size_t(n)]);
+            const glm::mat4 to_mesh = glm::inverse(pose_at[std::size_t(n)]);
             for (std::size_t j = 0; j < skin.joints.size(); ++j)
-                js[j] = to_mesh * node_world[std::size_t(skin.joints[j])] * skin.inverse_bind[j];
+                js[j] = to_mesh * pose_at[std::size_t(skin.joints[j])] * skin.inverse_bind[j];
             if (!js.empty()) joints = &js;
         }
         const std::vector<ModelPrimitive>& prims = m.meshes[std::size_t(node.mesh)];
