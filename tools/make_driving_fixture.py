@@ -933,6 +933,20 @@ def add_sounds(scene, root, add, kids):
         for k, o in enumerate(entries):
             name = "music_%s%d" % (n, k) if len(entries) > 1 else "music_" + n
             o.setdefault("components", []).append(source(clip(name), volume=0.7))
+    # The second mode's music is its rotation of tracks: they play inside
+    # `gameplaymusic2` (on with the mode), the first of them from the start, so one tune
+    # is heard at a time whichever track the rotation has switched on.
+    holder = root("gameplaymusic2")
+    holder["components"] = [c for c in holder.get("components", []) if c["type"] != "AudioSource"]
+    clips.pop("music_gameplaymusic2")
+    tracks = [o for o in scene["objects"] if o["name"] == "bgmusic"]
+    for k, t in enumerate(tracks):
+        scene["objects"].remove(t)
+        t["active"] = k == 0
+        if k == 0:
+            del t["active"]
+        rename_refs(scene, entry_path("bgmusic", k), "gameplaymusic2/" + entry_path("bgmusic", k))
+    holder.setdefault("children", []).extend(tracks)
     # The driving sounds: the town's traffic (child 0) and the bus's own diesel (child 1),
     # which follows the active bus's engine speed and throttle.
     kids_of_sounds = root("allsounds")["children"]

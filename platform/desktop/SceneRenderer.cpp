@@ -25,9 +25,11 @@
 #include "engine/components/ParticleEffect.h"
 #include "engine/assets/Model.h"
 #include "engine/components/Rendering.h"
+#include "engine/content/Registry.h"
 #include "engine/core/Engine.h"
-#include "engine/scene/LiveObjects.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/systems/ActiveCamera.h"
 #include "engine/systems/VehicleController.h"
 #include "platform/desktop/Gl.h"
@@ -61,10 +63,40 @@ constexpr QualityLevel kQuality[3] = {
     {1024, 24, 110, 2, 400, 5000, 3500, 1.0f, 8},
 };
 
-glm::vec3 world_scale(const Object& o) {
-    glm::vec3 s = o.local_scale();
-    for (const Object* p = o.parent(); p; p = p->parent()) s *= p->local_scale();
-    return s;
+// An object's place in the world, worked out once a frame on the way down the tree
+// (asking each object walks up to the root every time).
+struct Pose {
+    glm::vec3 position;
+    glm::quat rotation;
+    glm::vec3 scale;
+    // Placed, turned and scaled by `s` (the columns written out: no matrix products).
+    glm::mat4 matrix(const glm::vec3& s = glm::vec3(1.0f)) const {
+        const glm::mat3 r = glm::mat3_cast(rotation);
+        glm::mat4 m;
+        for (int k = 0; k < 3; ++k) m[k] = glm::vec4(r[k].x * s[k], r[k].y * s[k], r[k].z * s[k], 0.0f);
+        m[3] = glm::vec4(position, 1.0f);
+        return m;
+    }
+};
+
+// Every object active in the hierarchy, depth first with children in order, as
+// for_each_live_object visits them, with its pose.
+template <class F>
+void visit_posed(Object& o, const Pose* parent, F& visit) {
+    if (!o.active_in_hierarchy()) return;
+    const Pose p = parent ? Pose{parent->position + parent->rotation * (parent->scale * o.local_position()),
+                                 parent->rotation * o.local_rotation(), parent->scale * o.local_scale()}
+                          : Pose{o.local_position(), o.local_rotation(), o.local_scale()};
+    visit(o, p);
+    for (auto& child : o.children()) visit_posed(*child, &p, visit);
+}
+
+template <class F>
+void for_each_posed(Engine& engine, F&& visit) {
+    SceneManager& scenes = engine.scenes();
+    if (Scene* scene = scenes.current())
+        for (auto& root : scene->roots()) visit_posed(*root, nullptr, visit);
+    for (auto& root : scenes.survivors()) visit_posed(*root, nullptr, visit);
 }
 
 glm::mat4 pose_matrix(const Object& o) {
@@ -278,7 +310,8 @@ struct SceneRenderer::Impl {
     const GpuMesh& builtin(const std::string& name);
     GpuMesh& upload(const std::string& key, const std::vector<float>& vertices,
                           const std::vector<std::uint32_t>& indices, bool skinned, glm::vec3 centre, float radius);
-    void add_model(Object& o, const MeshRenderer& r, const glm::vec3& eye, float draw_distance, int order_no);
+    void add_model(Object& o, const Pose& pose, const MeshRenderer& r, const glm::vec3& eye, float draw_distance,
+                   int order_no);
     void push(Item it, const glm::mat4& model, const glm::vec4& colour, const glm::vec3& emissive_display,
               glm::vec2 offset, const glm::vec3& eye, float draw_distance);
     void collect(Engine& engine, const glm::vec3& eye, float draw_distance, std::vector<Spot>& spots);
@@ -404,7 +437,9 @@ GpuMesh& SceneRenderer::Impl::upload(const std::string& key, const std::vector<f
 void SceneRenderer::Impl::push(Item it, const glm::mat4& model, const glm::vec4& colour,
                                const glm::vec3& emissive_display, glm::vec2 offset, const glm::vec3& eye,
                                float draw_distance) {
-    const glm::vec3 centre = glm::vec3(model * glm::vec4(it.mesh->centre, 1));
+    const glm::vec3 c = it.mesh->centre;
+    const glm::vec3 centre = glm::vec3(model[0]) * c.x + glm::vec3(model[1]) * c.y + glm::vec3(model[2]) * c.z +
+                             glm::vec3(model[3]);
     const float stretch = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
                                     glm::length(glm::vec3(model[2]))});
     const float radius = it.mesh->radius * stretch;
@@ -447,15 +482,15 @@ float SceneRenderer::Impl::reach_of(const Model& m) {
     return reach;
 }
 
-void SceneRenderer::Impl::add_model(Object& o, const MeshRenderer& r, const glm::vec3& eye, float draw_distance,
-                                    int order_no) {
+void SceneRenderer::Impl::add_model(Object& o, const Pose& pose, const MeshRenderer& r, const glm::vec3& eye,
+                                    float draw_distance, int order_no) {
     const Model& m = *r.model();
     if (r.node.empty() && r.subtree) {
         // The whole model: nothing to do when it all lies out of sight (a walker's limbs
         // and a growing balloon are kept in by the reach's margin).
-        const glm::vec3 sc = world_scale(o) * r.size;
+        const glm::vec3 sc = pose.scale * r.size;
         const float reach = reach_of(m) * std::max({std::abs(sc.x), std::abs(sc.y), std::abs(sc.z)});
-        const glm::vec3 at = o.position();
+        const glm::vec3 at = pose.position;
         if (glm::length(at - eye) - reach > draw_distance) return;
         if (!cull.in_view(at, reach) && !cull.in_shadow(at, reach)) return;
     }
@@ -473,8 +508,8 @@ void SceneRenderer::Impl::add_model(Object& o, const MeshRenderer& r, const glm:
     const int start = r.node.empty() ? -1 : m.find_node(r.node);
     // An expanded model's own renderer draws nothing: its parts are children.
     if ((!r.node.empty() && start < 0) || (!r.subtree && start < 0)) return;
-    const glm::vec3 scale = world_scale(o) * r.size;
-    glm::mat4 base = pose_matrix(o) * glm::scale(glm::mat4(1.0f), scale);
+    const glm::vec3 scale = pose.scale * r.size;
+    glm::mat4 base = pose.matrix(scale);
     // A named node stands where the object stands.
     if (start >= 0) base = base * glm::inverse(pose_at[std::size_t(start)]);
     const Material* tint = r.drawn_material();
@@ -576,38 +611,43 @@ void SceneRenderer::Impl::collect(Engine& engine, const glm::vec3& eye, float dr
     effects.clear();
     joint_sets_used = 0;
     int order_no = 0;
-    for_each_live_object(engine, [&](Object& o) {
+    // Components made from scene files name their kind: the others are passed over
+    // without asking their type three times.
+    const Registry& registry = engine.registry();
+    const KindInfo* drawn[3] = {registry.find(MeshRenderer::kind_name()), registry.find(ParticleEffect::kind_name()),
+                                registry.find(VehicleController::kind_name())};
+    for_each_posed(engine, [&](Object& o, const Pose& pose) {
         for (auto& c : o.components()) {
+            if (const KindInfo* k = c->kind_info(); k && k != drawn[0] && k != drawn[1] && k != drawn[2]) continue;
             if (auto* v = dynamic_cast<VehicleController*>(c.get()); v && v->live()) {
                 // Two headlights at the front of the vehicle's box, dipped to the road.
                 glm::vec3 size(2.5f, 3.0f, 10.0f), centre(0, 1.5f, 0);
                 if (auto* box = o.find<BoxCollider>()) size = box->size, centre = box->center;
-                const glm::mat4 pose = pose_matrix(o);
-                const glm::vec3 forward = glm::normalize(glm::vec3(pose * glm::vec4(0, -0.12f, 1, 0)));
+                const glm::mat4 m = pose.matrix();
+                const glm::vec3 forward = glm::normalize(glm::vec3(m * glm::vec4(0, -0.12f, 1, 0)));
                 for (float side : {-1.0f, 1.0f}) {
                     const glm::vec3 local(side * size.x * 0.35f, std::max(0.7f, centre.y - size.y * 0.3f),
                                           centre.z + size.z * 0.5f + 0.05f);
-                    spots.push_back({glm::vec3(pose * glm::vec4(local, 1)), forward, glm::vec3(1.0f, 0.93f, 0.8f)});
+                    spots.push_back({glm::vec3(m * glm::vec4(local, 1)), forward, glm::vec3(1.0f, 0.93f, 0.8f)});
                 }
                 continue;
             }
             if (auto* e = dynamic_cast<ParticleEffect*>(c.get()); e && e->live()) {
-                const glm::vec3 scale = world_scale(o);
-                const float k = std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
+                const float k = std::max({std::abs(pose.scale.x), std::abs(pose.scale.y), std::abs(pose.scale.z)});
                 const float reach = (std::max(e->radius, e->height) + e->size) * k;
-                if (glm::length(o.position() - eye) - reach <= draw_distance && cull.in_view(o.position(), reach))
-                    effects.push_back({e, o.position(), k});
+                if (glm::length(pose.position - eye) - reach <= draw_distance && cull.in_view(pose.position, reach))
+                    effects.push_back({e, pose.position, k});
                 continue;
             }
             auto* r = dynamic_cast<MeshRenderer*>(c.get());
             if (!r || !r->live()) continue;
             ++meshes_drawn;
             if (r->model()) {
-                add_model(o, *r, eye, draw_distance, order_no++);
+                add_model(o, pose, *r, eye, draw_distance, order_no++);
                 continue;
             }
-            const glm::vec3 scale = world_scale(o) * r->size;
-            const glm::mat4 model = pose_matrix(o) * glm::scale(glm::mat4(1.0f), scale);
+            const glm::vec3 scale = pose.scale * r->size;
+            const glm::mat4 model = pose.matrix(scale);
             const Material* mat = r->drawn_material();
             Item it{};
             it.mesh = &builtin(r->mesh);

@@ -97,7 +97,7 @@ TEST(Loader, RefusesBadFilesWholeWithPointerAndCause) {
         {"escaping file", scene("[]", R"({"textures": {"t": {"file": "../../etc/passwd"}}})"), "/assets/textures/t/file",
          "without \"..\""},
         {"clip group", scene("[]", R"({"clips": {"c": {"file": "a.wav", "group": "speech"}}})"), "/assets/clips/c/group",
-         "\"voice\", \"music\" or \"effect\""},
+         "\"voice\", \"music\", \"cue\" or \"effect\""},
         {"clip synth", scene("[]", R"({"clips": {"c": {"synth": "petrol"}}})"), "/assets/clips/c/synth", "\"diesel\""},
         {"clip of two kinds", scene("[]", R"({"clips": {"c": {"synth": "diesel", "tone": 90}}})"), "/assets/clips/c",
          "one of \"file\", \"tone\" or \"synth\""},
