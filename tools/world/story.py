@@ -4,7 +4,7 @@ it stands on its level's route and the camera it is seen from.
 A set is the game's own object (a slot of the level manager, moved under its level's
 root) or scenery of ours; it stands at road coordinates [d, 0, s] of its level (d to the
 road's left) and faces along the road turned by `yaw`. Its children are in its own frame
-(+Z along the road, +X to the road's left). A set the story shows without turning a
+(+Z along the road, +X to the road's right). A set the story shows without turning a
 camera on brings its own camera ("cam", rendered above the driving view); a set that a
 camera of the level manager shows has that camera turned towards it.
 """
