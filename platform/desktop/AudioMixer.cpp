@@ -114,7 +114,7 @@ Mix_Chunk* AudioMixer::chunk_for(const AudioClip& clip) {
     if (it != sounds_.end()) return it->second.chunk;
     Sound sound;
     if (!clip.file.empty()) {
-        const std::string path = (content_dir_ / clip.file).string();
+        const std::string path = clip_path(content_dir_, clip.file).string();
         sound.chunk = Mix_LoadWAV(path.c_str());
         if (!sound.chunk && reported_.insert(path).second)
             std::cerr << "velmora: clip " << clip.name << ": " << path << ": " << Mix_GetError() << "; it stays silent\n";

@@ -47,6 +47,16 @@ after(async () => {
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
+// A gamepad in the page, as the browser's Gamepad API shows one ("standard" mapping):
+// the test moves its sticks and presses its buttons through window.velmoraPad.
+function fakeGamepad() {
+  const buttons = Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 }));
+  const pad = { id: "Test pad (STANDARD GAMEPAD Vendor: 0000 Product: 0000)", index: 0, connected: true,
+                mapping: "standard", axes: [0, 0, 0, 0], buttons, get timestamp() { return performance.now(); } };
+  window.velmoraPad = pad;
+  navigator.getGamepads = () => [pad, null, null, null];
+}
+
 async function openGame(page, query = "", scale = 1) {
   const errors = [];
   page.on("pageerror", (e) => errors.push(String(e)));
@@ -109,6 +119,7 @@ function decodePng(buf) {
 
 test("the page loads, draws its menu and a player taps through to the first level and drives it", async () => {
   const page = await browser.newPage();
+  await page.evaluateOnNewDocument(fakeGamepad);
   const errors = await openGame(page);
   figures["first frame after load"] = (await page.evaluate(() => window.velmoraFirstFrameAt)).toFixed(0) + " ms";
   const soundBefore = await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "none");
@@ -128,6 +139,36 @@ test("the page loads, draws its menu and a player taps through to the first leve
   const samples = [...counts.values()].reduce((a, b) => a + b, 0);
   assert.ok(counts.size > 16, `the menu shows ${counts.size} colours`);
   assert.ok(Math.max(...counts.values()) < samples * 0.9, "the menu is more than one flat colour");
+
+  // The driver's name on the phone's keyboard: a tap on the field focuses the page's
+  // input (which brings the keyboard up), the keyboard's text reaches the field as it is
+  // typed, and Enter puts it away. A second tap elsewhere on the game ends it too.
+  const typingFocused = () => page.evaluate(() => document.activeElement && document.activeElement.id === "typing");
+  while ((await status(page)).interstitial) {
+    await tap(page, 930, 158);
+    await sleep(300);
+  }
+  const field = await probe(page, "UI/profilepnl/namefield");
+  assert.ok(field.live && field.h >= 100, "the name field is finger sized: " + JSON.stringify(field));
+  await tap(page, centre(field).x, centre(field).y);
+  assert.ok(await typingFocused(), "a tap on the name field brings up the keyboard");
+  const cdp = page._velmoraCdp || (page._velmoraCdp = await page.createCDPSession());
+  await cdp.send("Input.insertText", { text: "Mira" });  // what a phone's keyboard sends
+  await page.waitForFunction(() => JSON.parse(Module.ccall("velmora_web_probe", "string", ["string"],
+                                                           ["UI/profilepnl/namefield"])).text === "Mira", { timeout: 10000 });
+  await page.keyboard.type(" Okafor");  // and a keyboard with keys
+  await page.keyboard.press("Enter");
+  assert.ok(!(await typingFocused()), "Enter puts the keyboard away");
+  await sleep(300);
+  assert.equal((await probe(page, "UI/profilepnl/namefield")).text, "Mira Okafor");
+  const second = await probe(page, "UI/profilepnl/namefield1");
+  await tap(page, centre(second).x, centre(second).y);
+  assert.ok(await typingFocused(), "the conductor's field takes the keyboard");
+  await cdp.send("Input.insertText", { text: "Tomas" });
+  await tap(page, 60, 60);  // the background
+  assert.ok(!(await typingFocused()), "a tap elsewhere puts the keyboard away");
+  await sleep(300);
+  assert.equal((await probe(page, "UI/profilepnl/namefield1")).text, "Tomas");
 
   // Tap by tap, as the window's player clicks: each button once it shows, every ad card
   // closed as it comes.
@@ -154,6 +195,7 @@ test("the page loads, draws its menu and a player taps through to the first leve
     }
   }
   assert.equal(next, plan.length, "stuck before " + (plan[next] || [""])[0]);
+  assert.equal(await setting(page, "PlayerName"), "Mira Okafor", "the typed name is the driver's");
   assert.ok(adsClosed >= 2, `ad cards came and were closed (${adsClosed})`);
   const soundAfter = await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "none");
   // (Headless chromium may let sound run before any gesture; a phone's browser waits for
@@ -175,6 +217,28 @@ test("the page loads, draws its menu and a player taps through to the first leve
   const driven = await status(page);
   await fingers(page, []);
   assert.ok(driven.speed > 10, `the pedal drives the bus (${driven.speed} km/h after 8 s)`);
+
+  // Fingers off, a gamepad instead: the right trigger and the left stick to the right.
+  await sleep(500);
+  const coasting = await status(page);
+  assert.ok(coasting.vertical === 0 && !coasting.accelerate, "nothing drives once the fingers lift");
+  await page.evaluate(() => {
+    velmoraPad.buttons[7] = { pressed: true, touched: true, value: 1 };
+    velmoraPad.axes[0] = 1;
+  });
+  await page.waitForFunction(() => JSON.parse(Module.ccall("velmora_web_status", "string", [], [])).vertical > 0.9,
+                             { timeout: 10000 });
+  const padStart = await status(page);
+  assert.ok(padStart.horizontal > 0.9, `the stick steers (${padStart.horizontal})`);
+  await page.waitForFunction((t) => JSON.parse(Module.ccall("velmora_web_status", "string", [], [])).time > t + 5,
+                             { timeout: 60000 }, padStart.time);
+  const padEnd = await status(page);
+  await page.evaluate(() => {
+    velmoraPad.buttons[7] = { pressed: false, touched: false, value: 0 };
+    velmoraPad.axes[0] = 0;
+  });
+  figures["gamepad: speed after 5 s of the trigger"] = `${padStart.speed.toFixed(1)} -> ${padEnd.speed.toFixed(1)} km/h`;
+  assert.ok(padEnd.speed > padStart.speed + 3, `the gamepad's trigger drives the bus (${padStart.speed} -> ${padEnd.speed} km/h)`);
   assert.deepEqual(errors.filter((e) => / fault /.test(e)), []);
   await page.close();
 });
