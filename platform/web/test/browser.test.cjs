@@ -120,9 +120,17 @@ function decodePng(buf) {
 test("the page loads, draws its menu and a player taps through to the first level and drives it", async () => {
   const page = await browser.newPage();
   await page.evaluateOnNewDocument(fakeGamepad);
-  const errors = await openGame(page);
+  // A phone's lowest detail: software WebGL draws few frames a second, and the game's
+  // clock runs slow with them (a frame counts at most a tenth of a second), so the waits
+  // for game time below allow minutes.
+  const errors = await openGame(page, "?memory-mb=2048");
   figures["first frame after load"] = (await page.evaluate(() => window.velmoraFirstFrameAt)).toFixed(0) + " ms";
   const soundBefore = await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "none");
+  // Headless chromium may let sound run before any gesture; a phone's browser holds it
+  // until the first tap, as it is here from now on.
+  const soundState = () => page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "none");
+  await page.evaluate(() => Module.SDL2.audioContext.suspend());
+  assert.equal(await soundState(), "suspended");
 
   // The menu with the profile panel, drawn: many colours, not one flat fill.
   await page.waitForFunction(() => JSON.parse(Module.ccall("velmora_web_probe", "string", ["string"], ["UI/profilepnl/savebtn"])).live,
@@ -152,6 +160,8 @@ test("the page loads, draws its menu and a player taps through to the first leve
   assert.ok(field.live && field.h >= 100, "the name field is finger sized: " + JSON.stringify(field));
   await tap(page, centre(field).x, centre(field).y);
   assert.ok(await typingFocused(), "a tap on the name field brings up the keyboard");
+  await page.waitForFunction(() => Module.SDL2.audioContext.state === "running", { timeout: 5000 })
+    .catch(() => assert.fail("sound runs after the first tap"));
   const cdp = page._velmoraCdp || (page._velmoraCdp = await page.createCDPSession());
   await cdp.send("Input.insertText", { text: "Mira" });  // what a phone's keyboard sends
   await page.waitForFunction(() => JSON.parse(Module.ccall("velmora_web_probe", "string", ["string"],
@@ -175,7 +185,7 @@ test("the page loads, draws its menu and a player taps through to the first leve
   const plan = [["UI/profilepnl/savebtn"], ["UI/manuepnl/playbtn"], ["UI/modepanel/mode2btn"], ["UI/levelpnl/level1btn"],
                 ["fastbtn"], ["panalplayerbtn/enginebtn", "instructionpnllvl1"], ["seatbeltbtn"]];
   let next = 0, adsClosed = 0;
-  const deadline = Date.now() + 150000;
+  const deadline = Date.now() + 300000;
   while (next < plan.length && Date.now() < deadline) {
     if ((await status(page)).interstitial) {
       await tap(page, 930, 158);  // the card's Close
@@ -197,13 +207,10 @@ test("the page loads, draws its menu and a player taps through to the first leve
   assert.equal(next, plan.length, "stuck before " + (plan[next] || [""])[0]);
   assert.equal(await setting(page, "PlayerName"), "Mira Okafor", "the typed name is the driver's");
   assert.ok(adsClosed >= 2, `ad cards came and were closed (${adsClosed})`);
-  const soundAfter = await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "none");
-  // (Headless chromium may let sound run before any gesture; a phone's browser waits for
-  // the first tap, which resumes it.)
   figures["sound before the first tap"] = soundBefore;
-  assert.equal(soundAfter, "running", "sound runs after the first tap");
+  assert.equal(await soundState(), "running", "sound still runs");
 
-  await page.waitForFunction(() => JSON.parse(Module.ccall("velmora_web_status", "string", [], [])).driving, { timeout: 60000 });
+  await page.waitForFunction(() => JSON.parse(Module.ccall("velmora_web_status", "string", [], [])).driving, { timeout: 240000 });
   // One thumb on the pedal, the other on the right of the steering wheel, at once.
   await fingers(page, [{ x: 1180, y: 600, id: 1 }]);
   await sleep(300);
@@ -213,7 +220,7 @@ test("the page loads, draws its menu and a player taps through to the first leve
   assert.ok(both.accelerate, "the pedal is held");
   assert.ok(both.wheel > 0.5 || both.right, `steering right at the same time (wheel ${both.wheel})`);
   const t0 = both.time;
-  await page.waitForFunction((t) => JSON.parse(Module.ccall("velmora_web_status", "string", [], [])).time > t + 8, { timeout: 60000 }, t0);
+  await page.waitForFunction((t) => JSON.parse(Module.ccall("velmora_web_status", "string", [], [])).time > t + 8, { timeout: 240000 }, t0);
   const driven = await status(page);
   await fingers(page, []);
   assert.ok(driven.speed > 10, `the pedal drives the bus (${driven.speed} km/h after 8 s)`);
@@ -231,7 +238,7 @@ test("the page loads, draws its menu and a player taps through to the first leve
   const padStart = await status(page);
   assert.ok(padStart.horizontal > 0.9, `the stick steers (${padStart.horizontal})`);
   await page.waitForFunction((t) => JSON.parse(Module.ccall("velmora_web_status", "string", [], [])).time > t + 5,
-                             { timeout: 60000 }, padStart.time);
+                             { timeout: 180000 }, padStart.time);
   const padEnd = await status(page);
   await page.evaluate(() => {
     velmoraPad.buttons[7] = { pressed: false, touched: false, value: 0 };
