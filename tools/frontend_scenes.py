@@ -163,6 +163,17 @@ def sounds(music_clip):
 
 
 MENU_CLIPS = {"clips": {"menutune": clips.asset("menutune"), "click": clips.asset("click")}}
+CLICK = {"target": "Sounds/click", "call": "AudioSource.Play"}
+
+
+def with_clicks(objects):
+    """Every button of these objects clicks when pressed, before it does anything else."""
+    for o in objects:
+        for c in o.get("components", []):
+            if c["type"] == "Button":
+                c["onClick"] = [CLICK, *c["onClick"]]
+        with_clicks(o.get("children", []))
+    return objects
 
 
 # ---- the scenes ----
@@ -180,7 +191,7 @@ def splashads():
 def splash():
     policy = ("Velmora Bus shows ads and counts how it is played. "
               "The privacy policy says what is collected and why.")
-    return scene("Splash", [
+    return scene("Splash", with_clicks([
         obj("Title", [{"type": "loading", "privcy": "UI/privcy", "music": "music", "velmora": "UI/velmora"},
                       {"type": "ImgShow1"}]),
         obj("UI", children=[
@@ -193,8 +204,11 @@ def splash():
                 label("text", [270, 340, 740, 100], policy, 22),
                 button("policybtn", [300, 514, 300, FINGER], "Privacy policy", [call("Title", "loading.PrivacyPolicy")]),
                 button("okbtn", [680, 514, 300, FINGER], "OK", [show("UI/privcy", False)])], active=False)]),
-        obj("music", [{"type": "AudioSource", "clip": "titletune", "loop": True}], active=False)],
-        {"clips": {"titletune": clips.asset("titletune")}})
+        obj("music", [{"type": "AudioSource", "clip": "titletune", "loop": True}], active=False),
+        # The chosen volumes apply here too: the title tune as music, the buttons' click.
+        obj("Sounds", [{"type": "AudioSystemSet", "MusicClip": "music", "SoundClip": "Sounds/click"}], [
+            obj("click", [{"type": "AudioSource", "clip": "click", "playOnAwake": False, "volume": 0.8}])])]),
+        {"clips": {"titletune": clips.asset("titletune"), "click": clips.asset("click")}})
 
 
 def name_field(field, rect, suggestion):
@@ -287,14 +301,14 @@ def mainmanue():
         *tiles,
         button("backbtn", [540, 506, 200, FINGER], "Back",
                [show("UI/levelpnl", False), call("Menu", "Mainmanue.levelsbackadd")])], active=False)
-    return scene("Mainmanue", [
+    return scene("Mainmanue", with_clicks([
         obj("Menu", [menu]),
         sounds("menutune"),
         obj("UI", children=[
             backdrop(), profile, main, settings, modes, levels,
             full_panel("comercialpnl", "Advertisement"),
             full_panel("adslodingpnl", "Getting ready..."),
-            full_panel("Loadingpanal", "Loading level...")])], MENU_CLIPS)
+            full_panel("Loadingpanal", "Loading level...")])]), MENU_CLIPS)
 
 
 def levelsceen():
@@ -304,7 +318,7 @@ def levelsceen():
             "Loadingpanal": "UI/Loadingpanal", "comercialpnl": "UI/comercialpnl", "adslodingpnl": "UI/adslodingpnl",
             "levelpnl": "UI/levelpnl", **arrays}
     road = [obj("road%d" % k, [image(r, GREY)]) for k, r in enumerate(route_roads(route_positions()))]
-    return scene("levelsceen", [
+    return scene("levelsceen", with_clicks([
         obj("Menu", [menu]),
         sounds("menutune"),
         obj("UI", children=[
@@ -320,7 +334,7 @@ def levelsceen():
                    extra=[{"type": "mapback"}]),
             full_panel("comercialpnl", "Advertisement"),
             full_panel("adslodingpnl", "Getting ready..."),
-            full_panel("Loadingpanal", "Loading level...")])], MENU_CLIPS)
+            full_panel("Loadingpanal", "Loading level...")])]), MENU_CLIPS)
 
 
 # ---- output: short arrays and small objects on one line ----

@@ -591,10 +591,45 @@ def button(label, rect, actions):
     return {"type": "Button", "label": label, "rect": rect, "onClick": actions}
 
 
+def wrapped_lines(text, size, width):
+    """The lines `text` wraps to at `width` pixels in type of `size` pixels, by an estimate
+    of the interface font's bold letters (a little over half the size each)."""
+    per_char = 0.5 * size
+    lines, line = [], ""
+    for word in text.split():
+        trial = (line + " " + word).strip()
+        if line and len(trial) * per_char > width:
+            lines.append(line)
+            line = word
+        else:
+            line = trial
+    lines.append(line)
+    return [len(l) * per_char for l in lines]
+
+
+def instruction_panel(text):
+    """An instruction as the story panels read: a heading over the line, in large type with
+    margins, the box sized to its text and centred along the foot of the screen, under
+    the bus in the chase view and clear of the engine button."""
+    size, heading, margin, most = 38, 28, 36, 928
+    widths = wrapped_lines(text, size, most)
+    w = max(max(widths), 300) + 2 * margin
+    h = 14 + 40 + len(widths) * size * 1.15 + 24
+    x, y = 640 - w / 2, 656 - h
+    r = [round(v) for v in (x, y, w, h)]
+    components = [{"type": "Image", "color": [0.03, 0.05, 0.1, 0.88], "rect": r},
+                  {"type": "Text", "text": text, "rect": [r[0] + margin, r[1] + 54, r[2] - 2 * margin, r[3] - 54 - 20],
+                   "size": size, "centred": True}]
+    title = obj("heading", components=[{"type": "Text", "text": "Your task", "size": heading, "centred": True,
+                                        "rect": [r[0] + margin, r[1] + 14, r[2] - 2 * margin, 40],
+                                        "color": [0.98, 0.76, 0.2, 1]}])
+    return components, title
+
+
 def ui_panel(rect, color, text, text_rect=None):
     comps = [{"type": "Image", "color": color, "rect": rect}]
     if text:
-        comps.append({"type": "Text", "text": text, "rect": text_rect or rect, "size": 28})
+        comps.append({"type": "Text", "text": text, "rect": text_rect or rect, "size": 28, "centred": True})
     return comps
 
 
@@ -740,7 +775,13 @@ def dress(scene):
         kids(n, obj("speaker", components=[{"type": "Text", "text": SPEAKERS[n], "rect": [176, 478, 600, 40],
                                             "size": 28, "color": [0.98, 0.76, 0.2, 1]}]),
              obj("line", components=[{"type": "Text", "text": text, "rect": [176, 524, 928, 124], "size": 38}]))
+    for n in INSTRUCTION_PANELS:
+        components, title = instruction_panel(PANELS[n])
+        add(n, *components)
+        kids(n, title)
     for n, text in PANELS.items():
+        if n in INSTRUCTION_PANELS:
+            continue
         full = n in ("loading", "splashpnl", "BlackScreen", "comercialpnl", "comercialpnl2", "newcomercialpnl")
         rect = [0, 0, 1280, 720] if full else [340, 160, 600, 400]
         if n in ("rainsrted", "snowfallstrted", "beautifulweather", "timerclock", "gobtn", "strtjourneypnl"):
@@ -751,6 +792,9 @@ def dress(scene):
     # itself stays out of sight.
     root("Leveltext")["components"][0].update({"rect": [1100, 20, 160, 40], "size": 28})
     root("Leveltext")["tag"] = "LevelNumber"
+    # The window shows the level's time, passengers and stars on the winning panels.
+    for n in ("victorypanal", "completepnal2"):
+        root(n)["tag"] = "WinPanel"
 
     # The level-1 countdown: each tick's sound object shows its number over the clock,
     # the later one covering the earlier.
@@ -807,7 +851,7 @@ def dress(scene):
          obj("resumebtn", components=[button("Resume", [420, 440, 200, 70], [call("resume")])]),
          obj("homebtn", components=[button("Home", [660, 440, 200, 70], [call("home")])]))
     kids("failpanal",
-         obj("why", components=[{"type": "Text", "rect": [370, 250, 540, 150], "size": 28,
+         obj("why", components=[{"type": "Text", "rect": [370, 250, 540, 150], "size": 28, "centred": True,
                                   "text": "The bus crashed into a barrier, or there were no respawns left. "
                                           "Stay on the road and try again."}]),
          obj("restartbtn", components=[button("Restart", [420, 440, 200, 70], [call("Restart")])]),
@@ -815,8 +859,34 @@ def dress(scene):
     kids("completepnal2",
          obj("nextbtn", components=[button("Next", [540, 360, 200, 70], [call("next")])]),
          obj("restartbtn", components=[button("Restart", [420, 450, 200, 70], [call("Restart")])]),
-         obj("homebtn", components=[button("Home", [660, 450, 200, 70], [call("home")])]))
+         obj("homebtn", components=[button("Home", [660, 450, 200, 70], [call("home")])]),
+         closing_screen())
+    add("completepnal2", {"type": "closingscreen", "plain": "completepnal2/nextbtn", "screen": "completepnal2/closing",
+                          "title": "completepnal2/closing/title", "message": "completepnal2/closing/message",
+                          "totals": "completepnal2/closing/totals"})
 
+
+
+def closing_screen():
+    """The end of a line, over the level-complete panel of its last level: the line's name,
+    the level's stars and figures (drawn by the window on the panel tagged "WinPanel"), a
+    word of congratulation, the line's totals and the way back to the menu. The
+    `closingscreen` script of the panel fills in the texts and shows it."""
+    gold = [0.98, 0.76, 0.2, 1]
+
+    def text(name, rect, size, colour=None):
+        t = {"type": "Text", "text": "", "rect": rect, "size": size, "centred": True}
+        if colour:
+            t["color"] = colour
+        return obj(name, components=[t])
+
+    return obj("closing", active=False, tag="WinPanel",
+               components=[{"type": "Image", "color": [0.05, 0.08, 0.16, 1], "rect": [190, 64, 900, 592]}],
+               children=[text("title", [190, 72, 900, 64], 48, gold),
+                         text("message", [260, 276, 760, 110], 30),
+                         text("totals", [260, 398, 760, 50], 32, gold),
+                         obj("menubtn", components=[button("Back to the menu", [250, 500, 380, 84], [call("next")])]),
+                         obj("againbtn", components=[button("Drive again", [650, 500, 380, 84], [call("Restart")])])])
 
 
 # ---------------------------------------------------------------- sound

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <stdexcept>
 
@@ -25,6 +26,23 @@ struct Sound {
 };
 
 float sine(double phase) { return float(std::sin(2.0 * 3.14159265358979 * phase)); }
+
+// Filters tuned once, at the effects' rate.
+Biquad low_pass(float hz, float q = 0.7f) {
+    Biquad f;
+    f.lowpass(hz, q, kRate);
+    return f;
+}
+Biquad high_pass(float hz, float q = 0.7f) {
+    Biquad f;
+    f.highpass(hz, q, kRate);
+    return f;
+}
+Biquad band_pass(float hz, float q) {
+    Biquad f;
+    f.bandpass(hz, q, kRate);
+    return f;
+}
 
 // A bell or chime: inharmonic partials, each decaying at its own rate.
 void bell(Sound& out, float t0, float hz, float amp, float decay) {
@@ -57,9 +75,7 @@ void buzz(Sound& out, float t0, float seconds, float hz0, float hz1, float amp, 
 
 // A burst of filtered noise with an attack and an exponential decay.
 void burst(Sound& out, Noise& n, float t0, float attack, float decay, float amp, float lo_hz, float hi_hz) {
-    Biquad hp, lp;
-    hp.highpass(lo_hz, 0.7f, kRate);
-    lp.lowpass(hi_hz, 0.7f, kRate);
+    Biquad hp = high_pass(lo_hz), lp = low_pass(hi_hz);
     for (std::size_t i = out.at(t0); i < out.size(); ++i) {
         const float t = float(i) / kRate - t0;
         const float env = std::min(1.0f, t / std::max(attack, 1e-4f)) * std::exp(-t / decay);
@@ -70,8 +86,7 @@ void burst(Sound& out, Noise& n, float t0, float attack, float decay, float amp,
 
 // A resonant knock (wood, metal, a stone): noise exciting a narrow band.
 void knock(Sound& out, Noise& n, float t0, float hz, float q, float decay, float amp) {
-    Biquad band;
-    band.bandpass(hz, q, kRate);
+    Biquad band = band_pass(hz, q);
     for (std::size_t i = out.at(t0); i < out.size(); ++i) {
         const float t = float(i) / kRate - t0;
         const float exc = t < 0.004f ? n.next() : 0.0f;
@@ -92,8 +107,7 @@ void chirp(Sound& out, float t0, float seconds, float hz0, float hz1, float amp,
 }
 
 void ambience_wind(Sound& out, Noise& n, float amp, float hz) {
-    Biquad lp;
-    lp.lowpass(hz, 0.7f, kRate);
+    Biquad lp = low_pass(hz);
     for (std::size_t i = 0; i < out.size(); ++i) {
         const float t = float(i) / kRate;
         out[i] += amp * (0.7f + 0.3f * sine(0.13 * t)) * lp.run(n.next());
@@ -112,6 +126,28 @@ Pcm to_pcm(Sound&& s) {
 Pcm loop_of(Sound&& s, float loop_seconds) {
     Pcm p = to_pcm(std::move(s));
     return fold_loop(p, 0.0, loop_seconds);
+}
+
+// An outdoor loop of `loop` seconds (made `overhang` seconds longer) over a bed of wind
+// at `wind` level, low-passed at `wind_hz`; `add` puts what is heard over it.
+template <class F>
+Pcm outdoor_loop(float loop, float overhang, std::uint32_t seed, float wind, float wind_hz, F&& add) {
+    Sound s(loop + overhang);
+    Noise n(seed);
+    ambience_wind(s, n, wind, wind_hz);
+    add(s, n);
+    return loop_of(std::move(s), loop);
+}
+
+// Knocks of one resonance each, in a sound of `seconds`: ticks, clicks.
+struct Tap {
+    float t0, hz, q, decay, amp;
+};
+Pcm taps(float seconds, std::uint32_t seed, std::initializer_list<Tap> list) {
+    Sound s(seconds);
+    Noise n(seed);
+    for (const Tap& k : list) knock(s, n, k.t0, k.hz, k.q, k.decay, k.amp);
+    return to_pcm(std::move(s));
 }
 
 Pcm ring() {
@@ -133,21 +169,14 @@ Pcm beep(float hz, float seconds) {
     return to_pcm(std::move(s));
 }
 
-Pcm clock_tick() {
-    Sound s(1.0f);
-    Noise n(5);
-    knock(s, n, 0.0f, 3100.0f, 8.0f, 0.015f, 0.5f);
-    knock(s, n, 0.5f, 2300.0f, 8.0f, 0.015f, 0.4f);
-    return to_pcm(std::move(s));
-}
+Pcm clock_tick() { return taps(1.0f, 5, {{0.0f, 3100.0f, 8.0f, 0.015f, 0.5f}, {0.5f, 2300.0f, 8.0f, 0.015f, 0.4f}}); }
 
 // Pneumatic doors: the air valve's hiss, the leaves sliding, and the stop at the end.
 Pcm door(bool opening) {
     Sound s(1.6f);
     Noise n(opening ? 11 : 12);
     burst(s, n, 0.0f, 0.02f, opening ? 0.35f : 0.2f, 0.5f, 2500.0f, 9000.0f);
-    Biquad slide;
-    slide.bandpass(opening ? 420.0f : 380.0f, 1.2f, kRate);
+    Biquad slide = band_pass(opening ? 420.0f : 380.0f, 1.2f);
     const float a = 0.12f, b = opening ? 1.05f : 0.85f;
     for (std::size_t i = s.at(a); i < s.at(b); ++i) {
         const float t = (float(i) / kRate - a) / (b - a);
@@ -193,15 +222,13 @@ Pcm applause(float seconds) {
 
 Pcm crickets() {
     const float loop = 8.0f;
-    Sound s(loop + 1.0f);
-    Noise n(41);
-    ambience_wind(s, n, 0.05f, 300.0f);
-    const struct { float hz, period, phase, amp; } crickets[] = {
-        {4300.0f, 0.62f, 0.0f, 0.16f}, {4650.0f, 0.81f, 0.3f, 0.11f}, {3950.0f, 1.13f, 0.55f, 0.08f}};
-    for (const auto& c : crickets)
-        for (float t0 = c.phase; t0 < loop + 0.5f; t0 += c.period)
-            for (int p = 0; p < 3; ++p) chirp(s, t0 + p * 0.035f, 0.022f, c.hz, c.hz * 1.01f, c.amp);
-    return loop_of(std::move(s), loop);
+    return outdoor_loop(loop, 1.0f, 41, 0.05f, 300.0f, [&](Sound& s, Noise&) {
+        const struct { float hz, period, phase, amp; } crickets[] = {
+            {4300.0f, 0.62f, 0.0f, 0.16f}, {4650.0f, 0.81f, 0.3f, 0.11f}, {3950.0f, 1.13f, 0.55f, 0.08f}};
+        for (const auto& c : crickets)
+            for (float t0 = c.phase; t0 < loop + 0.5f; t0 += c.period)
+                for (int p = 0; p < 3; ++p) chirp(s, t0 + p * 0.035f, 0.022f, c.hz, c.hz * 1.01f, c.amp);
+    });
 }
 
 // A car passing: its tyres' roar swells and fades, its engine's note falls (Doppler).
@@ -221,23 +248,20 @@ void car_pass(Sound& s, Noise& n, float t0, float seconds, float amp, float hz) 
 
 Pcm traffic() {
     const float loop = 14.0f;
-    Sound s(loop + 4.0f);
-    Noise n(51);
-    ambience_wind(s, n, 0.25f, 180.0f);  // the distant rumble of the town
-    for (float t = 0.2f; t < loop + 0.5f; t += 1.4f + 1.8f * n.uniform())
-        car_pass(s, n, t, 2.5f + 1.5f * n.uniform(), 0.22f + 0.2f * n.uniform(), 70.0f + 60.0f * n.uniform());
-    buzz(s, 5.3f, 0.25f, 415.0f, 415.0f, 0.04f, 0.5f);  // a horn far off
-    buzz(s, 5.6f, 0.35f, 415.0f, 415.0f, 0.04f, 0.5f);
-    return loop_of(std::move(s), loop);
+    // The wind is the distant rumble of the town.
+    return outdoor_loop(loop, 4.0f, 51, 0.25f, 180.0f, [&](Sound& s, Noise& n) {
+        for (float t = 0.2f; t < loop + 0.5f; t += 1.4f + 1.8f * n.uniform())
+            car_pass(s, n, t, 2.5f + 1.5f * n.uniform(), 0.22f + 0.2f * n.uniform(), 70.0f + 60.0f * n.uniform());
+        buzz(s, 5.3f, 0.25f, 415.0f, 415.0f, 0.04f, 0.5f);  // a horn far off
+        buzz(s, 5.6f, 0.35f, 415.0f, 415.0f, 0.04f, 0.5f);
+    });
 }
 
 // A formant-filtered voice for an animal call.
 void call(Sound& s, float t0, float seconds, float hz0, float hz1, float f1, float f2, float amp, float tremolo) {
     Sound v(seconds + 0.01f);
     buzz(v, 0.0f, seconds, hz0, hz1, 1.0f, 0.8f, 0.01f);
-    Biquad a, b;
-    a.bandpass(f1, 3.0f, kRate);
-    b.bandpass(f2, 4.0f, kRate);
+    Biquad a = band_pass(f1, 3.0f), b = band_pass(f2, 4.0f);
     for (std::size_t i = 0; i < v.size() && s.at(t0) + i < s.size(); ++i) {
         const float t = float(i) / kRate;
         const float trem = 1.0f - tremolo * (0.5f + 0.5f * sine(7.0 * t));
@@ -261,8 +285,7 @@ Pcm animals() {
 Pcm rockfall() {
     Sound s(8.0f);
     Noise n(71);
-    Biquad lp;
-    lp.lowpass(130.0f, 0.7f, kRate);
+    Biquad lp = low_pass(130.0f);
     for (std::size_t i = 0; i < s.size(); ++i) {
         const float x = float(i) / float(s.size());
         s[i] += 1.6f * std::sin(kPi * std::sqrt(x)) * lp.run(n.next());
@@ -280,9 +303,7 @@ Pcm rain() {
     const float loop = 10.0f;
     Sound s(loop + 1.0f);
     Noise n(81);
-    Biquad hp, band;
-    hp.highpass(1200.0f, 0.7f, kRate);
-    band.bandpass(5500.0f, 0.6f, kRate);
+    Biquad hp = high_pass(1200.0f), band = band_pass(5500.0f, 0.6f);
     for (std::size_t i = 0; i < s.size(); ++i) {
         const float t = float(i) / kRate;
         const float x = n.next();
@@ -297,9 +318,7 @@ Pcm thunder(std::uint32_t seed) {
     Sound s(6.0f);
     Noise n(seed);
     burst(s, n, 0.0f, 0.002f, 0.07f, 0.9f, 200.0f, 9000.0f);  // the crack
-    Biquad lp, lp2;
-    lp.lowpass(160.0f, 0.7f, kRate);
-    lp2.lowpass(420.0f, 0.7f, kRate);
+    Biquad lp = low_pass(160.0f), lp2 = low_pass(420.0f);
     float bumps[4];
     for (float& b : bumps) b = 0.3f + 2.5f * n.uniform();
     for (std::size_t i = 0; i < s.size(); ++i) {
@@ -314,23 +333,21 @@ Pcm thunder(std::uint32_t seed) {
 
 Pcm birds() {
     const float loop = 12.0f;
-    Sound s(loop + 1.0f);
-    Noise n(91);
-    ambience_wind(s, n, 0.06f, 350.0f);
-    float t = 0.2f;
-    while (t < loop + 0.3f) {
-        const int kind = int(n.uniform() * 3.0f);
-        const float base = 2200.0f + 2500.0f * n.uniform();
-        const int notes = 2 + int(n.uniform() * 5.0f);
-        for (int k = 0; k < notes; ++k) {
-            const float len = kind == 0 ? 0.05f : kind == 1 ? 0.11f : 0.03f;
-            const float up = kind == 1 ? 1.35f : kind == 2 ? 0.8f : 1.12f;
-            chirp(s, t, len, base, base * up, 0.18f * (0.4f + 0.6f * n.uniform()), kind == 2 ? 500.0f : 0.0f);
-            t += len + 0.03f + 0.04f * n.uniform();
+    return outdoor_loop(loop, 1.0f, 91, 0.06f, 350.0f, [&](Sound& s, Noise& n) {
+        float t = 0.2f;
+        while (t < loop + 0.3f) {
+            const int kind = int(n.uniform() * 3.0f);
+            const float base = 2200.0f + 2500.0f * n.uniform();
+            const int notes = 2 + int(n.uniform() * 5.0f);
+            for (int k = 0; k < notes; ++k) {
+                const float len = kind == 0 ? 0.05f : kind == 1 ? 0.11f : 0.03f;
+                const float up = kind == 1 ? 1.35f : kind == 2 ? 0.8f : 1.12f;
+                chirp(s, t, len, base, base * up, 0.18f * (0.4f + 0.6f * n.uniform()), kind == 2 ? 500.0f : 0.0f);
+                t += len + 0.03f + 0.04f * n.uniform();
+            }
+            t += 0.4f + 1.3f * n.uniform();
         }
-        t += 0.4f + 1.3f * n.uniform();
-    }
-    return loop_of(std::move(s), loop);
+    });
 }
 
 Pcm horn() {
@@ -338,8 +355,7 @@ Pcm horn() {
     buzz(s, 0.0f, 0.9f, 277.2f, 277.2f, 0.3f, 0.82f);
     buzz(s, 0.0f, 0.9f, 349.2f, 349.2f, 0.26f, 0.82f);
     Pcm p = to_pcm(std::move(s));
-    Biquad body;
-    body.bandpass(900.0f, 0.6f, kRate);  // the horn's bell
+    Biquad body = band_pass(900.0f, 0.6f);  // the horn's bell
     for (float& v : p.samples) v = 0.5f * v + 1.2f * body.run(v);
     return p;
 }
@@ -379,13 +395,7 @@ Pcm brake_hiss() {
     return to_pcm(std::move(s));
 }
 
-Pcm indicator() {
-    Sound s(0.8f);
-    Noise n(121);
-    knock(s, n, 0.0f, 1900.0f, 7.0f, 0.012f, 0.6f);
-    knock(s, n, 0.4f, 1250.0f, 7.0f, 0.012f, 0.45f);
-    return to_pcm(std::move(s));
-}
+Pcm indicator() { return taps(0.8f, 121, {{0.0f, 1900.0f, 7.0f, 0.012f, 0.6f}, {0.4f, 1250.0f, 7.0f, 0.012f, 0.45f}}); }
 
 Pcm crash() {
     Sound s(2.0f);
@@ -426,12 +436,7 @@ Pcm coin() {
     return to_pcm(std::move(s));
 }
 
-Pcm click() {
-    Sound s(0.06f);
-    Noise n(141);
-    knock(s, n, 0.0f, 2200.0f, 5.0f, 0.008f, 0.8f);
-    return to_pcm(std::move(s));
-}
+Pcm click() { return taps(0.06f, 141, {{0.0f, 2200.0f, 5.0f, 0.008f, 0.8f}}); }
 
 struct Entry {
     std::function<Pcm()> make;

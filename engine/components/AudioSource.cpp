@@ -15,7 +15,8 @@ void AudioSource::describe(ClassBuilder<AudioSource>& d) {
         .field("loop", &AudioSource::loop)
         .field("spatial", &AudioSource::spatial)
         .field("minDistance", &AudioSource::min_distance)
-        .field("maxDistance", &AudioSource::max_distance);
+        .field("maxDistance", &AudioSource::max_distance)
+        .op("Play", &AudioSource::play);  // a button's sound: "call": "AudioSource.Play"
 }
 
 void AudioSource::set_volume(float v) {

@@ -11,7 +11,8 @@ namespace velmora {
 // A sound source. With play-on-awake it plays when it goes live (its object is switched
 // on). Traced: "play PATH CLIP", "volume PATH VALUE". A spatial source is heard from its
 // place: at full volume within min_distance of the listening camera, fading with
-// distance to nothing at max_distance, and panned to the side it is on.
+// distance to nothing at max_distance, and panned to the side it is on. A button plays
+// one with the action {"target": PATH, "call": "AudioSource.Play"}.
 class AudioSource : public Component {
 public:
     static const char* kind_name() { return "AudioSource"; }

@@ -21,6 +21,8 @@ namespace velmora {
 
 HudState HudState::read(Engine& engine) {
     HudState h;
+    h.seconds = engine.vehicles().run().seconds;
+    h.hits = engine.vehicles().run().hits;
     VehicleController* bus = engine.vehicles().active();
     h.shown = bus && bus->takes_input();
     const Object* base = nullptr;
@@ -44,6 +46,7 @@ HudState HudState::read(Engine& engine) {
         auto* goal = o.find<Objective>();
         if (!goal || !goal->live()) return;
         has_stops |= goal->passengers != 0;
+        if (goal->passengers != 0) h.par_seconds += 40;
         const auto* zone = o.find<BoxCollider>();
         if (zone && !zone->enabled()) {  // reached
             if (goal->passengers > 0) boarded += goal->passengers;
@@ -57,6 +60,7 @@ HudState HudState::read(Engine& engine) {
         }
     });
     if (has_stops) h.passengers = dropped ? 0 : boarded;
+    h.carried = boarded;
     if (best) {
         h.distance_m = best_distance;
         h.objective = !best->near_text.empty() && best_distance <= best->near ? best->near_text : best->text;

@@ -407,7 +407,14 @@ void PhysicsSystem::dispatch_events() {
         switch (e.type) {
             case PhysicsEventType::TriggerEnter: engine_.dispatch_trigger(*a, *b, true); break;
             case PhysicsEventType::TriggerExit: engine_.dispatch_trigger(*a, *b, false); break;
-            case PhysicsEventType::CollisionEnter: engine_.dispatch_collision(*a, *b); break;
+            case PhysicsEventType::CollisionEnter: {
+                // A knock of the driven bus's body counts against the level's result.
+                if (const VehicleController* bus = engine_.vehicles().active(); bus && bus->body())
+                    if (a->attached_rigidbody() == bus->body() || b->attached_rigidbody() == bus->body())
+                        ++engine_.vehicles().run().hits;
+                engine_.dispatch_collision(*a, *b);
+                break;
+            }
             case PhysicsEventType::CollisionExit: break;  // scripts have no such event
         }
     }

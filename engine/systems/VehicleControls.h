@@ -61,6 +61,16 @@ public:
     void toggle_indicator(Indicator side);
     Indicator indicator() const { return indicator_; }
 
+    // The level being driven, for its results: seconds the player has driven (the
+    // active bus taking input) and the times its body hit something. A scene load starts
+    // them again.
+    struct Run {
+        double seconds = 0;
+        int hits = 0;
+    };
+    Run& run() { return run_; }
+    const Run& run() const { return run_; }
+
     VehicleController* active() const;
     // The active vehicle's chase camera; nullptr when there is none.
     ChaseCamera* active_chase_camera() const;
@@ -77,6 +87,7 @@ private:
     float wheel_ = 0;
     float eased_v_ = 0, eased_h_ = 0;
     bool horn_ = false;
+    Run run_;
     Indicator indicator_ = Indicator::Off;
     std::vector<VehicleController*> live_;  // in the order they went live
 };

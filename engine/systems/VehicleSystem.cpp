@@ -17,6 +17,7 @@ void VehicleSystem::fixed_step(double dt) {
     for (VehicleController* v : controls.live_controllers())
         if (v != active) v->release();
     if (!active) return;
+    if (active->takes_input()) controls.run().seconds += dt;
     if (!active->takes_input()) {
         active->drive(0, 0, float(dt));
         return;
@@ -30,6 +31,8 @@ void VehicleSystem::update(double) {
     VehicleControls& controls = engine_.vehicles();
     if (VehicleController* active = controls.active()) active->sound(controls.indicator() != VehicleControls::Indicator::Off);
 }
+
+void VehicleSystem::scene_loaded() { engine_.vehicles().run() = {}; }
 
 void VehicleSystem::late_update(double dt) {
     VehicleController* active = engine_.vehicles().active();

@@ -15,6 +15,7 @@ public:
     explicit VehicleSystem(Engine& engine) : engine_(engine) {}
     void fixed_step(double dt) override;
     void update(double dt) override;
+    void scene_loaded() override;
     void late_update(double dt) override;
 
 private:

@@ -7,7 +7,8 @@
 namespace velmora {
 
 void Text::describe(ClassBuilder<Text>& d) {
-    d.field("text", &Text::text_).field("rect", &Text::rect).field("color", &Text::color).field("size", &Text::size);
+    d.field("text", &Text::text_).field("rect", &Text::rect).field("color", &Text::color).field("size", &Text::size)
+        .field("centred", &Text::centred);
 }
 
 void Text::set_text(const std::string& t) {

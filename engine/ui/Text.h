@@ -19,6 +19,7 @@ public:
     glm::vec4 rect{0.0f, 0.0f, 200.0f, 40.0f};
     glm::vec4 color{1.0f};
     float size = 24;
+    bool centred = false;  // each line centred in the rect's width; otherwise from its left edge
 
 private:
     std::string text_;

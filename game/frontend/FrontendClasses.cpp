@@ -5,6 +5,7 @@
 #include "game/frontend/ImgShow1.h"
 #include "game/frontend/Mainmanue.h"
 #include "game/frontend/CameraButtons.h"
+#include "game/frontend/closingscreen.h"
 #include "game/frontend/levellock.h"
 #include "game/frontend/mapback.h"
 #include "game/frontend/loading.h"
@@ -22,6 +23,7 @@ void register_frontend_classes(Registry& r) {
     r.add_script<modeselection>();
     r.add_script<mapback>();
     r.add_script<levellock>();
+    r.add_script<closingscreen>();
     r.add_script<AudioSystem1>();
     r.add_script<AudioSystemSet>();
     r.add_script<camchang>();

@@ -6,6 +6,7 @@ namespace velmora::keys {
 // Every stored-settings key of the front end, in one place.
 //
 //   "lock1".."lock12"  int    1 once level N-1 was finished (written by levellock)
+//   "stars1".."stars12" int   the most stars level N-1 was finished with, 1 to 3 (levellock)
 //   "PlayerName"       string first profile name (Mainmanue::Name_save)
 //   "PlayerName1"      string second profile name
 //   "Music"            float  chosen music volume (AudioSystem1)
@@ -24,5 +25,7 @@ inline constexpr const char* control = "control";
 
 // The completion flag of the n-th level (n from 1): "lock1" for level index 0.
 inline std::string lock(int n) { return "lock" + std::to_string(n); }
+// The best result of the n-th level in stars (n from 1): "stars1" for level index 0.
+inline std::string stars(int n) { return "stars" + std::to_string(n); }
 
 }  // namespace velmora::keys

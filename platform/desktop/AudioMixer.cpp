@@ -22,9 +22,6 @@ namespace velmora {
 
 namespace {
 
-constexpr int kChannels = 48;
-
-int mixer_volume(float v) { return int(std::clamp(v, 0.0f, 1.0f) * float(MIX_MAX_VOLUME) + 0.5f); }
 
 std::string key_of(const AudioClip& c) {
     if (!c.file.empty()) return "file:" + c.file;
@@ -71,6 +68,7 @@ AudioMixer::AudioMixer(std::filesystem::path content_dir) : content_dir_(std::mo
     }
     open_ = true;
     Mix_AllocateChannels(kChannels);
+    Mix_Volume(-1, MIX_MAX_VOLUME);  // the channels' levels are the gain effect's
     channels_.assign(kChannels, Channel{});
     diesel_buffer_.assign(8192, 0.0f);
     // The engine's channel plays silence that its effect overwrites with the synthesis.
@@ -79,21 +77,39 @@ AudioMixer::AudioMixer(std::filesystem::path content_dir) : content_dir_(std::mo
     Mix_SetPostMix(&AudioMixer::limit_output, this);
 }
 
+// The mix comes in 12 dB down (nothing has been clamped unless the channels' sum went four
+// times over full scale): it is brought back up and limited at the ceiling.
 void AudioMixer::limit_output(void* self, Uint8* stream, int len) {
     auto* m = static_cast<AudioMixer*>(self);
     auto* s = reinterpret_cast<std::int16_t*>(stream);
-    constexpr float kCeiling = 0.891f * 32767.0f;  // -1 dBFS
-    const float release = 1.0f - std::exp(-1.0f / (0.15f * float(kRate)));
     const int frames = len / int(2 * sizeof(std::int16_t));
-    float g = m->limiter_gain_;
-    for (int i = 0; i < frames; ++i) {
-        const float peak = float(std::max(std::abs(int(s[2 * i])), std::abs(int(s[2 * i + 1]))));
-        const float need = peak > kCeiling ? kCeiling / peak : 1.0f;
-        g = need < g ? need : std::min(need, g + (1.0f - g) * release);
-        if (g < 0.9999f)
-            for (int c = 0; c < 2; ++c) s[2 * i + c] = std::int16_t(std::lround(float(s[2 * i + c]) * g));
+    m->mix_.resize(std::size_t(frames) * 2);
+    constexpr float up = 1.0f / (kHeadroom * 32768.0f);
+    for (std::size_t i = 0; i < m->mix_.size(); ++i) m->mix_[i] = float(s[i]) * up;
+    m->limiter_.process(m->mix_.data(), frames);
+    for (std::size_t i = 0; i < m->mix_.size(); ++i)
+        s[i] = std::int16_t(std::clamp(std::lround(m->mix_[i] * 32768.0f), -32768L, 32767L));
+}
+
+// A channel's level and pan, gliding over the buffer from what was heard last to what the
+// game set; a sound just started comes in at its level at once.
+void AudioMixer::gain_effect(int channel, void* stream, int len, void* self) {
+    auto* m = static_cast<AudioMixer*>(self);
+    if (channel < 0 || channel >= kChannels) return;
+    auto* s = static_cast<std::int16_t*>(stream);
+    const int frames = len / int(2 * sizeof(std::int16_t));
+    float* heard = &m->gain_heard_[std::size_t(2 * channel)];
+    const float to[2] = {m->gain_set_[std::size_t(2 * channel)].load(std::memory_order_relaxed),
+                         m->gain_set_[std::size_t(2 * channel + 1)].load(std::memory_order_relaxed)};
+    if (m->gain_fresh_[std::size_t(channel)].exchange(false)) heard[0] = to[0], heard[1] = to[1];
+    for (int c = 0; c < 2; ++c) {
+        const float from = heard[c], step = frames > 0 ? (to[c] - from) / float(frames) : 0.0f;
+        for (int i = 0; i < frames; ++i) {
+            const float g = kHeadroom * (from + step * float(i + 1));
+            s[2 * i + c] = std::int16_t(std::clamp(std::lround(float(s[2 * i + c]) * g), -32768L, 32767L));
+        }
+        heard[c] = to[c];
     }
-    m->limiter_gain_ = g;
 }
 
 AudioMixer::~AudioMixer() {
@@ -132,29 +148,54 @@ int AudioMixer::start(const AudioClip& clip, const AudioSource& source, bool loo
     Mix_Chunk* chunk = chunk_for(clip);
     if (!chunk) return -1;
     const bool diesel = is_diesel(clip);
-    if (diesel)  // one engine synthesis: a second source of it takes over the first one's channel
+    if (diesel)  // the engine already runs: this source holds it too
         for (int k = 0; k < int(channels_.size()); ++k)
             if (channels_[std::size_t(k)].diesel && Mix_Playing(k)) {
-                Mix_HaltChannel(k);
-                channels_[std::size_t(k)] = Channel{};
+                if (std::find(engine_holders_.begin(), engine_holders_.end(), &source) == engine_holders_.end())
+                    engine_holders_.push_back(&source);
+                hold_engine(k);
+                return k;
             }
-    const int ch = Mix_PlayChannel(-1, chunk, diesel || loop ? -1 : 0);
-    if (ch < 0 || ch >= int(channels_.size())) return -1;  // every channel busy: this one is not heard
+    // A free channel gets its level and effects before a sample of it is mixed.
+    int ch = -1;
+    for (int k = 0; k < int(channels_.size()) && ch < 0; ++k)
+        if (!Mix_Playing(k)) ch = k;
+    if (ch < 0) return -1;  // every channel busy: this one is not heard
     channels_[std::size_t(ch)] = Channel{&source, own, clip.group, diesel};
     if (diesel) {
-        SDL_LockAudio();
-        diesel_.settle();
-        SDL_UnlockAudio();
+        engine_holders_.assign(1, &source);
+        {
+            std::lock_guard<std::mutex> hold(diesel_lock_);
+            diesel_.settle();
+        }
         Mix_RegisterEffect(ch, &AudioMixer::diesel_effect, nullptr, this);
     }
+    Mix_RegisterEffect(ch, &AudioMixer::gain_effect, nullptr, this);
+    gain_fresh_[std::size_t(ch)] = true;
     level(ch);
+    if (Mix_PlayChannel(ch, chunk, diesel || loop ? -1 : 0) < 0) {
+        Mix_UnregisterAllEffects(ch);
+        channels_[std::size_t(ch)] = Channel{};
+        if (diesel) engine_holders_.clear();
+        return -1;
+    }
     return ch;
+}
+
+// The engine's channel follows the loudest of the sources holding it.
+void AudioMixer::hold_engine(int ch) {
+    const AudioSource* loudest = nullptr;
+    for (const AudioSource* s : engine_holders_)
+        if (!loudest || s->volume() > loudest->volume()) loudest = s;
+    channels_[std::size_t(ch)].source = loudest;
+    if (loudest) level(ch);
 }
 
 void AudioMixer::diesel_effect(int, void* stream, int len, void* self) {
     auto* m = static_cast<AudioMixer*>(self);
     auto* out = static_cast<std::int16_t*>(stream);
     int frames = len / int(2 * sizeof(std::int16_t));
+    std::lock_guard<std::mutex> hold(m->diesel_lock_);
     while (frames > 0) {
         const int n = std::min(frames, int(m->diesel_buffer_.size()));
         m->diesel_.render(m->diesel_buffer_.data(), n);
@@ -171,12 +212,26 @@ void AudioMixer::halt(const AudioSource& source) {
     auto it = voices_.find(&source);
     if (it == voices_.end()) return;
     const int ch = it->second.channel;
-    // The channel may have finished and been given to another sound since.
-    if (ch >= 0 && channels_[std::size_t(ch)].source == &source && channels_[std::size_t(ch)].own) {
-        Mix_HaltChannel(ch);
-        channels_[std::size_t(ch)] = Channel{};
-    }
     it->second.channel = -1;
+    if (ch < 0) return;
+    Channel& c = channels_[std::size_t(ch)];
+    if (c.diesel) {  // the engine stops with the last source that holds it
+        const auto held = std::find(engine_holders_.begin(), engine_holders_.end(), &source);
+        if (held == engine_holders_.end()) return;
+        engine_holders_.erase(held);
+        if (!engine_holders_.empty()) {
+            hold_engine(ch);
+            return;
+        }
+        Mix_HaltChannel(ch);
+        c = Channel{};
+        return;
+    }
+    // The channel may have finished and been given to another sound since.
+    if (c.source == &source && c.own) {
+        Mix_HaltChannel(ch);
+        c = Channel{};
+    }
 }
 
 void AudioMixer::level(int ch) {
@@ -185,7 +240,7 @@ void AudioMixer::level(int ch) {
     const AudioSource& s = *c.source;
     float v = s.volume();
     if (c.group == "music") v *= duck_;
-    Uint8 left = 255, right = 255;
+    float left = 1, right = 1;
     if (s.spatial) {
         if (Camera* cam = active_camera(Engine::get())) {
             const Object& ear = cam->object();
@@ -194,12 +249,13 @@ void AudioMixer::level(int ch) {
             v *= distance_gain(d, s.min_distance, s.max_distance);
             // Beside the listener the sound comes from one side; the far ear keeps some.
             const float pan = d > 1e-3f ? std::clamp(rel.x / d, -1.0f, 1.0f) : 0.0f;
-            left = Uint8(std::lround(255.0f * std::min(1.0f, 1.0f - 0.75f * pan)));
-            right = Uint8(std::lround(255.0f * std::min(1.0f, 1.0f + 0.75f * pan)));
+            left = std::min(1.0f, 1.0f - 0.75f * pan);
+            right = std::min(1.0f, 1.0f + 0.75f * pan);
         }
     }
-    Mix_Volume(ch, mixer_volume(v));
-    Mix_SetPanning(ch, left, right);
+    v = std::clamp(v, 0.0f, 1.0f);
+    gain_set_[std::size_t(2 * ch)].store(v * left, std::memory_order_relaxed);
+    gain_set_[std::size_t(2 * ch + 1)].store(v * right, std::memory_order_relaxed);
 }
 
 void AudioMixer::update(double dt) {
@@ -227,8 +283,11 @@ void AudioMixer::update(double dt) {
         diesel_.set_target(audio::Diesel::kIdleRpm, 0.0f);
     }
 
-    for (int ch = 0; ch < int(channels_.size()); ++ch)
-        if (Mix_Playing(ch) && channels_[std::size_t(ch)].source) level(ch);
+    for (int ch = 0; ch < int(channels_.size()); ++ch) {
+        if (!Mix_Playing(ch)) continue;
+        if (channels_[std::size_t(ch)].diesel) hold_engine(ch);
+        else if (channels_[std::size_t(ch)].source) level(ch);
+    }
 }
 
 void AudioMixer::component_live(Component& c, bool live) {
@@ -240,6 +299,7 @@ void AudioMixer::component_live(Component& c, bool live) {
     }
     halt(*source);
     voices_.erase(source);
+    std::erase(engine_holders_, source);
     for (auto& ch : channels_)
         if (ch.source == source) ch.source = nullptr;  // its one-shots play out, but it is gone
 }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <iostream>
 #include <vector>
 
@@ -34,6 +35,11 @@
 
 namespace velmora {
 
+namespace {
+// CPU seconds the process has used, over all its threads.
+double process_seconds() { return double(std::clock()) / CLOCKS_PER_SEC; }
+}  // namespace
+
 // Everything that lives as long as the window.
 struct DesktopApp::Parts {
     explicit Parts(Engine& engine)
@@ -58,6 +64,7 @@ struct DesktopApp::Parts {
         int frames = 0, max_draw_calls = 0, renderers = 0;
         double cpu_ms = 0, cpu_max_ms = 0, draw_calls = 0, build_ms = 0;
         Uint64 first = 0, last = 0;
+        double process_first = 0, process_last = 0;  // the process's CPU seconds, all threads
     } stats;
 };
 
@@ -167,6 +174,7 @@ void DesktopApp::render_frame(int frame) {
         p.hud.draw(engine_, canvas);
         p.controls.draw(engine_.vehicles(), engine_.input(), canvas);
     });
+    p.hud.draw_results(engine_, canvas);
     p.ads.draw(engine_.ads(), canvas, p.actions);
     draw_save_notice(engine_.save_notice(), io.DisplaySize);
     ImGui::Render();
@@ -184,8 +192,9 @@ void DesktopApp::render_frame(int frame) {
         p.stats.draw_calls += p.scene.draw_calls();
         p.stats.max_draw_calls = std::max(p.stats.max_draw_calls, p.scene.draw_calls());
         p.stats.renderers = std::max(p.stats.renderers, p.scene.meshes_drawn());
-        if (p.stats.frames == 1) p.stats.first = before;
+        if (p.stats.frames == 1) p.stats.first = before, p.stats.process_first = process_seconds();
         p.stats.last = before;
+        p.stats.process_last = process_seconds();
     }
     if (options_.after_scene) options_.after_scene(frame, fb_w, fb_h);
     if (!options_.no_ui) ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
@@ -344,9 +353,11 @@ int DesktopApp::finish() {
             std::fprintf(stderr,
                          "velmora: render stats: %d frames with a world, building the frame %.3f ms mean, building "
                          "and submitting (with the driver's own work) %.3f ms mean, %.3f ms max; "
-                         "draw calls %.1f mean, %d max; %d renderers; %.1f frames a second\n",
+                         "draw calls %.1f mean, %d max; %d renderers; %.1f frames a second; "
+                         "%.2f ms of CPU a frame over all the process's threads (the rasteriser's included)\n",
                          st.frames, st.build_ms / st.frames, st.cpu_ms / st.frames, st.cpu_max_ms, st.draw_calls / st.frames, st.max_draw_calls,
-                         st.renderers, st.frames > 1 && wall > 0 ? (st.frames - 1) / wall : 0.0);
+                         st.renderers, st.frames > 1 && wall > 0 ? (st.frames - 1) / wall : 0.0,
+                         st.frames > 1 ? (st.process_last - st.process_first) * 1000.0 / (st.frames - 1) : 0.0);
     }
     if (loop_ && status_ == 0 && loop_->runner.failed_commands() > 0) status_ = 2;
     loop_.reset();

@@ -8,6 +8,10 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/services/AdService.h"
+#include "engine/scene/LiveObjects.h"
+#include "engine/scene/Object.h"
+#include "engine/ui/Image.h"
 #include "engine/systems/HudState.h"
 #include "engine/systems/VehicleController.h"
 #include "engine/systems/VehicleControls.h"
@@ -43,6 +47,37 @@ void arrow(ImDrawList* dl, ImVec2 c, float radius, float deg) {
 }
 
 }  // namespace
+
+void DrivingHud::draw_results(Engine& engine, const UiCanvas& canvas) {
+    const Image* panel_image = nullptr;
+    for_each_live_object(engine, [&](Object& o) {
+        if (o.tag() == "WinPanel")
+            if (auto* i = o.find<Image>(); i && i->live()) panel_image = i;
+    });
+    if (!panel_image || engine.ads().interstitial_showing()) return;
+    const HudState h = HudState::read(engine);
+    ImDrawList* dl = ImGui::GetForegroundDrawList();
+    const float s = canvas.scale;
+    const glm::vec4 p = panel_image->rect;  // x, y, w, h on the canvas
+    // Three stars across the panel under its title; the earned ones gold.
+    for (int k = 0; k < 3; ++k) {
+        const glm::vec2 c = canvas.to_window({p.x + p.z / 2 + (float(k) - 1) * 70, p.y + 112});
+        const float r = 28 * s;
+        ImVec2 pts[10];
+        for (int i = 0; i < 10; ++i) {
+            const float a = -3.14159265f / 2 + float(i) * 3.14159265f / 5;
+            const float rr = i % 2 ? r * 0.45f : r;
+            pts[i] = {c.x + rr * std::cos(a), c.y + rr * std::sin(a)};
+        }
+        const ImU32 col = k < h.stars() ? kAmberU : IM_COL32(70, 80, 100, 255);
+        for (int i = 0; i < 10; i += 2) dl->AddTriangleFilled({c.x, c.y}, pts[i], pts[(i + 1) % 10], col);
+        for (int i = 1; i < 10; i += 2) dl->AddTriangleFilled({c.x, c.y}, pts[i], pts[(i + 1) % 10], col);
+    }
+    const int secs = int(std::round(h.seconds));
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "Time %d:%02d    Passengers %d    Knocks %d", secs / 60, secs % 60, h.carried, h.hits);
+    fonts_.draw_text(dl, buf, canvas.rect_to_window({p.x + 20, p.y + 148, p.z - 40, 44}), 24 * s, kWhite, true);
+}
 
 void DrivingHud::draw(Engine& engine, const UiCanvas& canvas) {
     const HudState h = HudState::read(engine);

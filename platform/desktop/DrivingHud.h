@@ -14,6 +14,9 @@ class DrivingHud {
 public:
     explicit DrivingHud(const UiFonts& fonts) : fonts_(fonts) {}
     void draw(Engine& engine, const UiCanvas& canvas);
+    // Over the game's interface: on a shown panel tagged "WinPanel", the level's time,
+    // passengers carried, knocks and stars.
+    void draw_results(Engine& engine, const UiCanvas& canvas);
 
 private:
     const UiFonts& fonts_;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <string>
@@ -44,17 +45,19 @@ const glm::vec3 kSunDirection = glm::normalize(glm::vec3(0.35f, 1.0f, -0.45f));
 
 // What each quality level draws (0 small devices, 1 middle, 2 the rest).
 struct QualityLevel {
-    int shadow_size;      // texels a side
-    float shadow_radius;  // metres of ground around the focus the shadow map covers
-    int shadow_taps;      // 1: one filtered tap; 2: nine
+    int shadow_size;      // texels a side of each shadow map
+    float shadow_radius;  // metres of ground around the focus the near shadow map covers
+    float far_radius;     // and the far one, over the road ahead (0: none)
+    int shadow_taps;      // filtered compares a pixel: 1 or 2
     float draw_distance;  // metres
     int rain, snow;       // particles
+    float effect_share;   // of each effect's particles
     float anisotropy;
 };
 constexpr QualityLevel kQuality[3] = {
-    {1024, 32, 1, 180, 1200, 900, 2},
-    {1536, 40, 2, 280, 2500, 1800, 4},
-    {2048, 48, 2, 400, 5000, 3500, 8},
+    {1024, 32, 0, 1, 180, 1200, 900, 0.35f, 2},
+    {1024, 28, 90, 1, 280, 2500, 1800, 0.65f, 4},
+    {1024, 24, 110, 2, 400, 5000, 3500, 1.0f, 8},
 };
 
 glm::vec3 world_scale(const Object& o) {
@@ -68,7 +71,7 @@ glm::mat4 pose_matrix(const Object& o) {
 }
 
 float luminance(glm::vec3 c) { return glm::dot(c, glm::vec3(0.2126f, 0.7152f, 0.0722f)); }
-glm::vec3 to_linear(glm::vec3 c) { return glm::pow(glm::max(c, glm::vec3(0.0f)), glm::vec3(2.2f)); }
+glm::vec3 to_linear(glm::vec3 c) { return c * c; }  // as the shaders do
 
 // Per-instance data of a draw, as the world shaders read it (locations 5 to 11).
 struct Instance {
@@ -85,17 +88,42 @@ struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei count = 0;
     bool indexed = false, skinned = false;
+    bool closed = false;  // a built-in solid: only its faces turned from the sun go in the shadow map
     glm::vec3 centre{0.0f};
     float radius = 1;
 };
 
-GLuint compile(GLenum stage, const char* body, bool common) {
+// What a variant of the world's shaders does; a software rasteriser runs both sides of
+// every branch, so each draw takes the variant built for what it needs.
+enum Feature : unsigned {
+    kTextured = 1u << 0,
+    kCutout = 1u << 1,
+    kTwoSided = 1u << 2,
+    kEmissive = 1u << 3,
+    kEmissiveMap = 1u << 4,
+    kSkinned = 1u << 5,
+    kShadowOneTap = 1u << 6,
+    kShadowTwoTaps = 1u << 7,
+    kShadowFar = 1u << 10,  // a second, coarser map over the road ahead
+    kSpots = 1u << 8,
+    kWet = 1u << 9,
+};
+
+std::string defines(unsigned f) {
+    auto d = [](const char* name, bool on) { return std::string("#define ") + name + (on ? " 1\n" : " 0\n"); };
+    return d("TEXTURED", f & kTextured) + d("CUTOUT", f & kCutout) + d("TWO_SIDED", f & kTwoSided) +
+           d("EMISSIVE", f & kEmissive) + d("EMISSIVE_MAP", f & kEmissiveMap) + d("SKINNED", f & kSkinned) +
+           d("SPOTS", f & kSpots) + d("WET", f & kWet) + d("SHADOW_FAR", f & kShadowFar) + "#define SHADOW_TAPS " +
+           (f & kShadowTwoTaps ? "2" : f & kShadowOneTap ? "1" : "0") + "\n";
+}
+
+GLuint compile(GLenum stage, const char* body, bool common, const std::string& defs) {
     // The browser's WebGL 2 (and any GLES 3 target) takes the same sources with the ES
     // header.
     const std::string header = shaders::header(kGlEs);
-    const char* parts[3] = {header.c_str(), common ? shaders::kCommon : "", body};
+    const char* parts[4] = {header.c_str(), defs.c_str(), common ? shaders::kCommon : "", body};
     const GLuint s = glCreateShader(stage);
-    glShaderSource(s, 3, parts, nullptr);
+    glShaderSource(s, 4, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -109,11 +137,13 @@ GLuint compile(GLenum stage, const char* body, bool common) {
 
 struct Program {
     GLuint id = 0;
+    unsigned frame = ~0u;  // the frame whose uniforms it has
     std::unordered_map<std::string, GLint> locations;
 
-    void build(const char* vertex, const char* fragment, bool common_vertex, bool common_fragment) {
-        const GLuint v = compile(GL_VERTEX_SHADER, vertex, common_vertex);
-        const GLuint f = compile(GL_FRAGMENT_SHADER, fragment, common_fragment);
+    void build(const char* vertex, const char* fragment, bool common_vertex, bool common_fragment,
+               const std::string& defs = "") {
+        const GLuint v = compile(GL_VERTEX_SHADER, vertex, common_vertex, defs);
+        const GLuint f = compile(GL_FRAGMENT_SHADER, fragment, common_fragment, defs);
         id = glCreateProgram();
         glAttachShader(id, v);
         glAttachShader(id, f);
@@ -128,9 +158,9 @@ struct Program {
         glDeleteShader(v);
         glDeleteShader(f);
     }
-    GLint at(const char* name) {
+    GLint at(const std::string& name) {
         auto it = locations.find(name);
-        if (it == locations.end()) it = locations.emplace(name, glGetUniformLocation(id, name)).first;
+        if (it == locations.end()) it = locations.emplace(name, glGetUniformLocation(id, name.c_str())).first;
         return it->second;
     }
     void set(const char* n, int v) { glUniform1i(at(n), v); }
@@ -150,14 +180,59 @@ struct Item {
     float cutout;
     bool mirrored;
     bool blend;
-    bool casts;  // into the shadow map
+    bool casts;     // into the shadow map
+    bool ground;    // a flat plane: drawn after the rest, the top ones first
+    bool emissive;
     const std::vector<glm::mat4>* joints;  // skinned meshes: joint matrices
     int order;                             // hierarchy order, for the blended ones
+    float depth;    // nearer ones (higher ones, for the ground) are drawn first
+    bool in_view, in_shadow;
     Instance instance;
+};
+
+// Items that go in one draw call: instances first to first + count - 1, the first of
+// them items[item].
+struct Run {
+    std::size_t item, first, count;
+    unsigned features;  // of the item, before the frame's own (shadows, lights, rain)
+    bool blend, casts, ground;
+    float depth;
 };
 
 struct Spot {
     glm::vec3 position, direction, colour;
+};
+
+// What the frame sees: the camera's frustum, and the box of the sun's shadow map (in the
+// sun's view) with what lies towards the sun from it.
+struct Cull {
+    glm::vec4 planes[6];
+    glm::mat4 light_rotation{1.0f};
+    glm::vec3 light_min[2], light_max[2];  // the near map's box and the far one's
+    int maps = 0;
+    float shadow_radius = 0;
+    bool shadows = false;
+
+    void set_view(const glm::mat4& m) {
+        const glm::vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]), r1(m[0][1], m[1][1], m[2][1], m[3][1]),
+            r2(m[0][2], m[1][2], m[2][2], m[3][2]), r3(m[0][3], m[1][3], m[2][3], m[3][3]);
+        const glm::vec4 p[6] = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+        for (int k = 0; k < 6; ++k) planes[k] = p[k] / glm::length(glm::vec3(p[k]));
+    }
+    bool in_view(const glm::vec3& c, float r) const {
+        for (const glm::vec4& p : planes)
+            if (glm::dot(glm::vec3(p), c) + p.w < -r) return false;
+        return true;
+    }
+    bool in_shadow(const glm::vec3& c, float r) const {
+        if (!shadows) return false;
+        const glm::vec3 l = glm::vec3(light_rotation * glm::vec4(c, 1));
+        for (int k = 0; k < maps; ++k)
+            if (l.x + r >= light_min[k].x && l.x - r <= light_max[k].x && l.y + r >= light_min[k].y &&
+                l.y - r <= light_max[k].y && l.z + r >= light_min[k].z && l.z - r <= light_max[k].z)
+                return true;
+        return false;
+    }
 };
 
 }  // namespace
@@ -168,32 +243,42 @@ struct SceneRenderer::Impl {
 
     TextureCache& textures;
     bool ready = false;
-    Program world, shadow, sky, particles;
+    std::unordered_map<unsigned, Program> world_variants, shadow_variants;
+    Program sky, particles;
+    unsigned frame_no = 0;
+    // The frame's uniforms, given to each variant of the world's program it uses.
+    std::function<void(Program&)> frame_uniforms;
     GLuint instance_buffer = 0;
     GLuint empty_vao = 0;
     GLuint shadow_fbo = 0, shadow_map = 0;
-    int shadow_size = 0;
+    int shadow_w = 0, shadow_h = 0;
     std::map<std::string, GpuMesh> meshes;
     std::deque<std::vector<glm::mat4>> joint_sets;  // this frame's skins
     std::size_t joint_sets_used = 0;
     std::vector<NodePose> poses;
     std::vector<glm::mat4> node_world;
     std::vector<Item> items;
-    std::vector<std::size_t> order;
+    std::vector<std::size_t> order, view_order, shadow_order;
+    std::vector<Run> runs, shadow_runs;
+    Cull cull;
     std::vector<Instance> instances;
     int meshes_drawn = 0, draw_calls = 0;
     double build_ms = 0;
 
     void init();
     const GpuMesh& builtin(const std::string& name);
-    const GpuMesh& upload(const std::string& key, const std::vector<float>& vertices,
+    GpuMesh& upload(const std::string& key, const std::vector<float>& vertices,
                           const std::vector<std::uint32_t>& indices, bool skinned, glm::vec3 centre, float radius);
     void add_model(Object& o, const MeshRenderer& r, const glm::vec3& eye, float draw_distance, int order_no);
     void push(Item it, const glm::mat4& model, const glm::vec4& colour, const glm::vec3& emissive_display,
               glm::vec2 offset, const glm::vec3& eye, float draw_distance);
     void collect(Engine& engine, const glm::vec3& eye, float draw_distance, std::vector<Spot>& spots);
-    void ensure_shadow_map(int size);
-    void draw_items(Program& p, bool shadow_pass, bool blended);
+    void ensure_shadow_map(int w, int h);
+    Program& world_program(unsigned features);
+    Program& shadow_program(unsigned features);
+    void make_runs(const std::vector<std::size_t>& from, std::size_t base, std::vector<Run>& out);
+    void draw_runs(const std::vector<Run>& list, bool shadow_pass, bool blended, unsigned frame_features,
+                   const glm::mat4& shadow_view_proj);
     void bind_instances(const GpuMesh& m, std::size_t first);
     void draw_weather(Engine& engine, const glm::mat4& view_proj, const Object& eye, const QualityLevel& q, float time);
 };
@@ -209,17 +294,41 @@ SceneRenderer::Impl::~Impl() {
     glDeleteVertexArrays(1, &empty_vao);
     if (shadow_fbo) glDeleteFramebuffers(1, &shadow_fbo);
     if (shadow_map) glDeleteTextures(1, &shadow_map);
-    for (Program* p : {&world, &shadow, &sky, &particles}) glDeleteProgram(p->id);
+    for (auto* variants : {&world_variants, &shadow_variants})
+        for (auto& [f, p] : *variants) glDeleteProgram(p.id);
+    for (Program* p : {&sky, &particles}) glDeleteProgram(p->id);
 }
 
 void SceneRenderer::Impl::init() {
     ready = true;
-    world.build(shaders::kWorldVertex, shaders::kWorldFragment, true, true);
-    shadow.build(shaders::kShadowVertex, shaders::kShadowFragment, false, false);
     sky.build(shaders::kSkyVertex, shaders::kSkyFragment, false, true);
     particles.build(shaders::kParticleVertex, shaders::kParticleFragment, false, false);
     glGenBuffers(1, &instance_buffer);
     glGenVertexArrays(1, &empty_vao);
+}
+
+Program& SceneRenderer::Impl::world_program(unsigned features) {
+    auto it = world_variants.find(features);
+    if (it == world_variants.end()) {
+        it = world_variants.emplace(features, Program{}).first;
+        it->second.build(shaders::kWorldVertex, shaders::kWorldFragment, true, true, defines(features));
+        glUseProgram(it->second.id);
+        it->second.set("u_texture", 0);
+        it->second.set("u_shadow_map", 1);
+        it->second.set("u_emissive_texture", 2);
+    }
+    return it->second;
+}
+
+Program& SceneRenderer::Impl::shadow_program(unsigned features) {
+    auto it = shadow_variants.find(features);
+    if (it == shadow_variants.end()) {
+        it = shadow_variants.emplace(features, Program{}).first;
+        it->second.build(shaders::kShadowVertex, shaders::kShadowFragment, false, false, defines(features));
+        glUseProgram(it->second.id);
+        it->second.set("u_texture", 0);
+    }
+    return it->second;
 }
 
 const GpuMesh& SceneRenderer::Impl::builtin(const std::string& name) {
@@ -235,10 +344,12 @@ const GpuMesh& SceneRenderer::Impl::builtin(const std::string& name) {
         v.insert(v.end(), {p.x, p.y, p.z, n.x, n.y, n.z, t.x, t.y});
         radius = std::max(radius, glm::length(p));
     }
-    return upload(name, v, {}, false, glm::vec3(0.0f), radius);
+    GpuMesh& m = upload(name, v, {}, false, glm::vec3(0.0f), radius);
+    m.closed = name != "plane";
+    return m;
 }
 
-const GpuMesh& SceneRenderer::Impl::upload(const std::string& key, const std::vector<float>& v,
+GpuMesh& SceneRenderer::Impl::upload(const std::string& key, const std::vector<float>& v,
                                            const std::vector<std::uint32_t>& indices, bool skinned, glm::vec3 centre,
                                            float radius) {
     GpuMesh m;
@@ -277,14 +388,23 @@ void SceneRenderer::Impl::push(Item it, const glm::mat4& model, const glm::vec4&
     const glm::vec3 centre = glm::vec3(model * glm::vec4(it.mesh->centre, 1));
     const float stretch = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
                                     glm::length(glm::vec3(model[2]))});
-    if (glm::length(centre - eye) - it.mesh->radius * stretch > draw_distance) return;
+    const float radius = it.mesh->radius * stretch;
+    const float near_side = glm::length(centre - eye) - radius;
+    if (near_side > draw_distance) return;
+    it.in_view = cull.in_view(centre, radius);
+    // Landscape bigger than the shadow map (hills) casts nothing into it: its own faces
+    // turned from the sun are dark already, and it would fill the whole map.
+    it.in_shadow = it.casts && radius < cull.shadow_radius && cull.in_shadow(centre, radius);
+    if (!it.in_view && !it.in_shadow) return;
+    it.depth = it.ground ? -centre.y : near_side;
     it.mirrored = glm::determinant(glm::mat3(model)) < 0;
     it.blend = it.blend || (colour.a < 0.999f && it.cutout <= 0);
     std::memcpy(it.instance.model, glm::value_ptr(model), sizeof it.instance.model);
     std::memcpy(it.instance.colour, glm::value_ptr(colour), sizeof it.instance.colour);
     const glm::vec3 e = emissive_display;
     it.instance.emissive[0] = e.r, it.instance.emissive[1] = e.g, it.instance.emissive[2] = e.b;
-    it.instance.emissive[3] = std::max({e.r, e.g, e.b}) > 0 ? 1.0f : 0.0f;
+    it.emissive = std::max({e.r, e.g, e.b}) > 0 || it.emissive_texture;
+    it.instance.emissive[3] = it.emissive ? 1.0f : 0.0f;
     it.instance.uv[0] = offset.x, it.instance.uv[1] = offset.y, it.instance.uv[2] = 1, it.instance.uv[3] = 1;
     items.push_back(it);
 }
@@ -426,7 +546,8 @@ void SceneRenderer::Impl::collect(Engine& engine, const glm::vec3& eye, float dr
             it.two_sided = it.cutout > 0;
             // Flat ground shadows nothing; leaving it out of the shadow map saves filling
             // the whole map with it.
-            it.casts = r->mesh != "plane";
+            it.ground = r->mesh == "plane";
+            it.casts = !it.ground;
             it.order = order_no++;
             push(it, model, mat ? mat->color : glm::vec4(1.0f), mat ? mat->emissive : glm::vec3(0.0f),
                  mat ? mat->texture_offset("_MainTex") : glm::vec2(0.0f), eye, draw_distance);
@@ -446,67 +567,135 @@ void SceneRenderer::Impl::collect(Engine& engine, const glm::vec3& eye, float dr
         if (x.cutout != y.cutout) return x.cutout < y.cutout;
         if (x.mirrored != y.mirrored) return x.mirrored < y.mirrored;
         if (x.casts != y.casts) return x.casts < y.casts;
+        if (x.ground != y.ground) return x.ground < y.ground;
+        if (x.emissive != y.emissive) return x.emissive < y.emissive;
+        if (x.depth != y.depth) return x.depth < y.depth;
         return x.order < y.order;
     });
-    instances.resize(items.size());
-    for (std::size_t i = 0; i < order.size(); ++i) instances[i] = items[order[i]].instance;
+    // The camera's draws, then the shadow map's, from one buffer.
+    view_order.clear();
+    shadow_order.clear();
+    for (std::size_t i : order) {
+        if (items[i].in_view) view_order.push_back(i);
+        if (items[i].in_shadow && !items[i].blend) shadow_order.push_back(i);
+    }
+    instances.clear();
+    for (std::size_t i : view_order) instances.push_back(items[i].instance);
+    for (std::size_t i : shadow_order) instances.push_back(items[i].instance);
+    make_runs(view_order, 0, runs);
+    make_runs(shadow_order, view_order.size(), shadow_runs);
     glBindBuffer(GL_ARRAY_BUFFER, instance_buffer);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(Instance)), instances.data(), GL_STREAM_DRAW);
 }
 
-void SceneRenderer::Impl::draw_items(Program& p, bool shadow_pass, bool blended) {
+void SceneRenderer::Impl::make_runs(const std::vector<std::size_t>& from, std::size_t base, std::vector<Run>& out) {
+    out.clear();
     std::size_t i = 0;
-    while (i < order.size()) {
-        const Item& first = items[order[i]];
+    while (i < from.size()) {
+        const Item& first = items[from[i]];
         std::size_t run = 1;
-        if (first.blend != blended || (shadow_pass && (first.blend || !first.casts))) {
-            ++i;
-            continue;
-        }
         if (!first.blend && !first.joints)
-            while (i + run < order.size()) {
-                const Item& next = items[order[i + run]];
-                if (next.blend || next.joints || next.casts != first.casts || next.mesh != first.mesh || next.texture != first.texture ||
-                    next.emissive_texture != first.emissive_texture || next.two_sided != first.two_sided ||
-                    next.cutout != first.cutout || next.mirrored != first.mirrored)
+            while (i + run < from.size()) {
+                const Item& next = items[from[i + run]];
+                if (next.blend || next.joints || next.casts != first.casts || next.mesh != first.mesh ||
+                    next.texture != first.texture || next.emissive_texture != first.emissive_texture ||
+                    next.two_sided != first.two_sided || next.cutout != first.cutout ||
+                    next.mirrored != first.mirrored || next.ground != first.ground || next.emissive != first.emissive)
                     break;
                 ++run;
             }
-        bind_instances(*first.mesh, i);
-        p.set("u_textured", first.texture ? 1 : 0);
-        p.set("u_cutout", first.cutout);
-        p.set("u_skinned", first.joints ? 1 : 0);
+        unsigned f = 0;
+        if (first.texture) f |= kTextured;
+        if (first.cutout > 0) f |= kCutout;
+        if (first.two_sided) f |= kTwoSided;
+        if (first.emissive) f |= kEmissive;
+        if (first.emissive_texture) f |= kEmissiveMap;
+        if (first.joints) f |= kSkinned;
+        // Sorted nearest first within the run: its first item is its nearest (highest).
+        out.push_back({from[i], base + i, run, f, first.blend, first.casts, first.ground, first.depth});
+        i += run;
+    }
+    // Near things first and the ground after them, its top layers (lines, roads) before
+    // what lies under them, so that hidden surfaces fail the depth test before they are
+    // shaded; blended ones last, in hierarchy order.
+    std::stable_sort(out.begin(), out.end(), [](const Run& a, const Run& b) {
+        if (a.blend != b.blend) return !a.blend;
+        if (a.blend) return false;
+        if (a.ground != b.ground) return !a.ground;
+        return a.depth < b.depth;
+    });
+}
+
+void SceneRenderer::Impl::draw_runs(const std::vector<Run>& list, bool shadow_pass, bool blended,
+                                    unsigned frame_features, const glm::mat4& shadow_view_proj) {
+    GLuint bound = ~0u;
+    for (const Run& run : list) {
+        if (run.blend != blended || (shadow_pass && (run.blend || !run.casts))) continue;
+        const Item& first = items[run.item];
+        Program* p;
+        if (shadow_pass) {
+            // Only what shapes the depth: cut-outs and skins.
+            unsigned f = run.features & (kSkinned | kCutout);
+            if (f & kCutout) f |= run.features & kTextured;
+            p = &shadow_program(f);
+            if (p->frame != frame_no) {
+                glUseProgram(p->id);
+                p->set("u_view_proj", shadow_view_proj);
+                p->frame = frame_no;
+            }
+        } else {
+            p = &world_program(run.features | frame_features);
+            if (p->frame != frame_no) {
+                glUseProgram(p->id);
+                frame_uniforms(*p);
+                p->frame = frame_no;
+            }
+        }
+        if (p->id != bound) glUseProgram(p->id), bound = p->id;
+        bind_instances(*first.mesh, run.first);
+        if (run.features & kCutout) p->set("u_cutout", first.cutout);
         if (first.joints)
-            glUniformMatrix4fv(p.at("u_joints"), GLsizei(std::min<std::size_t>(32, first.joints->size())), GL_FALSE,
+            glUniformMatrix4fv(p->at("u_joints"), GLsizei(std::min<std::size_t>(32, first.joints->size())), GL_FALSE,
                                glm::value_ptr(first.joints->front()));
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, first.texture);
-        if (!shadow_pass) {
-            p.set("u_emissive_textured", first.emissive_texture ? 1 : 0);
+        if (run.features & kTextured) {
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, first.texture);
+        }
+        if (!shadow_pass && (run.features & kEmissiveMap)) {
             glActiveTexture(GL_TEXTURE2);
             glBindTexture(GL_TEXTURE_2D, first.emissive_texture);
             glActiveTexture(GL_TEXTURE0);
         }
         // The projection mirrors Z, which turns counter-clockwise faces clockwise on
-        // screen; a mirrored object turns them back. Cut-outs show both sides.
-        if (!shadow_pass) {
+        // screen; a mirrored object turns them back. Cut-outs show both sides. The sun's
+        // view does not mirror: a solid's faces turned from the sun are its clockwise ones
+        // there, and they alone go in the shadow map (half the area, and no acne on the
+        // lit side).
+        if (shadow_pass) {
+            if (first.mesh->closed && !first.two_sided) {
+                glEnable(GL_CULL_FACE);
+                glCullFace(GL_FRONT);
+                glFrontFace(first.mirrored ? GL_CW : GL_CCW);
+            } else glDisable(GL_CULL_FACE);
+        } else {
             if (first.two_sided) glDisable(GL_CULL_FACE);
             else glEnable(GL_CULL_FACE);
             glFrontFace(first.mirrored ? GL_CCW : GL_CW);
         }
         if (first.mesh->indexed)
-            glDrawElementsInstanced(GL_TRIANGLES, first.mesh->count, GL_UNSIGNED_INT, nullptr, GLsizei(run));
-        else glDrawArraysInstanced(GL_TRIANGLES, 0, first.mesh->count, GLsizei(run));
+            glDrawElementsInstanced(GL_TRIANGLES, first.mesh->count, GL_UNSIGNED_INT, nullptr, GLsizei(run.count));
+        else glDrawArraysInstanced(GL_TRIANGLES, 0, first.mesh->count, GLsizei(run.count));
         ++draw_calls;
-        i += run;
     }
 }
 
-void SceneRenderer::Impl::ensure_shadow_map(int size) {
-    if (shadow_size == size) return;
+// The shadow maps side by side in one depth texture (the near one on the left), so that
+// a pixel looks up either with one filtered compare.
+void SceneRenderer::Impl::ensure_shadow_map(int w, int h) {
+    if (shadow_w == w && shadow_h == h) return;
     if (!shadow_map) glGenTextures(1, &shadow_map);
     glBindTexture(GL_TEXTURE_2D, shadow_map);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, w, h, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -520,7 +709,7 @@ void SceneRenderer::Impl::ensure_shadow_map(int size) {
     glDrawBuffers(1, &none);
     glReadBuffer(GL_NONE);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    shadow_size = size;
+    shadow_w = w, shadow_h = h;
 }
 
 void SceneRenderer::Impl::draw_weather(Engine& engine, const glm::mat4& view_proj, const Object& eye,
@@ -552,6 +741,7 @@ double SceneRenderer::build_ms() const { return impl_->build_ms; }
 void SceneRenderer::draw(Engine& engine, int framebuffer_w, int framebuffer_h, int quality) {
     Impl& s = *impl_;
     if (!s.ready) s.init();
+    ++s.frame_no;
     s.meshes_drawn = 0;
     s.draw_calls = 0;
     glViewport(0, 0, framebuffer_w, framebuffer_h);
@@ -592,107 +782,130 @@ void SceneRenderer::draw(Engine& engine, int framebuffer_w, int framebuffer_h, i
     const float flash = engine.rendering().flash() ? 1.0f : 0.0f;
     const Rendering::Weather weather = engine.rendering().weather();
     std::vector<Spot> spots;
+
+    // Shadows: orthographic views from the sun, one over the ground in front of the
+    // camera (where the bus is: sharp) and, at the higher qualities, a coarser one over
+    // the road further ahead; each moved in whole texels so that edges stay still while
+    // the camera moves.
+    const glm::vec3 forward = glm::mat3_cast(eye.rotation()) * glm::vec3(0, 0, 1);
+    const glm::vec3 ahead = glm::normalize(glm::vec3(forward.x, 0, forward.z) + glm::vec3(0, 1e-4f, 0));
+    const glm::mat4 light_rotation = glm::lookAt(glm::vec3(0), -kSunDirection, glm::vec3(0, 1, 0));
+    const int maps = q.far_radius > 0 ? 2 : 1;
+    glm::mat4 shadow_matrix[2];
+    float texel[2] = {0, 0};
+    const bool shadows = (daylight > 0.05f || flash > 0);
+    s.cull.set_view(view_proj);
+    s.cull.shadows = shadows;
+    s.cull.light_rotation = light_rotation;
+    s.cull.maps = maps;
+    s.cull.shadow_radius = std::max(q.shadow_radius, 30.0f);
+    for (int k = 0; k < maps; ++k) {
+        const float R = k == 0 ? q.shadow_radius : q.far_radius;
+        glm::vec3 focus = eye.position() + ahead * (R * (k == 0 ? 0.55f : 0.8f));
+        focus.y = std::min(focus.y, eye.position().y);
+        glm::vec4 f = light_rotation * glm::vec4(focus, 1);
+        texel[k] = 2 * R / float(q.shadow_size);
+        f.x = std::floor(f.x / texel[k]) * texel[k];
+        f.y = std::floor(f.y / texel[k]) * texel[k];
+        const glm::mat4 light_proj = glm::ortho(f.x - R, f.x + R, f.y - R, f.y + R, -f.z - 150.0f, -f.z + 150.0f);
+        shadow_matrix[k] = light_proj * light_rotation;
+        s.cull.light_min[k] = glm::vec3(f.x - R, f.y - R, f.z - 150.0f);
+        s.cull.light_max[k] = glm::vec3(f.x + R, f.y + R, f.z + 150.0f);
+    }
+    if (maps == 1) shadow_matrix[1] = shadow_matrix[0], texel[1] = texel[0];
     const auto build_start = std::chrono::steady_clock::now();
     s.collect(engine, eye.position(), draw_distance, spots);
     s.build_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - build_start).count();
     if (daylight > 0.6f) spots.clear();
     if (spots.size() > 4) spots.resize(4);
 
-    // Shadows: an orthographic view from the sun over the ground in front of the camera,
-    // moved in whole texels so that edges stay still while the camera moves.
-    const glm::vec3 forward = glm::mat3_cast(eye.rotation()) * glm::vec3(0, 0, 1);
-    glm::vec3 focus = eye.position() + glm::normalize(glm::vec3(forward.x, 0, forward.z) + glm::vec3(0, 1e-4f, 0)) *
-                                           (q.shadow_radius * 0.55f);
-    focus.y = std::min(focus.y, eye.position().y);
-    const glm::mat4 light_rotation = glm::lookAt(glm::vec3(0), -kSunDirection, glm::vec3(0, 1, 0));
-    glm::vec4 f = light_rotation * glm::vec4(focus, 1);
-    const float texel = 2 * q.shadow_radius / float(q.shadow_size);
-    f.x = std::floor(f.x / texel) * texel;
-    f.y = std::floor(f.y / texel) * texel;
-    const float R = q.shadow_radius;
-    const glm::mat4 light_proj = glm::ortho(f.x - R, f.x + R, f.y - R, f.y + R, -f.z - 150.0f, -f.z + 150.0f);
-    const glm::mat4 shadow_matrix = light_proj * light_rotation;
-    const bool shadows = (daylight > 0.05f || flash > 0);
     if (shadows) {
-        s.ensure_shadow_map(q.shadow_size);
+        s.ensure_shadow_map(q.shadow_size * maps, q.shadow_size);
         glBindFramebuffer(GL_FRAMEBUFFER, s.shadow_fbo);
-        glViewport(0, 0, q.shadow_size, q.shadow_size);
+        glViewport(0, 0, q.shadow_size * maps, q.shadow_size);
         glClear(GL_DEPTH_BUFFER_BIT);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glDisable(GL_CULL_FACE);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.5f, 3.0f);
-        glUseProgram(s.shadow.id);
-        s.shadow.set("u_view_proj", shadow_matrix);
-        s.shadow.set("u_texture", 0);
-        s.draw_items(s.shadow, true, false);
+        for (int k = 0; k < maps; ++k) {
+            glViewport(k * q.shadow_size, 0, q.shadow_size, q.shadow_size);
+            ++s.frame_no;  // the shadow programs take this map's matrix
+            s.draw_runs(s.shadow_runs, true, false, 0, shadow_matrix[k]);
+        }
         glDisable(GL_POLYGON_OFFSET_FILL);
+        glCullFace(GL_BACK);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, framebuffer_w, framebuffer_h);
     }
 
-    // The sky behind everything.
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadows ? s.shadow_map : 0);
+    glActiveTexture(GL_TEXTURE0);
+    unsigned frame_features = 0;
+    if (shadows) frame_features |= q.shadow_taps == 1 ? kShadowOneTap : kShadowTwoTaps;
+    if (shadows && maps == 2) frame_features |= kShadowFar;
+    if (!spots.empty()) frame_features |= kSpots;
+    if (weather == Rendering::Weather::Rain) frame_features |= kWet;
+    const float sun_strength = 2.1f * std::pow(daylight, 1.5f) + flash * 2.0f;
+    s.frame_uniforms = [&](Program& w) {
+        w.set("u_view_proj", view_proj);
+        w.set("u_shadow_matrix", shadow_matrix[0]);
+        w.set("u_shadow_matrix_far", shadow_matrix[1]);
+        w.set("u_shadow_offset", glm::vec2(texel[0], texel[1]) * 1.5f);
+        w.set("u_shadow_texel", glm::vec2(1.0f / float(q.shadow_size * maps), 1.0f / float(q.shadow_size)));
+        w.set("u_sun_dir", kSunDirection);
+        w.set("u_sun", glm::vec3(1.0f, 0.95f, 0.86f) * sun_strength);
+        const glm::vec3 night_ambient(0.035f, 0.045f, 0.08f);
+        const glm::vec3 day_ambient = to_linear(sky_top) * 0.35f + glm::vec3(0.17f, 0.18f, 0.2f);
+        const glm::vec3 ambient = glm::mix(night_ambient, day_ambient, daylight) + glm::vec3(flash * 1.5f);
+        w.set("u_ambient_sky", ambient);
+        w.set("u_ambient_ground", ambient * glm::vec3(0.5f, 0.47f, 0.42f));
+        w.set("u_camera", eye.position());
+        const float fog_scale = weather == Rendering::Weather::Clear ? 1.0f : 0.6f;
+        const glm::vec2 fog(draw_distance * 0.35f * fog_scale, draw_distance * fog_scale);
+        w.set("u_fog", glm::vec2(fog.x, 1.0f / std::max(1e-3f, fog.y - fog.x)));
+        w.set("u_sky_top", sky_top);
+        w.set("u_sky_horizon", sky_horizon);
+        w.set("u_flash", flash);
+        w.set("u_spots", int(spots.size()));
+        for (std::size_t k = 0; k < spots.size(); ++k) {
+            const std::string n = std::to_string(k);
+            glUniform4f(w.at(("u_spot_position[" + n + "]").c_str()), spots[k].position.x, spots[k].position.y,
+                        spots[k].position.z, 45.0f);
+            glUniform4f(w.at(("u_spot_direction[" + n + "]").c_str()), spots[k].direction.x, spots[k].direction.y,
+                        spots[k].direction.z, std::cos(glm::radians(24.0f)));
+            const glm::vec3 c = spots[k].colour * 3.0f;
+            glUniform4f(w.at(("u_spot_colour[" + n + "]").c_str()), c.r, c.g, c.b, std::cos(glm::radians(12.0f)));
+        }
+    };
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    s.draw_runs(s.runs, false, false, frame_features, shadow_matrix[0]);
+
+    // The sky where nothing else is: at the far end of the depth range, behind the world.
     if (has_sky) {
-        glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
+        glDepthMask(GL_FALSE);
         glUseProgram(s.sky.id);
         s.sky.set("u_inverse_view_proj", glm::inverse(view_proj));
         s.sky.set("u_sky_top", sky_top);
         s.sky.set("u_sky_horizon", sky_horizon);
         s.sky.set("u_flash", flash);
+        s.sky.set("u_camera", eye.position());
         glBindVertexArray(s.empty_vao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         ++s.draw_calls;
     }
 
-    Program& w = s.world;
-    glUseProgram(w.id);
-    w.set("u_view_proj", view_proj);
-    w.set("u_shadow_matrix", shadow_matrix);
-    w.set("u_shadow_offset", texel * 1.5f);
-    w.set("u_shadow_taps", shadows ? q.shadow_taps : 0);
-    w.set("u_shadow_texel", 1.0f / float(q.shadow_size));
-    w.set("u_texture", 0);
-    w.set("u_shadow_map", 1);
-    w.set("u_emissive_texture", 2);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, shadows ? s.shadow_map : 0);
-    glActiveTexture(GL_TEXTURE0);
-    const float sun_strength = 2.1f * std::pow(daylight, 1.5f) + flash * 2.0f;
-    w.set("u_sun_dir", kSunDirection);
-    w.set("u_sun", glm::vec3(1.0f, 0.95f, 0.86f) * sun_strength);
-    const glm::vec3 night_ambient(0.035f, 0.045f, 0.08f);
-    const glm::vec3 day_ambient = to_linear(sky_top) * 0.35f + glm::vec3(0.17f, 0.18f, 0.2f);
-    const glm::vec3 ambient = glm::mix(night_ambient, day_ambient, daylight) + glm::vec3(flash * 1.5f);
-    w.set("u_ambient_sky", ambient);
-    w.set("u_ambient_ground", ambient * glm::vec3(0.5f, 0.47f, 0.42f));
-    w.set("u_camera", eye.position());
-    const float fog_scale = weather == Rendering::Weather::Clear ? 1.0f : 0.6f;
-    w.set("u_fog", glm::vec2(draw_distance * 0.35f * fog_scale, draw_distance * fog_scale));
-    w.set("u_sky_top", sky_top);
-    w.set("u_sky_horizon", sky_horizon);
-    w.set("u_flash", flash);
-    w.set("u_wet", weather == Rendering::Weather::Rain ? 1.0f : 0.0f);
-    w.set("u_spots", int(spots.size()));
-    for (std::size_t k = 0; k < spots.size(); ++k) {
-        const std::string n = std::to_string(k);
-        glUniform4f(w.at(("u_spot_position[" + n + "]").c_str()), spots[k].position.x, spots[k].position.y,
-                    spots[k].position.z, 45.0f);
-        glUniform4f(w.at(("u_spot_direction[" + n + "]").c_str()), spots[k].direction.x, spots[k].direction.y,
-                    spots[k].direction.z, std::cos(glm::radians(24.0f)));
-        const glm::vec3 c = spots[k].colour * 3.0f;
-        glUniform4f(w.at(("u_spot_colour[" + n + "]").c_str()), c.r, c.g, c.b, std::cos(glm::radians(12.0f)));
-    }
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    s.draw_items(w, false, false);
+
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    s.draw_items(w, false, true);
+    s.draw_runs(s.runs, false, true, frame_features, shadow_matrix[0]);
 
     // Rain or snow, and the effects, over the world.
     glDisable(GL_CULL_FACE);

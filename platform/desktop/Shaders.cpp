@@ -8,11 +8,12 @@ std::string header(bool es) {
 }
 
 // Colours of the content are display (sRGB) colours; light is added up in linear
-// colour, tone mapped, and turned back into display colour. The sky and the fog are
+// colour, tone mapped, and turned back into display colour (a gamma of 2, near enough
+// to the display's and far cheaper per pixel than a power). The sky and the fog are
 // display colours, so the far end of the world melts into the sky behind it.
 #define VELMORA_COMMON                                                                   \
-    "vec3 to_linear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }\n"              \
-    "vec3 to_display(vec3 c) { return pow(max(c, vec3(0.0)), vec3(1.0 / 2.2)); }\n"       \
+    "vec3 to_linear(vec3 c) { return c * c; }\n"                                           \
+    "vec3 to_display(vec3 c) { return sqrt(c); }\n"                                         \
     "vec3 tone_map(vec3 x) {\n"                                                            \
     "    return clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);\n" \
     "}\n"                                                                                  \
@@ -40,63 +41,97 @@ layout(location = 10) in vec4 i_emissive;
 layout(location = 11) in vec4 i_uv;
 
 uniform mat4 u_view_proj;
-uniform mat4 u_shadow_matrix;
-uniform float u_shadow_offset;
-uniform int u_skinned;
+uniform mat4 u_shadow_matrix;      // the near map
+uniform mat4 u_shadow_matrix_far;  // the far one
+uniform vec2 u_shadow_offset;      // metres off the surface to look up each from
+uniform vec3 u_camera;
+#if SKINNED
 uniform mat4 u_joints[32];
+#endif
 
 out vec3 v_world;
 out vec3 v_normal;
-out vec2 v_uv;
 out vec4 v_colour;
+out vec3 v_fog_colour;
+#if TEXTURED || EMISSIVE_MAP
+out vec2 v_uv;
+#endif
+#if EMISSIVE
 out vec3 v_emissive;
-out vec4 v_shadow;
+#endif
+#if SHADOW_TAPS > 0
+out vec3 v_shadow;
+#if SHADOW_FAR
+out vec3 v_shadow_far;
+#endif
+#endif
 
 void main() {
     mat4 model = mat4(i_model0, i_model1, i_model2, i_model3);
     vec4 p = vec4(a_position, 1.0);
     vec3 n = a_normal;
-    if (u_skinned != 0) {
-        mat4 skin = a_weights.x * u_joints[int(a_joints.x)] + a_weights.y * u_joints[int(a_joints.y)] +
-                    a_weights.z * u_joints[int(a_joints.z)] + a_weights.w * u_joints[int(a_joints.w)];
-        p = skin * p;
-        n = mat3(skin) * n;
-    }
+#if SKINNED
+    mat4 skin = a_weights.x * u_joints[int(a_joints.x)] + a_weights.y * u_joints[int(a_joints.y)] +
+                a_weights.z * u_joints[int(a_joints.z)] + a_weights.w * u_joints[int(a_joints.w)];
+    p = skin * p;
+    n = mat3(skin) * n;
+#endif
     vec4 world = model * p;
     v_world = world.xyz;
     v_normal = normalize(mat3(model) * n);
+#if TEXTURED || EMISSIVE_MAP
     v_uv = a_uv * i_uv.zw + i_uv.xy;
+#endif
     v_colour = vec4(to_linear(i_colour.rgb), i_colour.a);
+    // The sky behind the surface, which the fog fades it into: it changes slowly across
+    // the view, so it is worked out per vertex.
+    v_fog_colour = sky_colour(normalize(world.xyz - u_camera));
+#if EMISSIVE
     v_emissive = to_linear(i_emissive.rgb) * i_emissive.a;
-    // Looked up a little off the surface, so that a face does not shadow itself.
-    v_shadow = u_shadow_matrix * vec4(world.xyz + v_normal * u_shadow_offset, 1.0);
+#endif
+#if SHADOW_TAPS > 0
+    // Looked up a little off the surface, so that a face does not shadow itself. The
+    // sun's view is orthographic: no division by w.
+    v_shadow = (u_shadow_matrix * vec4(world.xyz + v_normal * u_shadow_offset.x, 1.0)).xyz * 0.5 + 0.5;
+#if SHADOW_FAR
+    v_shadow_far = (u_shadow_matrix_far * vec4(world.xyz + v_normal * u_shadow_offset.y, 1.0)).xyz * 0.5 + 0.5;
+#endif
+#endif
     gl_Position = u_view_proj * world;
 }
 )";
 
+// Built in variants (the defines in front of the source), so that a draw pays only for
+// what it uses: a software rasteriser runs both sides of every branch.
 const char* const kWorldFragment = R"(
 in vec3 v_world;
 in vec3 v_normal;
-in vec2 v_uv;
 in vec4 v_colour;
+in vec3 v_fog_colour;
+#if TEXTURED || EMISSIVE_MAP
+in vec2 v_uv;
+#endif
+#if EMISSIVE
 in vec3 v_emissive;
-in vec4 v_shadow;
+#endif
+#if SHADOW_TAPS > 0
+in vec3 v_shadow;
+#if SHADOW_FAR
+in vec3 v_shadow_far;
+#endif
+#endif
 
 uniform sampler2D u_texture;
-uniform int u_textured;
 uniform sampler2D u_emissive_texture;
-uniform int u_emissive_textured;
 uniform float u_cutout;
 uniform sampler2DShadow u_shadow_map;
-uniform int u_shadow_taps;   // 0: no shadows; 1: one filtered tap; 2: nine
-uniform float u_shadow_texel;
+uniform vec2 u_shadow_texel;  // of the whole texture (the maps side by side)
 uniform vec3 u_sun_dir;      // towards the sun
 uniform vec3 u_sun;          // linear colour times intensity
 uniform vec3 u_ambient_sky;
 uniform vec3 u_ambient_ground;
 uniform vec3 u_camera;
-uniform vec2 u_fog;          // start, end (metres)
-uniform float u_wet;
+uniform vec2 u_fog;          // start, 1 / (end - start) (metres)
 uniform int u_spots;
 uniform vec4 u_spot_position[4];  // xyz, range
 uniform vec4 u_spot_direction[4]; // xyz, cosine of the outer edge
@@ -104,38 +139,64 @@ uniform vec4 u_spot_colour[4];    // linear rgb, cosine of the inner cone
 
 layout(location = 0) out vec4 o_colour;
 
+#if SHADOW_TAPS > 0
+// In the near map where it reaches (a texel short of its edges), else in the far one;
+// either way one place in the texture, looked up once.
 float sun_visibility() {
-    if (u_shadow_taps == 0) return 1.0;
-    vec3 p = v_shadow.xyz / v_shadow.w * 0.5 + 0.5;
-    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    if (u_shadow_taps == 1) return texture(u_shadow_map, p);
-    float lit = 0.0;
-    for (int y = -1; y <= 1; ++y)
-        for (int x = -1; x <= 1; ++x)
-            lit += texture(u_shadow_map, vec3(p.xy + vec2(float(x), float(y)) * u_shadow_texel * 1.2, p.z));
-    return lit / 9.0;
+    vec3 p = v_shadow;
+    vec2 margin = vec2(2.0 * u_shadow_texel.y);  // two texels of one map
+    vec2 near_in = step(margin, p.xy) * step(p.xy, 1.0 - margin);
+    float in_near = near_in.x * near_in.y * step(p.z, 1.0);
+#if SHADOW_FAR
+    vec3 q = v_shadow_far;
+    vec3 far_in = step(vec3(margin, 0.0), q) * step(q, vec3(1.0 - margin, 1.0));
+    if (in_near + far_in.x * far_in.y * far_in.z == 0.0) return 1.0;
+    p = in_near > 0.0 ? vec3(p.x * 0.5, p.yz) : vec3(0.5 + q.x * 0.5, q.yz);
+#else
+    if (in_near == 0.0) return 1.0;
+#endif
+#if SHADOW_TAPS == 1
+    return texture(u_shadow_map, p);
+#else
+    // Two filtered compares across the diagonal: a soft edge two texels wide.
+    vec2 d = u_shadow_texel * 0.5;
+    return 0.5 * (texture(u_shadow_map, vec3(p.xy - d, p.z)) + texture(u_shadow_map, vec3(p.xy + d, p.z)));
+#endif
 }
+#endif
 
 void main() {
     vec4 base = v_colour;
-    if (u_textured != 0) {
-        vec4 t = texture(u_texture, v_uv);
-        base *= vec4(to_linear(t.rgb), t.a);
-    }
-    if (u_cutout > 0.0 && base.a < u_cutout) discard;
+#if TEXTURED
+    vec4 t = texture(u_texture, v_uv);
+    base *= vec4(to_linear(t.rgb), t.a);
+#endif
+#if CUTOUT
+    if (base.a < u_cutout) discard;
+#endif
     vec3 n = normalize(v_normal);
+#if TWO_SIDED
     if (!gl_FrontFacing) n = -n;
+#endif
     vec3 to_eye = u_camera - v_world;
     float dist = length(to_eye);
     vec3 view = to_eye / max(dist, 1e-4);
 
     vec3 albedo = base.rgb;
-    float wet = u_wet * smoothstep(0.6, 0.9, n.y);
+#if WET
+    float wet = smoothstep(0.6, 0.9, n.y);
     albedo *= 1.0 - 0.45 * wet;
+#endif
 
     float sun_facing = max(dot(n, u_sun_dir), 0.0);
-    vec3 light = u_sun * sun_facing * (sun_facing > 0.0 ? sun_visibility() : 1.0);
+#if SHADOW_TAPS > 0
+    vec3 light = u_sun * (sun_facing * sun_visibility());
+#else
+    vec3 light = u_sun * sun_facing;
+#endif
     light += mix(u_ambient_ground, u_ambient_sky, n.y * 0.5 + 0.5);
+    vec3 colour;
+#if SPOTS
     vec3 specular = vec3(0.0);
     for (int i = 0; i < 4; ++i) {
         if (i >= u_spots) break;
@@ -147,18 +208,32 @@ void main() {
         float fall = clamp(1.0 - d / range, 0.0, 1.0);
         float reach = cone * fall * fall / (1.0 + 0.02 * d * d) * 12.0;
         light += u_spot_colour[i].rgb * reach * max(dot(n, l), 0.0);
+#if WET
         specular += u_spot_colour[i].rgb * reach * wet * pow(max(dot(n, normalize(l + view)), 0.0), 40.0) * 2.0;
+#endif
     }
-    vec3 emissive = v_emissive;
-    if (u_emissive_textured != 0) emissive *= to_linear(texture(u_emissive_texture, v_uv).rgb);
-    vec3 colour = albedo * light + emissive + specular;
+    colour = albedo * light + specular;
+#else
+    colour = albedo * light;
+#endif
+#if EMISSIVE
+#if EMISSIVE_MAP
+    colour += v_emissive * to_linear(texture(u_emissive_texture, v_uv).rgb);
+#else
+    colour += v_emissive;
+#endif
+#endif
+#if WET
     // A wet road mirrors the sky a little, more so at grazing angles.
-    float fresnel = pow(1.0 - max(dot(n, view), 0.0), 4.0);
-    colour += wet * fresnel * 0.35 * to_linear(sky_colour(reflect(-view, n)));
+    float f = 1.0 - max(dot(n, view), 0.0);
+    float f2 = f * f;
+    colour += wet * f2 * f2 * 0.35 * to_linear(sky_colour(reflect(-view, n)));
+#endif
 
     vec3 shown = to_display(tone_map(colour));
-    float fog = smoothstep(u_fog.x, u_fog.y, dist);
-    shown = mix(shown, sky_colour(-view), fog);
+    float fog = clamp((dist - u_fog.x) * u_fog.y, 0.0, 1.0);
+    fog = fog * fog * (3.0 - 2.0 * fog);
+    shown = mix(shown, v_fog_colour, fog);
     o_colour = vec4(shown, base.a);
 }
 )";
@@ -175,59 +250,70 @@ layout(location = 8) in vec4 i_model3;
 layout(location = 9) in vec4 i_colour;
 layout(location = 11) in vec4 i_uv;
 uniform mat4 u_view_proj;
-uniform int u_skinned;
+#if SKINNED
 uniform mat4 u_joints[32];
+#endif
+#if CUTOUT
 out vec2 v_uv;
 out float v_alpha;
+#endif
 void main() {
     mat4 model = mat4(i_model0, i_model1, i_model2, i_model3);
     vec4 p = vec4(a_position, 1.0);
-    if (u_skinned != 0) {
-        mat4 skin = a_weights.x * u_joints[int(a_joints.x)] + a_weights.y * u_joints[int(a_joints.y)] +
-                    a_weights.z * u_joints[int(a_joints.z)] + a_weights.w * u_joints[int(a_joints.w)];
-        p = skin * p;
-    }
+#if SKINNED
+    mat4 skin = a_weights.x * u_joints[int(a_joints.x)] + a_weights.y * u_joints[int(a_joints.y)] +
+                a_weights.z * u_joints[int(a_joints.z)] + a_weights.w * u_joints[int(a_joints.w)];
+    p = skin * p;
+#endif
+#if CUTOUT
     v_uv = a_uv * i_uv.zw + i_uv.xy;
     v_alpha = i_colour.a;
+#endif
     gl_Position = u_view_proj * (model * p);
 }
 )";
 
 const char* const kShadowFragment = R"(
+#if CUTOUT
 in vec2 v_uv;
 in float v_alpha;
 uniform sampler2D u_texture;
-uniform int u_textured;
 uniform float u_cutout;
+#endif
 layout(location = 0) out vec4 o_colour;
 void main() {
-    if (u_cutout > 0.0) {
-        float a = v_alpha * (u_textured != 0 ? texture(u_texture, v_uv).a : 1.0);
-        if (a < u_cutout) discard;
-    }
+#if CUTOUT
+#if TEXTURED
+    float a = v_alpha * texture(u_texture, v_uv).a;
+#else
+    float a = v_alpha;
+#endif
+    if (a < u_cutout) discard;
+#endif
     o_colour = vec4(1.0);
 }
 )";
 
 const char* const kSkyVertex = R"(
-out vec2 v_ndc;
+uniform mat4 u_inverse_view_proj;
+uniform vec3 u_camera;
+out vec3 v_dir;
 void main() {
-    // One triangle over the whole screen.
+    // One triangle over the whole screen, at the far end of the depth range (drawn after
+    // the world, so only where nothing else is). The far plane's points are linear on
+    // the screen, so their direction from the eye is too.
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    v_ndc = p;
+    vec4 far_point = u_inverse_view_proj * vec4(p, 1.0, 1.0);
+    v_dir = far_point.xyz / far_point.w - u_camera;
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFragment = R"(
-in vec2 v_ndc;
-uniform mat4 u_inverse_view_proj;
+in vec3 v_dir;
 layout(location = 0) out vec4 o_colour;
 void main() {
-    vec4 a = u_inverse_view_proj * vec4(v_ndc, -1.0, 1.0);
-    vec4 b = u_inverse_view_proj * vec4(v_ndc, 1.0, 1.0);
-    vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
-    o_colour = vec4(sky_colour(dir), 1.0);
+    o_colour = vec4(sky_colour(normalize(v_dir)), 1.0);
 }
 )";
 

@@ -125,7 +125,7 @@ void UiLayer::draw_item(const Item& item, const UiCanvas& canvas, std::vector<Ui
     }
     case Kind::Text: {
         auto& t = static_cast<Text&>(*item.c);
-        fonts_.draw_text(dl, t.text(), rect_of(t.rect), t.size * canvas.scale, t.color);
+        fonts_.draw_text(dl, t.text(), rect_of(t.rect), t.size * canvas.scale, t.color, t.centred);
         break;
     }
     case Kind::Button: {

@@ -8,6 +8,7 @@
 #include "engine/components/Rigidbody.h"
 #include "engine/core/Engine.h"
 #include "engine/services/Input.h"
+#include "engine/systems/VehicleController.h"
 
 namespace velmora::test {
 
@@ -18,7 +19,6 @@ constexpr float kBrake = 2.5f;       // m/s² it plans to slow down with
 constexpr float kCruise = 13.0f;     // m/s on the straights
 constexpr float kStopSpeed = 4.0f;   // m/s into a bus stop
 constexpr float kWheelbase = 7.2f;   // the shipped buses' axles
-constexpr float kMaxSteer = 30.0f;   // degrees of the front wheels at full lock
 constexpr double kTick = 0.05;       // how often the driver looks and acts
 
 float ground_distance(glm::vec3 a, glm::vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
@@ -116,8 +116,7 @@ void Autopilot::control(Result& r) {
     const glm::vec3 to = aim - rear;
     const float alpha = std::atan2(glm::dot(to, right), glm::dot(to, fwd));
     const float dist = std::max(1.0f, std::hypot(to.x, to.z));
-    // Plus a pull back towards the lane for what the pursuit leaves (the bus steers less
-    // than asked at speed).
+    // Plus a pull back towards the lane for what the pursuit leaves.
     float cross = 0;
     if (at_ + 1 < route_.size()) {
         glm::vec3 dir = route_[at_ + 1] - route_[at_];
@@ -128,9 +127,11 @@ void Autopilot::control(Result& r) {
             cross = glm::dot(pos - route_[at_], lane_right);  // positive: right of the lane
         }
     }
-    const float wheel = std::atan(2 * kWheelbase * std::sin(alpha) / dist) - 0.08f * cross;
+    const float wheel = std::atan(2 * kWheelbase * std::sin(alpha) / dist) - 0.12f * cross;
     in.set_axis("Vertical", pedal);
-    in.set_axis("Horizontal", std::clamp(wheel / (kMaxSteer * 3.14159265f / 180.0f), -1.0f, 1.0f));
+    // The wheel as a fraction of the lock the bus has at this speed (less the faster it goes).
+    const float lock_deg = bus.get<VehicleController>().steer_lock(speed * 3.6f);
+    in.set_axis("Horizontal", std::clamp(wheel / (lock_deg * 3.14159265f / 180.0f), -1.0f, 1.0f));
 }
 
 void Autopilot::act(double started) {

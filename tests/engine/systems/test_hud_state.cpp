@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/components/BoxCollider.h"
+#include "engine/components/Rigidbody.h"
+
+#include <string>
 #include "engine/systems/HudState.h"
 #include "support/TestGame.h"
 
@@ -17,7 +20,11 @@ const char* kScene = R"({"format": "velmora-scene/1", "name": "Hud", "objects": 
   {"name": "hud"},
   {"name": "Bus", "position": [0, 1.6, 0], "components": [
     {"type": "Rigidbody", "mass": 12000}, {"type": "BoxCollider", "size": [2.5, 2.5, 12]},
-    {"type": "VehicleController", "controls": "hud"}]},
+    {"type": "VehicleController", "controls": "hud"}], "children": [
+    {"name": "FL", "position": [1.1, -0.9, 4], "components": [{"type": "WheelCollider", "radius": 0.5, "suspension": 0.3}]},
+    {"name": "FR", "position": [-1.1, -0.9, 4], "components": [{"type": "WheelCollider", "radius": 0.5, "suspension": 0.3}]},
+    {"name": "BL", "position": [1.1, -0.9, -4], "components": [{"type": "WheelCollider", "radius": 0.5, "suspension": 0.3}]},
+    {"name": "BR", "position": [-1.1, -0.9, -4], "components": [{"type": "WheelCollider", "radius": 0.5, "suspension": 0.3}]}]},
   {"name": "pick", "position": [-30, 0, 100], "components": [
     {"type": "BoxCollider", "trigger": true, "size": [4, 4, 4]},
     {"type": "Objective", "text": "Drive to the bus stop", "nearText": "Pick up the passengers", "passengers": 3}]},
@@ -60,4 +67,29 @@ TEST(HudState, TheFirstObjectiveNotReachedItsDistanceBearingAndThePassengers) {
 
     g.obj("hud").off();
     EXPECT_FALSE(HudState::read(g.engine()).shown) << "hidden with the driving controls";
+}
+
+// The level's result: seconds driven count only while the player may drive; a knock of
+// the bus's body into something solid counts; stars for finishing, par time, no knocks.
+TEST(HudState, TheLevelsResultCountsDrivingTimeAndKnocks) {
+    TestGame g;
+    g.load_text(kScene);
+    g.run_for(2);
+    g.obj("hud").off();
+    g.run_for(3);
+    HudState h = HudState::read(g.engine());
+    EXPECT_NEAR(h.seconds, 2.0, 0.05);
+    EXPECT_EQ(h.hits, 0);
+    EXPECT_DOUBLE_EQ(h.par_seconds, 200) << "120 s and 40 s for each of the two stops";
+    EXPECT_EQ(h.stars(), 3);
+    g.obj("hud").on();
+    // A wall across the road ahead, and the bus thrown at it.
+    g.load_text(std::string(kScene).insert(std::string(kScene).find("{\"name\": \"hud\"}"),
+        R"({"name": "Wall", "position": [0, 1.5, 12], "components": [{"type": "BoxCollider", "size": [10, 3, 1]}]},)"));
+    g.comp<Rigidbody>("Bus").velocity = {0, 0, 8};
+    g.run_for(2);
+    h = HudState::read(g.engine());
+    EXPECT_GE(h.hits, 1);
+    EXPECT_NEAR(h.seconds, 2.0, 0.05) << "a new scene starts the count again";
+    EXPECT_EQ(h.stars(), 2);
 }

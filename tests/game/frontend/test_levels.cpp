@@ -6,6 +6,7 @@
 #include "game/frontend/SettingsKeys.h"
 #include "engine/components/AudioSource.h"
 #include "engine/services/Settings.h"
+#include "engine/systems/VehicleControls.h"
 
 using namespace velmora::game;
 
@@ -128,10 +129,26 @@ TEST(LevelCompletion, WinningPanelStoresTheCurrentLevel) {
         g.obj("UI/victorypanal").on();
         const auto writes = events(g, {"set "});
         if (c.key) {
-            EXPECT_EQ(writes, (std::vector<std::string>{std::string("set ") + c.key + " int 1"})) << c.levelno;
+            const std::string n = std::string(c.key).substr(4);
+            EXPECT_EQ(writes, (std::vector<std::string>{std::string("set ") + c.key + " int 1", "set stars" + n + " int 3"}))
+                << c.levelno;
         } else {
             EXPECT_TRUE(writes.empty()) << c.levelno;
         }
+    }
+}
+
+// The stars stored are the level's best: a worse finish leaves them, a better one raises them.
+TEST(LevelCompletion, TheLevelsBestStarsAreKept) {
+    for (auto [stored, kept] : {std::pair{3, 3}, std::pair{1, 2}}) {
+        reset_statics();
+        TestGame g(fixture());
+        load_with_ads(g, "Gameplay");
+        Mainmanue::levelno = 2;
+        g.engine().settings().set_int("stars3", stored);
+        g.engine().vehicles().run().hits = 1;  // a knock: no star for a clean drive
+        g.obj("UI/victorypanal").on();
+        EXPECT_EQ(g.engine().settings().get_int("stars3"), kept) << "stored " << stored;
     }
 }
 

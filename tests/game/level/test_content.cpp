@@ -12,6 +12,8 @@
 #include "engine/services/Settings.h"
 #include "engine/systems/HudState.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 #include <cmath>
 
@@ -213,5 +215,73 @@ TEST(ShippedScene, TheHudNamesTheObjectiveAndItsDistance) {
     EXPECT_GT(h.distance_m, 40.0f);
     EXPECT_LT(std::abs(h.bearing_deg), 60.0f) << "the stop lies ahead";
     EXPECT_EQ(h.passengers, 0);
+    EXPECT_EQ(h.hits, 0) << "the bus rides on its wheels: standing and starting knock nothing";
     expect_no_fault(g);
+}
+
+// After the last level of each line the level-complete panel is the closing screen, with
+// the line's totals from the stored results and a way back to the menu; after any other
+// level it keeps its Next.
+TEST(ShippedScene, TheLastLevelOfALineEndsWithTheClosingScreen) {
+    struct Case {
+        int level;
+        bool closing;
+        const char* title;
+        const char* totals;
+        const char* says;  // a piece of the message
+    };
+    for (Case c : {Case{3, false, "", "", ""},
+                   Case{4, true, "City line complete!", "Levels finished 4 of 5    Stars 9 of 15", "hill line waits"},
+                   Case{11, true, "Hill line complete!", "Levels finished 7 of 7    Stars 15 of 21", "all twelve routes"}}) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        TestGame g;
+        reset_level_statics(c.level);
+        // Stored results, two stars each: the city line's first three levels, and for the
+        // last hill-line level every other level of the campaign.
+        for (int n = 1; n <= 12; ++n)
+            if (n <= 3 || (c.level == 11 && n != 12)) {
+                g.engine().settings().set_int("lock" + std::to_string(n), 1);
+                g.engine().settings().set_int("stars" + std::to_string(n), 2);
+            }
+        g.load_scene("Gameplay");
+        g.run_for(1);
+        g.obj("victorypanal").on();  // the level recorded, with three stars: no knock, in par time
+        g.obj("victorypanal").off();
+        g.obj("completepnal2").on();
+        EXPECT_EQ(g.on("completepnal2/closing"), c.closing);
+        EXPECT_EQ(g.on("completepnal2/nextbtn"), !c.closing);
+        if (!c.closing) continue;
+        EXPECT_EQ(g.comp<Text>("completepnal2/closing/title").text(), c.title);
+        EXPECT_EQ(g.comp<Text>("completepnal2/closing/totals").text(), c.totals);
+        EXPECT_NE(g.comp<Text>("completepnal2/closing/message").text().find(c.says), std::string::npos);
+        // Back to the menu, opened on the choice of line, after an advertisement.
+        g.do_("press completepnal2/closing/menubtn");
+        g.run_for(2);
+        EXPECT_GE(g.when("scene Mainmanue"), 0);
+        EXPECT_TRUE(g.self_on("UI/modepanel"));
+        expect_no_fault(g);
+    }
+}
+
+// The instruction panels read like the story panels: a box centred along the foot of the
+// screen, below the bus in the chase view and clear of both ad banners, with its line in
+// type large enough for a phone and the box no wider than the screen's margins.
+TEST(ShippedScene, InstructionPanelsSitAlongTheFootInLargeType) {
+    TestGame g;
+    reset_level_statics(3);
+    g.load_scene("Gameplay");
+    for (const char* n : {"instructionpnllvl1", "instructionpnllvl2", "instructionpnllvl3", "instructionpnllvl4"}) {
+        SCOPED_TRACE(n);
+        const glm::vec4 box = g.comp<Image>(n).rect;  // x, y, w, h on the 1280 x 720 canvas
+        EXPECT_NEAR(box.x + box.z / 2, 640, 1) << "centred";
+        EXPECT_GE(box.x, 100);
+        EXPECT_GE(box.y, 470) << "below the bus";
+        EXPECT_LE(box.y + box.w, 672) << "above the bottom banner";
+        const Text& line = g.comp<Text>(n);
+        EXPECT_GE(line.size, 36);
+        EXPECT_TRUE(line.centred);
+        EXPECT_GT(line.rect.x, box.x + 20) << "margins";
+        EXPECT_LT(line.rect.x + line.rect.z, box.x + box.z - 20);
+        EXPECT_LE(line.rect.y + line.rect.w, box.y + box.w);
+    }
 }

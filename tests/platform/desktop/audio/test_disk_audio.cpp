@@ -234,8 +234,77 @@ TEST(DiskAudio, ASpatialSourceIsPannedToItsSideAndFadesWithDistance) {
     EXPECT_GT(r, 0.01) << "heard";
     EXPECT_GT(r, 2.5 * l) << "a source on the camera's right is heard on the right";
     const double r_far = rms(right, far_at - 0.3, far_at);
-    EXPECT_LT(r_far, 0.5 * 2.0 / 30.0 / (2.0 / 10.0) * r + 1e-4) << "farther is quieter (at least inverse distance)";
+    const double fall = AudioMixer::distance_gain(30, 2, 40) / AudioMixer::distance_gain(10, 2, 40);
+    EXPECT_LT(fall, 2.0 / 30.0 / (2.0 / 10.0)) << "the fall-off is at least inverse distance";
+    EXPECT_NEAR(r_far / r, fall, 0.1 * fall) << "farther is quieter, as the fall-off says";
     std::printf("hum at 10 m right: left %.4f right %.4f; at 30 m: right %.4f\n", l, r, r_far);
+}
+
+// Six loud tones at once: their sum goes well over full scale.
+const char* kLoud = R"({"format": "velmora-scene/1", "name": "Loud", "objects": [
+  {"name": "t1", "components": [{"type": "AudioSource", "clip": "a", "loop": true}]},
+  {"name": "t2", "components": [{"type": "AudioSource", "clip": "b", "loop": true}]},
+  {"name": "t3", "components": [{"type": "AudioSource", "clip": "c", "loop": true}]},
+  {"name": "t4", "components": [{"type": "AudioSource", "clip": "d", "loop": true}]},
+  {"name": "t5", "components": [{"type": "AudioSource", "clip": "e", "loop": true}]},
+  {"name": "t6", "components": [{"type": "AudioSource", "clip": "f", "loop": true}]}],
+ "assets": {"clips": {"a": {"tone": 220, "seconds": 1.0}, "b": {"tone": 277, "seconds": 1.0},
+                      "c": {"tone": 330, "seconds": 1.0}, "d": {"tone": 440, "seconds": 1.0},
+                      "e": {"tone": 554, "seconds": 1.0}, "f": {"tone": 660, "seconds": 1.0}}}})";
+
+TEST(DiskAudio, ALoudMomentIsLimitedNotClipped) {
+    Heard h("loud");
+    if (!h.mixer->has_device()) GTEST_SKIP() << "SDL has no disk audio driver here";
+    h.game->load_text(kLoud);
+    h.run(2.5);
+    const std::vector<float> out = h.close();
+    ASSERT_GT(out.size(), std::size_t(2 * AudioMixer::kRate));
+    float peak = 0;
+    for (float v : out) peak = std::max(peak, std::fabs(v));
+    EXPECT_LE(20 * std::log10(peak), -0.99) << "the mix peaks at or under -1 dBFS";
+    EXPECT_GT(20 * std::log10(peak), -2.0) << "and is loud: the sum was limited, not turned down";
+    // A clamp leaves runs of samples at one value; the limited waves keep their crests.
+    int run = 0, longest = 0;
+    for (std::size_t i = 1; i < out.size(); ++i) {
+        run = std::fabs(out[i]) > 0.5f * peak && out[i] == out[i - 1] ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    EXPECT_LE(longest, 2) << "no flat tops";
+    std::printf("six tones: peak %.2f dBFS, longest flat run %d samples\n", 20 * std::log10(peak), longest);
+}
+
+// The driving sounds' engine and a mode's own engine are one engine.
+const char* kEngines = R"({"format": "velmora-scene/1", "name": "Engines", "objects": [
+  {"name": "modeengine", "active": false, "components": [{"type": "AudioSource", "clip": "engine", "loop": true, "volume": 0.9}]},
+  {"name": "drivingsound", "active": false, "components": [{"type": "AudioSource", "clip": "engine", "loop": true, "volume": 0.9}]}],
+ "assets": {"clips": {"engine": {"synth": "diesel"}}}})";
+
+TEST(DiskAudio, TwoEngineSourcesSoundAsOneEngineWhileEitherPlays) {
+    Heard h("engines");
+    if (!h.mixer->has_device()) GTEST_SKIP() << "SDL has no disk audio driver here";
+    h.game->load_text(kEngines);
+    std::vector<double> at;
+    h.run(0.5);
+    auto step = [&](const char* name, bool on, std::size_t holders) {
+        on ? h.game->obj(name).on() : h.game->obj(name).off();
+        EXPECT_EQ(h.mixer->engine_holders(), holders) << name << (on ? " on" : " off");
+        at.push_back(h.wall());
+        h.run(1.5);
+    };
+    step("modeengine", true, 1);     // the mode's engine alone
+    step("drivingsound", true, 2);   // the driving sounds come on beside it (resume)
+    step("drivingsound", false, 1);  // and go off (pause): the mode's engine goes on
+    step("modeengine", false, 0);
+    at.push_back(h.wall());
+    const std::vector<float> out = h.close();
+    double level[4];
+    for (int k = 0; k < 4; ++k) level[k] = rms(out, at[std::size_t(k)] + 0.4, at[std::size_t(k) + 1] - 0.1);
+    EXPECT_GT(level[0], 0.02) << "the engine is heard";
+    EXPECT_NEAR(level[1] / level[0], 1.0, 0.15) << "two sources do not make it louder";
+    EXPECT_NEAR(level[2] / level[0], 1.0, 0.15) << "it goes on while one source still plays";
+    EXPECT_LT(level[3], 0.002) << "silent once no source plays";
+    std::printf("engine level: alone %.4f, both %.4f, mode's only %.4f, none %.4f\n", level[0], level[1], level[2],
+                level[3]);
 }
 
 }  // namespace
