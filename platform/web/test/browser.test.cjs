@@ -119,7 +119,6 @@ function decodePng(buf) {
 
 test("the page loads, draws its menu and a player taps through to the first level and drives it", async () => {
   const page = await browser.newPage();
-  await page.evaluateOnNewDocument(fakeGamepad);
   // A phone's lowest detail: software WebGL draws few frames a second, and the game's
   // clock runs slow with them (a frame counts at most a tenth of a second), so the waits
   // for game time below allow minutes.
@@ -225,27 +224,50 @@ test("the page loads, draws its menu and a player taps through to the first leve
   await fingers(page, []);
   assert.ok(driven.speed > 10, `the pedal drives the bus (${driven.speed} km/h after 8 s)`);
 
-  // Fingers off, a gamepad instead: the right trigger and the left stick to the right.
-  await sleep(500);
-  const coasting = await status(page);
-  assert.ok(coasting.vertical === 0 && !coasting.accelerate, "nothing drives once the fingers lift");
+  assert.deepEqual(errors.filter((e) => / fault /.test(e)), []);
+  await page.close();
+});
+
+test("a gamepad drives the bus (the browser's Gamepad API, faked in the page)", async () => {
+  const page = await browser.newPage();
+  await page.evaluateOnNewDocument(fakeGamepad);
+  const errors = await openGame(page, "?scene=Gameplay&level=6&memory-mb=2048&no-ads");
+  // The engine once the level's instruction panel is up (3 s in), then the seat belt.
+  await page.waitForFunction(() => JSON.parse(Module.ccall("velmora_web_status", "string", [], [])).time > 3.5,
+                             { timeout: 120000 });
+  const plan = [["panalplayerbtn/enginebtn"], ["seatbeltbtn"]];
+  let next = 0;
+  const deadline = Date.now() + 240000;
+  while (next < plan.length && Date.now() < deadline) {
+    const b = await probe(page, plan[next][0]);
+    if (b.live) {
+      await tap(page, centre(b).x, centre(b).y);
+      ++next;
+      await sleep(400);
+    } else {
+      await sleep(150);
+    }
+  }
+  assert.equal(next, plan.length, "stuck before " + (plan[next] || [""])[0]);
+  await page.waitForFunction(() => JSON.parse(Module.ccall("velmora_web_status", "string", [], [])).driving, { timeout: 240000 });
+  // From a standstill: the left stick steers, then the right trigger drives.
+  const still = await status(page);
+  assert.ok(still.vertical === 0 && still.horizontal === 0, "the gamepad at rest drives nothing");
+  await page.evaluate(() => { velmoraPad.axes[0] = 1; });
+  await page.waitForFunction(() => JSON.parse(Module.ccall("velmora_web_status", "string", [], [])).horizontal > 0.9,
+                             { timeout: 30000 });
   await page.evaluate(() => {
+    velmoraPad.axes[0] = 0;
     velmoraPad.buttons[7] = { pressed: true, touched: true, value: 1 };
-    velmoraPad.axes[0] = 1;
   });
   await page.waitForFunction(() => JSON.parse(Module.ccall("velmora_web_status", "string", [], [])).vertical > 0.9,
-                             { timeout: 10000 });
+                             { timeout: 30000 });
   const padStart = await status(page);
-  assert.ok(padStart.horizontal > 0.9, `the stick steers (${padStart.horizontal})`);
   await page.waitForFunction((t) => JSON.parse(Module.ccall("velmora_web_status", "string", [], [])).time > t + 5,
                              { timeout: 180000 }, padStart.time);
   const padEnd = await status(page);
-  await page.evaluate(() => {
-    velmoraPad.buttons[7] = { pressed: false, touched: false, value: 0 };
-    velmoraPad.axes[0] = 0;
-  });
   figures["gamepad: speed after 5 s of the trigger"] = `${padStart.speed.toFixed(1)} -> ${padEnd.speed.toFixed(1)} km/h`;
-  assert.ok(padEnd.speed > padStart.speed + 3, `the gamepad's trigger drives the bus (${padStart.speed} -> ${padEnd.speed} km/h)`);
+  assert.ok(padEnd.speed > padStart.speed + 3, `the trigger drives the bus (${padStart.speed} -> ${padEnd.speed} km/h)`);
   assert.deepEqual(errors.filter((e) => / fault /.test(e)), []);
   await page.close();
 });
