@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets (clang 14, libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer)
-# in build-fuzz/ and runs each for a while, seeded from the shipped content, the test
+# in build-fuzz/ (or FUZZ_BUILD_DIR) and runs each for a while, seeded from the shipped content, the test
 # fixtures and tests/fuzz/seeds. Any crash, sanitizer report, escaped exception, hang
 # (over 10 s on one input) or memory blow-up fails the run; the input that did it is kept
-# in build-fuzz/findings/TARGET/. The grown corpus stays in build-fuzz/corpus/ for the next run.
+# in BUILD/findings/TARGET/. The grown corpus stays in BUILD/corpus/ for the next run.
 #
 #   scripts/fuzz.sh                 every target for 10 minutes each
 #   FUZZ_SECONDS=30 scripts/fuzz.sh every target for 30 s (CI)
+#   FUZZ_BUILD_DIR=build-san scripts/fuzz.sh   run the targets scripts/test.sh's sanitizer
+#                                   build already made (no build of its own)
 #   scripts/fuzz.sh settings        one target (scene_load scene_play settings runner_script content_index)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,12 +17,15 @@ jobs=${FUZZ_BUILD_JOBS:-$(nproc)}
 targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=(scene_load scene_play settings runner_script content_index)
 
+build=${FUZZ_BUILD_DIR:-build-fuzz}
 VELMORA_FUZZ=1 scripts/install-deps.sh
-# -O1 with line tables: quick to build, fast enough to fuzz, and reports name the line.
-CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Fuzz -DCMAKE_CXX_FLAGS_FUZZ="-O1 -gline-tables-only" \
-  -DVELMORA_FUZZ=ON \
-  -DVELMORA_TESTS=OFF -DVELMORA_BENCH=OFF -DVELMORA_DESKTOP=OFF -DVELMORA_WERROR=OFF >/dev/null
-cmake --build build-fuzz -j"$jobs" --target $(printf 'fuzz_%s ' "${targets[@]}")
+if [ -z "${FUZZ_BUILD_DIR:-}" ]; then
+  # -O1 with line tables: quick to build, fast enough to fuzz, and reports name the line.
+  CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Fuzz -DCMAKE_CXX_FLAGS_FUZZ="-O1 -gline-tables-only" \
+    -DVELMORA_FUZZ=ON \
+    -DVELMORA_TESTS=OFF -DVELMORA_BENCH=OFF -DVELMORA_DESKTOP=OFF -DVELMORA_WERROR=OFF >/dev/null
+fi
+cmake --build "$build" -j"$jobs" --target $(printf 'fuzz_%s ' "${targets[@]}")
 
 seeds_for() {
   case "$1" in
@@ -36,16 +41,16 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 failed=0
 summary=()
 for t in "${targets[@]}"; do
-  corpus=build-fuzz/corpus/$t
-  findings=build-fuzz/findings/$t
+  corpus=$build/corpus/$t
+  findings=$build/findings/$t
   mkdir -p "$corpus" "$findings"
-  log=build-fuzz/fuzz-$t.log
+  log=$build/fuzz-$t.log
   dict=()
   [ "$t" != runner_script ] && dict=(-dict=tests/fuzz/json.dict)
   echo "== fuzz_$t for ${seconds} s"
   set +e
   # A scene of the shipped content is far under 1 MB; inputs up to that size.
-  build-fuzz/tests/fuzz/fuzz_$t "${dict[@]}" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=3072 \
+  $build/tests/fuzz/fuzz_$t "${dict[@]}" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=3072 \
     -max_len=1048576 -print_final_stats=1 -artifact_prefix="$findings/" "$corpus" $(seeds_for "$t") >"$log" 2>&1
   rc=$?
   set -e

@@ -1,29 +1,44 @@
 #!/usr/bin/env bash
 # Figures of the renderer under the virtual display's software OpenGL (Xvfb + llvmpipe),
-# 1280x720: frames a second and CPU time of building and submitting a frame of the
-# busiest level at quality 0 and 2, the time to the menu's first interactive frame and a
-# level's load with its models. Usage: scripts/render-bench.sh [BUILD_DIR] [LEVEL]
+# 1280x720: frames a second of the busiest level at quality 0, 1 and 2, the CPU of
+# building and submitting a frame on one core (the driver told to draw nothing, so that
+# only our work and the driver's bookkeeping count), the time to the menu's first
+# interactive frame and a level's load with its models.
+# Usage: scripts/render-bench.sh [BUILD_DIR] [LEVEL]
+# LP_NUM_THREADS, when set, is passed on to llvmpipe (its rasteriser threads; unset: one
+# a core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 level=${2:-10}   # the level with the most renderers
 game="$build/platform/desktop/velmora"
 data=$(mktemp -d)
-trap 'rm -rf "$data"' EXIT
-run() { SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x720x24" "$game" --data-dir "$data" --no-ads "$@"; }
+# One virtual display for every run, started here, so that no figure includes its start.
+Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$data/display" 2>/dev/null &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null; rm -rf "$data"' EXIT
+for _ in $(seq 50); do [ -s "$data/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(cat "$data/display")"
+run() { SDL_AUDIODRIVER=dummy "$game" --data-dir "$data" --no-ads "$@"; }
+stats() { grep "render stats" | sed 's/^velmora: render stats: /  /' || true; }
 
-for q in 0 2; do
-  echo "level $level, quality $q:"
-  # 6 s of the level from its start at the wall clock, after a second to settle.
-  run --scene Gameplay --level "$level" --quality "$q" --render-stats --frames 400 --screenshot "$data/q$q.png" 2>&1 |
-    grep "render stats" || true
+echo "llvmpipe threads: ${LP_NUM_THREADS:-one a core ($(nproc) cores here)}"
+for q in 0 1 2; do
+  echo "level $level, quality $q, 1280x720:"
+  # 400 frames of the level from its start at the wall clock.
+  run --scene Gameplay --level "$level" --quality "$q" --width 1280 --height 720 --render-stats --frames 400 \
+    --screenshot "$data/q$q.png" 2>&1 | stats
 done
+
+echo "CPU of building and submitting a frame on one core, quality 2 (GALLIUM_NOOP: the driver draws nothing):"
+GALLIUM_NOOP=1 LP_NUM_THREADS=0 run --scene Gameplay --level "$level" --quality 2 --width 1280 --height 720 \
+  --render-stats --frames 400 --step 0.0333 2>&1 | stats
 
 echo "menu, first interactive frame:"
 start=$(date +%s.%N)
 run --scene Mainmanue --frames 1 --screenshot "$data/menu.png"
 end=$(date +%s.%N)
-echo "  $(echo "$end - $start" | bc) s from start to the first menu frame written (includes the virtual display's start)"
+echo "  $(echo "$end - $start" | bc) s from start to the first menu frame drawn, written and the program ended"
 
 echo "level load with its models (headless, the same loader):"
 start=$(date +%s.%N)

@@ -535,7 +535,11 @@ def add_task_stops(scene, roots):
                                 {"type": "MeshRenderer", "mesh": "cube", "size": [0.08, 0.6, 1.2], "material": "stopmark"}])]),
                         obj("doorsensor", position=[door[0] - 0.6, 0.0, door[2]], components=[
                             {"type": "BoxCollider", "trigger": True, "size": [1.2, 2.0, 2.0], "center": [0, 1.0, 0]},
-                            {"type": "csDestroyEffect", "compltPanel": here + "/" + group + "/boardsign"}])]
+                            {"type": "csDestroyEffect", "compltPanel": here + "/" + group + "/boardsign"},
+                            # Sparks at the door where the passengers step up, until the
+                            # effect is put away.
+                            {"type": "ParticleEffect", "effect": "sparkle", "count": 70, "size": 0.14,
+                             "radius": 0.7, "height": 2.2, "period": 2.0, "color": [1.0, 0.85, 0.35, 1]}])]
             else:
                 # The level's passengers step out of the door and walk off past the shelter.
                 name = "levelpassengers%d" % k
@@ -923,6 +927,20 @@ def add_sounds(scene, root, add, kids):
         for k, o in enumerate(entries):
             name = "music_%s%d" % (n, k) if len(entries) > 1 else "music_" + n
             o.setdefault("components", []).append(source(clip(name), volume=0.7))
+    # The second mode's music is its rotation of tracks: they play inside
+    # `gameplaymusic2` (on with the mode), the first of them from the start, so one tune
+    # is heard at a time whichever track the rotation has switched on.
+    holder = root("gameplaymusic2")
+    holder["components"] = [c for c in holder.get("components", []) if c["type"] != "AudioSource"]
+    clips.pop("music_gameplaymusic2")
+    tracks = [o for o in scene["objects"] if o["name"] == "bgmusic"]
+    for k, t in enumerate(tracks):
+        scene["objects"].remove(t)
+        t["active"] = k == 0
+        if k == 0:
+            del t["active"]
+        rename_refs(scene, entry_path("bgmusic", k), "gameplaymusic2/" + entry_path("bgmusic", k))
+    holder.setdefault("children", []).extend(tracks)
     # The driving sounds: the town's traffic (child 0) and the bus's own diesel (child 1),
     # which follows the active bus's engine speed and throttle.
     kids_of_sounds = root("allsounds")["children"]

@@ -6,7 +6,8 @@ namespace velmora {
 
 // An audio clip asset: a sound file of the content, a generated tone, or a sound the
 // platform synthesises while it plays ("diesel": the active bus's engine). Its group
-// says what it is to the mixer: "voice", "music" (ducked under voices) or "effect".
+// says what it is to the mixer: "voice", "music" (ducked under voices and cues), "cue"
+// (a moment the music gives way to: the win or loss jingle, the crash) or "effect".
 struct AudioClip {
     static const char* kind_name() { return "clip"; }
     std::string name;

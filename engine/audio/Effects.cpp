@@ -423,7 +423,7 @@ Pcm crash() {
         }
         const float env = std::min({1.0f, t / 0.04f, (b - a - t) / 0.25f});
         const float x = n.next();
-        s[i] += 0.8f * env * (1.5f * b1.run(x) + 0.8f * b2.run(x));
+        s[i] += 3.2f * env * (1.5f * b1.run(x) + 0.8f * b2.run(x));
     }
     return to_pcm(std::move(s));
 }

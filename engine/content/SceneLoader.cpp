@@ -200,8 +200,9 @@ private:
                 if (c.contains("group")) {
                     if (!c["group"].is_string()) fail(pk + "/group", "expected a string");
                     clip->group = c["group"].get<std::string>();
-                    if (clip->group != "voice" && clip->group != "music" && clip->group != "effect")
-                        fail(pk + "/group", "a clip's group is \"voice\", \"music\" or \"effect\", not \"" +
+                    if (clip->group != "voice" && clip->group != "music" && clip->group != "effect" &&
+                        clip->group != "cue")
+                        fail(pk + "/group", "a clip's group is \"voice\", \"music\", \"cue\" or \"effect\", not \"" +
                                                 clip->group + "\"");
                 }
                 if (int(c.contains("file")) + int(c.contains("tone")) + int(c.contains("synth")) > 1)

@@ -12,6 +12,7 @@
 #include "engine/ui/Objective.h"
 #include "engine/components/MeshCollider.h"
 #include "engine/components/MeshRenderer.h"
+#include "engine/components/ParticleEffect.h"
 #include "engine/content/Registry.h"
 #include "engine/components/Rigidbody.h"
 #include "engine/ui/Slider.h"
@@ -34,6 +35,7 @@ void register_builtin_kinds(Registry& r) {
     r.add_builtin<Animator>();
     r.add_builtin<AudioSource>();
     r.add_builtin<MeshRenderer>();
+    r.add_builtin<ParticleEffect>();
     r.add_builtin<Text>();
     r.add_builtin<Image>();
     r.add_builtin<Button>();

@@ -161,7 +161,7 @@ int AudioMixer::start(const AudioClip& clip, const AudioSource& source, bool loo
     for (int k = 0; k < int(channels_.size()) && ch < 0; ++k)
         if (!Mix_Playing(k)) ch = k;
     if (ch < 0) return -1;  // every channel busy: this one is not heard
-    channels_[std::size_t(ch)] = Channel{&source, own, clip.group, diesel};
+    channels_[std::size_t(ch)] = Channel{&source, own, clip.group, diesel, clip.name};
     if (diesel) {
         engine_holders_.assign(1, &source);
         {
@@ -260,14 +260,16 @@ void AudioMixer::level(int ch) {
 
 void AudioMixer::update(double dt) {
     if (!open_) return;
-    // Music gives way to a voice line quickly and comes back slowly.
+    // Music gives way to a voice line or a cue (the win or loss jingle, the crash) quickly
+    // and comes back slowly.
     bool voice = false;
     for (int ch = 0; ch < int(channels_.size()); ++ch) {
         if (!Mix_Playing(ch)) {
             if (!channels_[std::size_t(ch)].diesel) channels_[std::size_t(ch)].group.clear();
             continue;
         }
-        if (channels_[std::size_t(ch)].group == "voice") voice = true;
+        const std::string& g = channels_[std::size_t(ch)].group;
+        if (g == "voice" || g == "cue") voice = true;
     }
     const float target = voice ? kDuck : 1.0f;
     const float rate = float(dt) / (voice ? 0.15f : 0.8f);
@@ -288,6 +290,17 @@ void AudioMixer::update(double dt) {
         if (channels_[std::size_t(ch)].diesel) hold_engine(ch);
         else if (channels_[std::size_t(ch)].source) level(ch);
     }
+}
+
+std::vector<std::string> AudioMixer::heard() const {
+    std::vector<std::string> out;
+    if (!open_) return out;
+    for (int ch = 0; ch < int(channels_.size()); ++ch)
+        if (Mix_Playing(ch)) {
+            const Channel& c = channels_[std::size_t(ch)];
+            out.push_back((c.source ? c.source->object().path() : std::string("-")) + " " + c.clip);
+        }
+    return out;
 }
 
 void AudioMixer::component_live(Component& c, bool live) {

@@ -53,12 +53,16 @@ public:
     // The channels' share of full scale in the mix, and the ceiling of the output.
     static constexpr float kHeadroom = 0.25f;
     static constexpr float kCeiling = 0.89f;  // just under -1 dBFS
-    // Music under a voice line plays at this share of its level.
+    // Music under a voice line or a cue plays at this share of its level.
     static constexpr float kDuck = 0.35f;
     float music_duck() const { return duck_; }
     const audio::Diesel& diesel() const { return diesel_; }
     // How many sources hold the engine now (it is heard while one does).
     std::size_t engine_holders() const { return engine_holders_.size(); }
+    // What is heard now, a line a channel: "PATH CLIP" of its source (or "- CLIP" for a
+    // sound whose source is gone), for a listener that checks nothing plays on past its
+    // scene or panel.
+    std::vector<std::string> heard() const;
 
     // A spatial source's gain at distance d (full inside min_d, silent beyond max_d) and
     // its pan in [-1 left, 1 right] for a listener at `ear` facing `facing`.
@@ -79,6 +83,7 @@ private:
         bool own = false;                     // the source's own clip (stops with it), not a one-shot
         std::string group;                    // "music", "voice" or "effect"
         bool diesel = false;
+        std::string clip;
     };
 
     Mix_Chunk* chunk_for(const AudioClip& clip);

@@ -22,11 +22,14 @@
 #include "engine/components/Camera.h"
 #include "engine/components/Animator.h"
 #include "engine/components/MeshRenderer.h"
+#include "engine/components/ParticleEffect.h"
 #include "engine/assets/Model.h"
 #include "engine/components/Rendering.h"
+#include "engine/content/Registry.h"
 #include "engine/core/Engine.h"
-#include "engine/scene/LiveObjects.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/systems/ActiveCamera.h"
 #include "engine/systems/VehicleController.h"
 #include "platform/desktop/Gl.h"
@@ -60,10 +63,40 @@ constexpr QualityLevel kQuality[3] = {
     {1024, 24, 110, 2, 400, 5000, 3500, 1.0f, 8},
 };
 
-glm::vec3 world_scale(const Object& o) {
-    glm::vec3 s = o.local_scale();
-    for (const Object* p = o.parent(); p; p = p->parent()) s *= p->local_scale();
-    return s;
+// An object's place in the world, worked out once a frame on the way down the tree
+// (asking each object walks up to the root every time).
+struct Pose {
+    glm::vec3 position;
+    glm::quat rotation;
+    glm::vec3 scale;
+    // Placed, turned and scaled by `s` (the columns written out: no matrix products).
+    glm::mat4 matrix(const glm::vec3& s = glm::vec3(1.0f)) const {
+        const glm::mat3 r = glm::mat3_cast(rotation);
+        glm::mat4 m;
+        for (int k = 0; k < 3; ++k) m[k] = glm::vec4(r[k].x * s[k], r[k].y * s[k], r[k].z * s[k], 0.0f);
+        m[3] = glm::vec4(position, 1.0f);
+        return m;
+    }
+};
+
+// Every object active in the hierarchy, depth first with children in order, as
+// for_each_live_object visits them, with its pose.
+template <class F>
+void visit_posed(Object& o, const Pose* parent, F& visit) {
+    if (!o.active_in_hierarchy()) return;
+    const Pose p = parent ? Pose{parent->position + parent->rotation * (parent->scale * o.local_position()),
+                                 parent->rotation * o.local_rotation(), parent->scale * o.local_scale()}
+                          : Pose{o.local_position(), o.local_rotation(), o.local_scale()};
+    visit(o, p);
+    for (auto& child : o.children()) visit_posed(*child, &p, visit);
+}
+
+template <class F>
+void for_each_posed(Engine& engine, F&& visit) {
+    SceneManager& scenes = engine.scenes();
+    if (Scene* scene = scenes.current())
+        for (auto& root : scene->roots()) visit_posed(*root, nullptr, visit);
+    for (auto& root : scenes.survivors()) visit_posed(*root, nullptr, visit);
 }
 
 glm::mat4 pose_matrix(const Object& o) {
@@ -203,6 +236,13 @@ struct Spot {
     glm::vec3 position, direction, colour;
 };
 
+// A live particle effect this frame, where it stands.
+struct Effect {
+    const ParticleEffect* effect;
+    glm::vec3 position;
+    float scale;
+};
+
 // What the frame sees: the camera's frustum, and the box of the sun's shadow map (in the
 // sun's view) with what lies towards the sun from it.
 struct Cull {
@@ -260,6 +300,7 @@ struct SceneRenderer::Impl {
     std::vector<Item> items;
     std::vector<std::size_t> order, view_order, shadow_order;
     std::vector<Run> runs, shadow_runs;
+    std::vector<Effect> effects;
     Cull cull;
     std::vector<Instance> instances;
     int meshes_drawn = 0, draw_calls = 0;
@@ -269,7 +310,8 @@ struct SceneRenderer::Impl {
     const GpuMesh& builtin(const std::string& name);
     GpuMesh& upload(const std::string& key, const std::vector<float>& vertices,
                           const std::vector<std::uint32_t>& indices, bool skinned, glm::vec3 centre, float radius);
-    void add_model(Object& o, const MeshRenderer& r, const glm::vec3& eye, float draw_distance, int order_no);
+    void add_model(Object& o, const Pose& pose, const MeshRenderer& r, const glm::vec3& eye, float draw_distance,
+                   int order_no);
     void push(Item it, const glm::mat4& model, const glm::vec4& colour, const glm::vec3& emissive_display,
               glm::vec2 offset, const glm::vec3& eye, float draw_distance);
     void collect(Engine& engine, const glm::vec3& eye, float draw_distance, std::vector<Spot>& spots);
@@ -281,6 +323,7 @@ struct SceneRenderer::Impl {
                    const glm::mat4& shadow_view_proj);
     void bind_instances(const GpuMesh& m, std::size_t first);
     void draw_weather(Engine& engine, const glm::mat4& view_proj, const Object& eye, const QualityLevel& q, float time);
+    void draw_effects(const glm::mat4& view_proj, const Object& eye, const QualityLevel& q, double now);
 };
 
 SceneRenderer::Impl::~Impl() {
@@ -385,7 +428,9 @@ GpuMesh& SceneRenderer::Impl::upload(const std::string& key, const std::vector<f
 void SceneRenderer::Impl::push(Item it, const glm::mat4& model, const glm::vec4& colour,
                                const glm::vec3& emissive_display, glm::vec2 offset, const glm::vec3& eye,
                                float draw_distance) {
-    const glm::vec3 centre = glm::vec3(model * glm::vec4(it.mesh->centre, 1));
+    const glm::vec3 c = it.mesh->centre;
+    const glm::vec3 centre = glm::vec3(model[0]) * c.x + glm::vec3(model[1]) * c.y + glm::vec3(model[2]) * c.z +
+                             glm::vec3(model[3]);
     const float stretch = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
                                     glm::length(glm::vec3(model[2]))});
     const float radius = it.mesh->radius * stretch;
@@ -409,8 +454,8 @@ void SceneRenderer::Impl::push(Item it, const glm::mat4& model, const glm::vec4&
     items.push_back(it);
 }
 
-void SceneRenderer::Impl::add_model(Object& o, const MeshRenderer& r, const glm::vec3& eye, float draw_distance,
-                                    int order_no) {
+void SceneRenderer::Impl::add_model(Object& o, const Pose& pose, const MeshRenderer& r, const glm::vec3& eye,
+                                    float draw_distance, int order_no) {
     const Model& m = *r.model();
     const Animator* animator = o.find<Animator>();
     if (animator && animator->live() && animator->model_pose().size() == m.nodes.size()) poses = animator->model_pose();
@@ -419,8 +464,8 @@ void SceneRenderer::Impl::add_model(Object& o, const MeshRenderer& r, const glm:
     const int start = r.node.empty() ? -1 : m.find_node(r.node);
     // An expanded model's own renderer draws nothing: its parts are children.
     if ((!r.node.empty() && start < 0) || (!r.subtree && start < 0)) return;
-    const glm::vec3 scale = world_scale(o) * r.size;
-    glm::mat4 base = pose_matrix(o) * glm::scale(glm::mat4(1.0f), scale);
+    const glm::vec3 scale = pose.scale * r.size;
+    glm::mat4 base = pose.matrix(scale);
     // A named node stands where the object stands.
     if (start >= 0) base = base * glm::inverse(node_world[std::size_t(start)]);
     const Material* tint = r.drawn_material();
@@ -512,32 +557,46 @@ void SceneRenderer::Impl::bind_instances(const GpuMesh& m, std::size_t first) {
 
 void SceneRenderer::Impl::collect(Engine& engine, const glm::vec3& eye, float draw_distance, std::vector<Spot>& spots) {
     items.clear();
+    effects.clear();
     joint_sets_used = 0;
     int order_no = 0;
-    for_each_live_object(engine, [&](Object& o) {
+    // Components made from scene files name their kind: the others are passed over
+    // without asking their type three times.
+    const Registry& registry = engine.registry();
+    const KindInfo* drawn[3] = {registry.find(MeshRenderer::kind_name()), registry.find(ParticleEffect::kind_name()),
+                                registry.find(VehicleController::kind_name())};
+    for_each_posed(engine, [&](Object& o, const Pose& pose) {
         for (auto& c : o.components()) {
+            if (const KindInfo* k = c->kind_info(); k && k != drawn[0] && k != drawn[1] && k != drawn[2]) continue;
             if (auto* v = dynamic_cast<VehicleController*>(c.get()); v && v->live()) {
                 // Two headlights at the front of the vehicle's box, dipped to the road.
                 glm::vec3 size(2.5f, 3.0f, 10.0f), centre(0, 1.5f, 0);
                 if (auto* box = o.find<BoxCollider>()) size = box->size, centre = box->center;
-                const glm::mat4 pose = pose_matrix(o);
-                const glm::vec3 forward = glm::normalize(glm::vec3(pose * glm::vec4(0, -0.12f, 1, 0)));
+                const glm::mat4 m = pose.matrix();
+                const glm::vec3 forward = glm::normalize(glm::vec3(m * glm::vec4(0, -0.12f, 1, 0)));
                 for (float side : {-1.0f, 1.0f}) {
                     const glm::vec3 local(side * size.x * 0.35f, std::max(0.7f, centre.y - size.y * 0.3f),
                                           centre.z + size.z * 0.5f + 0.05f);
-                    spots.push_back({glm::vec3(pose * glm::vec4(local, 1)), forward, glm::vec3(1.0f, 0.93f, 0.8f)});
+                    spots.push_back({glm::vec3(m * glm::vec4(local, 1)), forward, glm::vec3(1.0f, 0.93f, 0.8f)});
                 }
+                continue;
+            }
+            if (auto* e = dynamic_cast<ParticleEffect*>(c.get()); e && e->live()) {
+                const float k = std::max({std::abs(pose.scale.x), std::abs(pose.scale.y), std::abs(pose.scale.z)});
+                const float reach = (std::max(e->radius, e->height) + e->size) * k;
+                if (glm::length(pose.position - eye) - reach <= draw_distance && cull.in_view(pose.position, reach))
+                    effects.push_back({e, pose.position, k});
                 continue;
             }
             auto* r = dynamic_cast<MeshRenderer*>(c.get());
             if (!r || !r->live()) continue;
             ++meshes_drawn;
             if (r->model()) {
-                add_model(o, *r, eye, draw_distance, order_no++);
+                add_model(o, pose, *r, eye, draw_distance, order_no++);
                 continue;
             }
-            const glm::vec3 scale = world_scale(o) * r->size;
-            const glm::mat4 model = pose_matrix(o) * glm::scale(glm::mat4(1.0f), scale);
+            const glm::vec3 scale = pose.scale * r->size;
+            const glm::mat4 model = pose.matrix(scale);
             const Material* mat = r->drawn_material();
             Item it{};
             it.mesh = &builtin(r->mesh);
@@ -728,8 +787,47 @@ void SceneRenderer::Impl::draw_weather(Engine& engine, const glm::mat4& view_pro
     particles.set("u_camera_right", r * glm::vec3(1, 0, 0));
     particles.set("u_camera_up", r * glm::vec3(0, 1, 0));
     particles.set("u_colour", rain ? glm::vec4(0.75f, 0.8f, 0.88f, 0.45f) : glm::vec4(1, 1, 1, 0.9f));
+    particles.set("u_period", 1.0f);
     glDrawArraysInstanced(GL_TRIANGLES, 0, 6, rain ? q.rain : q.snow);
     ++draw_calls;
+}
+
+// Each effect one instanced draw, its particles placed and moved in the vertex shader:
+// smoke blended over the world first, then the glowing ones (flames, stars, sparks)
+// added onto it.
+void SceneRenderer::Impl::draw_effects(const glm::mat4& view_proj, const Object& eye, const QualityLevel& q,
+                                       double now) {
+    if (effects.empty()) return;
+    particles.set("u_view_proj", view_proj);
+    particles.set("u_camera", eye.position());
+    const glm::mat3 r = glm::mat3_cast(eye.rotation());
+    particles.set("u_camera_right", r * glm::vec3(1, 0, 0));
+    particles.set("u_camera_up", r * glm::vec3(0, 1, 0));
+    for (bool glowing : {false, true}) {
+        glBlendFunc(GL_SRC_ALPHA, glowing ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+        for (const Effect& fx : effects) {
+            const ParticleEffect& e = *fx.effect;
+            if ((e.effect != ParticleEffect::Kind::Smoke) != glowing) continue;
+            int mode = 2;
+            switch (e.effect) {
+                case ParticleEffect::Kind::Fire: mode = 2; break;
+                case ParticleEffect::Kind::Smoke: mode = 3; break;
+                case ParticleEffect::Kind::Burst: mode = 4; break;
+                case ParticleEffect::Kind::Sparkle: mode = 5; break;
+            }
+            particles.set("u_mode", mode);
+            particles.set("u_time", float(std::max(0.0, now - e.started())));
+            particles.set("u_period", std::max(0.05f, e.period));
+            particles.set("u_centre", fx.position);
+            particles.set("u_box", glm::vec3(e.radius, e.height, e.radius) * fx.scale);
+            particles.set("u_size", e.size * fx.scale);
+            particles.set("u_colour", e.color);
+            const int n = std::clamp(int(std::lround(float(e.count.n) * q.effect_share)), 1, ParticleEffect::kMaxCount);
+            glDrawArraysInstanced(GL_TRIANGLES, 0, 6, n);
+            ++draw_calls;
+        }
+    }
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
 SceneRenderer::SceneRenderer(TextureCache& textures) : impl_(std::make_unique<Impl>(textures)) {}
@@ -912,6 +1010,7 @@ void SceneRenderer::draw(Engine& engine, int framebuffer_w, int framebuffer_h, i
     glUseProgram(s.particles.id);
     glBindVertexArray(s.empty_vao);
     s.draw_weather(engine, view_proj, eye, q, time);
+    s.draw_effects(view_proj, eye, q, engine.time());
 
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

@@ -8,11 +8,12 @@ class TextureCache;
 
 // Draws the 3D scene with shaders in the GLSL shared by OpenGL 3.3, OpenGL ES 3.0 and
 // WebGL 2: the sky of the scene's skybox material, then every live MeshRenderer seen from
-// the live camera of highest depth, lit by the sun (with a shadow map fitted to the
-// ground in front of the camera) and a hemisphere of sky light, by the headlights of the
-// vehicles when the sky is dark, faded into the sky with distance, tone mapped; then the
-// weather (rain or snow around the camera) and the particle effects. Opaque renderers
-// that share a mesh and a texture are drawn together, instanced; see docs/renderer.md.
+// the live camera of highest depth, lit by the sun (with shadow maps over the ground in
+// front of the camera and the road further ahead) and a hemisphere of sky light, by the
+// headlights of the vehicles when the sky is dark, faded into the sky with distance, tone
+// mapped; then the weather (rain or snow around the camera) and the particle effects.
+// Opaque renderers that share a mesh and a texture are drawn together, instanced; see
+// docs/renderer.md.
 class SceneRenderer {
 public:
     explicit SceneRenderer(TextureCache& textures);

@@ -320,9 +320,10 @@ void main() {
 const char* const kParticleVertex = R"(
 uniform mat4 u_view_proj;
 uniform vec3 u_centre;
-uniform vec3 u_box;        // size of the volume around the centre
-uniform float u_time;
-uniform int u_mode;        // 0 rain, 1 snow, 2 fire, 3 burst
+uniform vec3 u_box;        // weather: the volume around the camera; effects: radius, height, radius
+uniform float u_time;      // weather: the game's clock; effects: seconds since it was switched on
+uniform float u_period;    // effects: seconds of a particle's life
+uniform int u_mode;        // 0 rain, 1 snow, 2 fire, 3 smoke, 4 burst, 5 sparkle
 uniform float u_size;
 uniform vec3 u_camera;
 uniform vec3 u_camera_right;
@@ -344,6 +345,10 @@ void main() {
     vec3 side;
     vec3 along;
     v_colour = u_colour;
+    // A point on the unit disc, and a particle's place in its life (0 born, 1 gone).
+    float a = seed.x * 6.2831853;
+    vec2 disc = vec2(cos(a), sin(a)) * sqrt(seed.z);
+    float t = fract(u_time / u_period + seed.y);
     if (u_mode <= 1) {
         // Weather: every particle falls through a box that moves with the camera and
         // wraps around it, so the camera is always in the middle of it.
@@ -360,23 +365,48 @@ void main() {
             along = u_camera_up * u_size * 0.06;
         }
     } else if (u_mode == 2) {
-        // Fire: flames rise and narrow from the centre, each on its own cycle.
-        float t = fract(u_time * (0.8 + seed.x * 0.6) + seed.y);
-        vec3 spread = (seed - 0.5) * vec3(u_box.x, 0.0, u_box.z) * (1.0 - t);
-        pos = u_centre + spread + vec3(0.0, t * u_box.y, 0.0);
-        float s = u_size * (1.0 - t * 0.7);
+        // Flames: born over the fire's base, rising, drawn in and shrinking as they cool
+        // from white-yellow to red.
+        pos = u_centre + vec3(disc.x, 0.0, disc.y) * u_box.x * (1.0 - 0.8 * t) +
+              vec3(0.0, t * u_box.y * (0.55 + 0.45 * seed.x), 0.0);
+        float s = u_size * (1.0 - 0.65 * t) * (0.7 + 0.6 * seed.z);
+        side = u_camera_right * s;
+        along = u_camera_up * s * 1.3;
+        vec3 hot = mix(vec3(1.0, 0.9, 0.55), vec3(1.0, 0.45, 0.08), smoothstep(0.0, 0.45, t));
+        v_colour = vec4(mix(hot, vec3(0.7, 0.1, 0.02), smoothstep(0.45, 1.0, t)) * (u_colour.a > 0.0 ? u_colour.rgb : vec3(1.0)),
+                        0.3 * (1.0 - t) * min(1.0, t * 8.0));
+    } else if (u_mode == 3) {
+        // Smoke: puffs rising, spreading and growing, drifting with the wind.
+        pos = u_centre + vec3(disc.x, 0.0, disc.y) * u_box.x * (0.5 + 2.0 * t) +
+              vec3(0.8 * t * t, t * u_box.y, 0.4 * t * t) * (0.8 + 0.4 * seed.x);
+        float s = u_size * (0.4 + 1.4 * t);
         side = u_camera_right * s;
         along = u_camera_up * s;
-        v_colour = vec4(mix(vec3(1.0, 0.85, 0.3), vec3(0.9, 0.2, 0.05), t), (1.0 - t) * u_colour.a);
+        vec3 grey = u_colour.a > 0.0 ? u_colour.rgb : vec3(0.32, 0.31, 0.31);
+        v_colour = vec4(grey, 0.16 * sin(3.14159 * t) * (u_colour.a > 0.0 ? u_colour.a : 1.0));
+    } else if (u_mode == 4) {
+        // Burst: stars thrown up and out from the centre all at once, falling as they
+        // fade; again every period.
+        float b = fract(u_time / u_period);
+        float up = seed.y * 2.0 - 1.0;
+        vec3 dir = vec3(vec2(cos(a), sin(a)) * sqrt(1.0 - up * up), up).xzy + vec3(0.0, 0.35, 0.0);
+        float out_to = 1.0 - (1.0 - b) * (1.0 - b);
+        pos = u_centre + dir * u_box.x * (0.6 + 0.4 * seed.z) * out_to - vec3(0.0, 1.5 * b * b, 0.0) +
+              vec3(0.0, u_box.y * 0.5, 0.0);
+        float s = u_size * (1.0 - 0.5 * b);
+        side = u_camera_right * s;
+        along = u_camera_up * s;
+        v_colour = vec4(u_colour.a > 0.0 ? u_colour.rgb : vec3(1.0, 0.9, 0.4), 0.8 * (1.0 - b) * min(1.0, b * 20.0));
     } else {
-        // Burst: sparks thrown up and out from the centre, again every second and a half.
-        float t = fract(u_time / 1.5 + seed.z * 0.15);
-        float a = seed.x * 6.2831;
-        vec3 dir = vec3(cos(a) * (0.3 + seed.y), 1.2 + seed.y, sin(a) * (0.3 + seed.y));
-        pos = u_centre + dir * t * u_box.x - vec3(0.0, 4.9 * t * t, 0.0);
-        side = u_camera_right * u_size;
-        along = u_camera_up * u_size;
-        v_colour = vec4(u_colour.rgb, u_colour.a * (1.0 - t));
+        // Sparkle: sparks circling the centre and rising through the height, twinkling.
+        float turn = a + u_time * (0.6 + seed.y);
+        float r = u_box.x * (0.6 + 0.4 * seed.z);
+        pos = u_centre + vec3(cos(turn) * r, t * u_box.y, sin(turn) * r);
+        float twinkle = 0.5 + 0.5 * sin(u_time * 9.0 + id * 1.7);
+        float s = u_size * (0.5 + 0.5 * twinkle);
+        side = u_camera_right * s;
+        along = u_camera_up * s;
+        v_colour = vec4(u_colour.a > 0.0 ? u_colour.rgb : vec3(0.85, 0.55, 1.0), 0.5 * sin(3.14159 * t) * (0.4 + 0.6 * twinkle));
     }
     gl_Position = u_view_proj * vec4(pos + side * c.x + along * c.y, 1.0);
 }
@@ -391,6 +421,7 @@ void main() {
     float a;
     if (u_mode == 0) a = (1.0 - abs(v_corner.x)) * (0.5 + 0.5 * v_corner.y);
     else a = clamp(1.0 - dot(v_corner, v_corner), 0.0, 1.0);
+    if (u_mode >= 2 && u_mode != 3) a *= a;  // glowing ones: bright cores, soft edges
     if (a <= 0.01) discard;
     o_colour = vec4(v_colour.rgb, v_colour.a * a);
 }

@@ -10,6 +10,8 @@ std::string header(bool es);
 // Colour helpers and the sky's gradient, put after the header of every stage.
 extern const char* const kCommon;
 
+// The world's stages are built in variants: defines in front of the source (TEXTURED,
+// CUTOUT, TWO_SIDED, EMISSIVE, EMISSIVE_MAP, SKINNED, SPOTS, WET, SHADOW_FAR, SHADOW_TAPS).
 extern const char* const kWorldVertex;    // lit surfaces, static or skinned, instanced
 extern const char* const kWorldFragment;  // sun with shadow, hemisphere ambient, headlights, fog
 extern const char* const kShadowVertex;   // depth from the sun

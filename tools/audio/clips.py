@@ -4,10 +4,10 @@ The scene generators (tools/make_driving_fixture.py, tools/frontend_scenes.py) t
 clip assets from here, and tools/audio/make_sounds.py makes exactly the files they name
 (under content/sounds/, produced by the build, not kept in the repository).
 
-A clip asset is {"file": "sounds/...wav", "group": "voice" | "music" | "effect"}; the
-group tells the mixer which volume setting and which ducking apply. The bus engine is no
-file: {"synth": "diesel"} is synthesised while the game runs, from the bus's speed and
-throttle.
+A clip asset is {"file": "sounds/...wav", "group": "voice" | "music" | "cue" | "effect"};
+the group tells the mixer which ducking applies: music gives way to voices and to cues
+(the win and loss jingles, the crash). The bus engine is no file: {"synth": "diesel"} is
+synthesised while the game runs, from the bus's speed and throttle.
 """
 
 import os
@@ -44,6 +44,8 @@ MUSIC = {
     "winsound": "winsound", "losssound": "losssound",
 }
 JINGLES = {"winsound", "losssound"}  # play once; every other tune loops
+# Moments the music gives way to, as it does to the voices: the level's ending and the crash.
+CUES = {"crash"}
 
 # Clips whose sources loop while their object is on.
 LOOPING = {"ringingsound", "timersound", "animalsound", "nightsound", "traffic", "rain", "birds", "indicator",
@@ -65,7 +67,9 @@ def file_of(clip):
 def group_of(clip):
     if clip in LINES:
         return "voice"
-    if clip in MUSIC and clip not in JINGLES:
+    if clip in JINGLES or clip in CUES:
+        return "cue"
+    if clip in MUSIC:
         return "music"
     return "effect"
 

@@ -14,7 +14,7 @@ from .route import LANE, SAMPLE
 
 MATERIALS = {
     "coin": {"color": [1.0, 0.82, 0.1, 1]}, "gate": {"color": [0.1, 0.7, 0.9, 1]},
-    "gatelit": {"color": [1.0, 1.0, 0.5, 1]}, "star": {"color": [1.0, 0.95, 0.4, 1]},
+    "gatelit": {"color": [1.0, 1.0, 0.5, 1]},
     "magic": {"color": [0.8, 0.4, 1.0, 1]}, "boardsign": {"color": [0.1, 0.5, 0.9, 1]},
 }
 
@@ -119,18 +119,18 @@ def collectibles(k, rt, holder, kind, s0, s1, step, sound):
             kids.append(obj(name, position=[x, 0, z], rotation=yaw, components=[
                 {"type": "BoxCollider", "trigger": True, "size": [6, 4, 2], "center": [0, 2, 0]},
                 {"type": "MagicScript", "magic": me + "/sparkle"}], children=[
-                obj("sparkle", active=False, children=[
-                    part("spark%d" % j, "sphere", [0.5, 0.5, 0.5], "magic",
-                         [2.5 * math.cos(j * 1.3), 1.5 + 0.6 * j, 2.5 * math.sin(j * 1.3)]) for j in range(6)]),
+                obj("sparkle", active=False, components=[
+                    {"type": "ParticleEffect", "effect": "sparkle", "count": 140, "size": 0.22, "radius": 2.6,
+                     "height": 4.5, "period": 2.2, "color": [0.85, 0.55, 1.0, 1]}]),
                 part("ring", "cylinder", [4.5, 0.05, 4.5], "magic", [0, 0.05, 0])]))
         else:
             # A gate over the lane: posts, a lit bar, and the burst of stars when driven through.
             gate = [part("postl", "cube", [0.3, 4.5, 0.3], "gate", [2.4, 2.25, 0]),
                     part("postr", "cube", [0.3, 4.5, 0.3], "gate", [-2.4, 2.25, 0]),
                     part("bar", "cube", [5.1, 0.4, 0.3], "gatelit", [0, 4.5, 0])]
-            burst = obj("burst", active=False, children=[
-                part("star%d" % j, "sphere", [0.45, 0.45, 0.45], "star",
-                     [1.8 * math.cos(j * 0.8), 2.0 + 0.4 * j, 0.6 * math.sin(j * 0.8)]) for j in range(7)])
+            burst = obj("burst", active=False, position=[0, 2.5, 0], components=[
+                {"type": "ParticleEffect", "effect": "burst", "count": 180, "size": 0.3, "radius": 4.0,
+                 "height": 1.0, "period": 1.6, "color": [1.0, 0.92, 0.4, 1]}])
             if kind == "CheckPoints":
                 comps = [{"type": "CapsuleCollider", "trigger": True, "radius": 2.4, "height": 5, "center": [0, 2.5, 0]},
                          {"type": "CheckPoints", "checkPoint": me + "/marker", "effect": me + "/burst"}]

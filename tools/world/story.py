@@ -39,8 +39,7 @@ MATERIALS = {
     "desk": {"color": [0.45, 0.3, 0.2, 1]}, "pump": {"color": [0.85, 0.15, 0.15, 1]},
     "canopy": {"color": [0.95, 0.95, 0.95, 1]}, "canopyband": {"color": [0.1, 0.45, 0.2, 1]},
     "balloon": {"color": [0.9, 0.3, 0.15, 1]}, "balloonband": {"color": [1.0, 0.85, 0.2, 1]},
-    "basket": {"color": [0.55, 0.4, 0.22, 1]}, "flame": {"color": [1.0, 0.55, 0.05, 1]},
-    "flamecore": {"color": [1.0, 0.9, 0.3, 1]}, "smoke": {"color": [0.3, 0.3, 0.3, 1]},
+    "basket": {"color": [0.55, 0.4, 0.22, 1]},
     "rock": {"color": [0.5, 0.46, 0.42, 1]}, "rockdark": {"color": [0.38, 0.35, 0.32, 1]},
     "hut": {"color": [0.8, 0.7, 0.5, 1]}, "thatch": {"color": [0.6, 0.5, 0.25, 1]},
     "fence": {"color": [0.55, 0.42, 0.28, 1]}, "elephant": {"color": [0.5, 0.5, 0.52, 1]},
@@ -123,16 +122,13 @@ def balloon_parts():
             part("basket", "cube", [1.6, 1.1, 1.6], "basket", [0, 0.55, 0])]
 
 
-def flames(n, spread, seed, size=1.0):
-    rnd = random.Random(seed)
-    kids = []
-    for i in range(n):
-        x, z = rnd.uniform(-spread, spread), rnd.uniform(-spread, spread)
-        h = rnd.uniform(1.0, 2.4) * size
-        kids.append(part("flame%d" % i, "capsule", [0.8 * size, h, 0.8 * size], "flame", [x, h / 2, z]))
-        kids.append(part("core%d" % i, "capsule", [0.4 * size, h * 0.6, 0.4 * size], "flamecore", [x, h * 0.3, z]))
-    kids.append(part("smoke", "sphere", [3 * size, 2.5 * size, 3 * size], "smoke", [0, 4.0 * size, 0]))
-    return kids
+def flames(size=1.0):
+    """A fire as particle effects: flames licking up from the base, smoke above them."""
+    return [obj("flames", components=[{"type": "ParticleEffect", "effect": "fire", "count": 160, "size": 0.45 * size,
+                                       "radius": 0.45 * size, "height": 2.4 * size, "period": 0.9}]),
+            obj("smoke", position=[0, 1.6 * size, 0], components=[
+                {"type": "ParticleEffect", "effect": "smoke", "count": 60, "size": 0.7 * size, "radius": 0.4 * size,
+                 "height": 5.0 * size, "period": 3.5}])]
 
 
 def rocks(n, spread, seed, big=1.0):
@@ -229,7 +225,7 @@ def sets():
         "lvl5hotball": dict(level=4, at=[-26, 155], yaw=0, keep=8, kids=balloon_parts(),
                             components_replace={"Animator": keys([(0, [-26, 0, 155], [0, 0, 0]), (10, [-26, 24, 155], [0, 20, 0])])}),
         "fireeffect": dict(level=4, at=[-26, 155], yaw=0, keep=0, kids=[
-            obj("burner", position=[0, 2.2, 0], children=flames(2, 0.2, 41, 0.6))]),
+            obj("burner", position=[0, 2.2, 0], children=flames(0.9))]),
         "lvl5cutseen2": dict(level=4, at=[-26, 155], yaw=0, keep=0, kids=[
             obj("aloft", position=[0, 30, 0], children=balloon_parts())]),
         "lvl5cutseencam": dict(level=4, camera=([6, 3, 138], [-26, 9, 158])),

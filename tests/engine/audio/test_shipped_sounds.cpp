@@ -76,7 +76,7 @@ TEST(ShippedSounds, EveryClipOfEverySceneIsRealSound) {
             }
             ASSERT_TRUE(clip.contains("file"));
             const std::string group = clip.value("group", "");
-            EXPECT_TRUE(group == "voice" || group == "music" || group == "effect") << group;
+            EXPECT_TRUE(group == "voice" || group == "music" || group == "cue" || group == "effect") << group;
             const fs::path file = kContent / clip["file"].get<std::string>();
             Pcm p;
             ASSERT_NO_THROW(p = read_wav(file)) << file;

@@ -98,10 +98,14 @@ TEST(Loader, RefusesBadFilesWholeWithPointerAndCause) {
         {"escaping file", scene("[]", R"({"textures": {"t": {"file": "../../etc/passwd"}}})"), "/assets/textures/t/file",
          "without \"..\""},
         {"clip group", scene("[]", R"({"clips": {"c": {"file": "a.wav", "group": "speech"}}})"), "/assets/clips/c/group",
-         "\"voice\", \"music\" or \"effect\""},
+         "\"voice\", \"music\", \"cue\" or \"effect\""},
         {"clip synth", scene("[]", R"({"clips": {"c": {"synth": "petrol"}}})"), "/assets/clips/c/synth", "\"diesel\""},
         {"clip of two kinds", scene("[]", R"({"clips": {"c": {"synth": "diesel", "tone": 90}}})"), "/assets/clips/c",
          "one of \"file\", \"tone\" or \"synth\""},
+        {"particle effect of no known kind", scene(R"([{"name": "fx", "components": [{"type": "ParticleEffect",
+            "effect": "plasma"}]}])"), "/objects/0/components/0/effect", "unknown effect \"plasma\" (fire, smoke"},
+        {"particle count past the limit", scene(R"([{"name": "fx", "components": [{"type": "ParticleEffect",
+            "count": 1000000}]}])"), "/objects/0/components/0/count", "from 1 to 4000, not 1000000"},
     };
     for (const auto& c : cases) {
         TestGame g;

@@ -174,7 +174,7 @@ TEST(LevelCompletion, ShippedDrivingSceneRecordsAppliesVolumesAndSwitchesCameras
     g.engine().settings().set_float(keys::Music00, 1.0f);
     Mainmanue::levelno = 3;
     load_with_ads(g, "Gameplay");
-    for (const char* src : {"gameplaymusic", "gameplaymusic2", "bgmusic", "bgmusic[1]", "bgmusic[2]"})
+    for (const char* src : {"gameplaymusic", "gameplaymusic2/bgmusic", "gameplaymusic2/bgmusic[1]", "gameplaymusic2/bgmusic[2]"})
         EXPECT_FLOAT_EQ(g.comp<AudioSource>(src).volume(), 0.3f) << src;
 
     g.obj("playerbtn").on();  // the driving controls, as boarding hands them over

@@ -12,6 +12,8 @@
 #include "engine/services/Settings.h"
 #include "engine/systems/HudState.h"
 #include "engine/ui/Button.h"
+#include "engine/components/AudioSource.h"
+#include "engine/scene/LiveObjects.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
@@ -217,6 +219,24 @@ TEST(ShippedScene, TheHudNamesTheObjectiveAndItsDistance) {
     EXPECT_EQ(h.passengers, 0);
     EXPECT_EQ(h.hits, 0) << "the bus rides on its wheels: standing and starting knock nothing";
     expect_no_fault(g);
+}
+
+// The second mode's rotation is its music: whichever track it has switched on, one tune
+// plays (a first-mode tune or the mode's own music beside the track would be two).
+TEST(ShippedScene, TheSecondModePlaysOneTuneAtATime) {
+    TestGame g;
+    reset_level_statics(7);
+    g.load_scene("Gameplay");
+    for (double t : {10.0, 225.0, 465.0, 685.0}) {
+        g.run_until(t, 0.1);
+        std::vector<std::string> tunes;
+        for_each_live_object(g.engine(), [&](Object& o) {
+            auto* s = o.find<AudioSource>();
+            if (s && s->playing() && s->clip && s->clip->group == "music") tunes.push_back(o.path());
+        });
+        EXPECT_EQ(tunes.size(), 1u) << "at " << t << " s: " << ::testing::PrintToString(tunes);
+    }
+    EXPECT_GE(g.when("play gameplaymusic2/bgmusic[2] music_bgmusic2"), 459.0) << "the rotation went round";
 }
 
 // After the last level of each line the level-complete panel is the closing screen, with

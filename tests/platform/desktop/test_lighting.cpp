@@ -108,5 +108,34 @@ TEST_F(Lighting, RainParticlesChangeTheImageBetweenFrames) {
     EXPECT_LT(still, 20);
 }
 
+// Fire, smoke, a burst and a sparkle stand in a row on the grass (about 28 px a metre at
+// the row), with a fire whose object is off in the middle: each live one shows where it
+// stands and moves between two captures; the switched-off one leaves its grass as it is.
+TEST_F(Lighting, ParticleEffectsShowAndMoveWhileLiveAndNotWhenOff) {
+    shoot("Effects", {0.5, 0.8});
+    const Png a = Png::read(file("Effects", 0)), b = Png::read(file("Effects", 1));
+    // Pixels of a box that differ between the captures, and that differ from the bare grass
+    // at the foot of the picture.
+    auto count = [&](int cx, int cy, int half, bool against_grass) {
+        const auto grass = a.at(320, 600);
+        int n = 0;
+        for (int y = cy - half; y <= cy + half; ++y)
+            for (int x = cx - half; x <= cx + half; ++x) {
+                const auto p = a.at(x, y), q = against_grass ? grass : b.at(x, y);
+                n += std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 30;
+            }
+        return n;
+    };
+    const struct {
+        const char* name;
+        int x;
+    } live[] = {{"fire", 70}, {"smoke", 195}, {"burst", 445}, {"sparkle", 570}};
+    for (const auto& e : live) {
+        EXPECT_GT(count(e.x, 370, 30, true), 150) << e.name << " does not show";
+        EXPECT_GT(count(e.x, 370, 30, false), 40) << e.name << " stands still";
+    }
+    EXPECT_EQ(count(320, 380, 20, true), 0) << "the effect whose object is off shows";
+}
+
 }  // namespace
 }  // namespace velmora::test

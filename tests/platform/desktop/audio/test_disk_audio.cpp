@@ -307,5 +307,33 @@ TEST(DiskAudio, TwoEngineSourcesSoundAsOneEngineWhileEitherPlays) {
                 level[3]);
 }
 
+// The music gives way to a voice line and to a cue (the level's ending, the crash), not to
+// the other effects.
+const char* kDucks = R"({"format": "velmora-scene/1", "name": "Ducks", "objects": [
+  {"name": "music", "components": [{"type": "AudioSource", "clip": "tune", "loop": true}]},
+  {"name": "voice", "active": false, "components": [{"type": "AudioSource", "clip": "line"}]},
+  {"name": "cue", "active": false, "components": [{"type": "AudioSource", "clip": "jingle"}]},
+  {"name": "effect", "active": false, "components": [{"type": "AudioSource", "clip": "door"}]}],
+ "assets": {"clips": {"tune": {"tone": 220, "seconds": 1.0, "group": "music"},
+                      "line": {"tone": 500, "seconds": 0.6, "group": "voice"},
+                      "jingle": {"tone": 660, "seconds": 0.6, "group": "cue"},
+                      "door": {"tone": 880, "seconds": 0.6}}}})";
+
+TEST(DiskAudio, TheMusicGivesWayToVoicesAndCuesOnly) {
+    Heard h("ducks");
+    if (!h.mixer->has_device()) GTEST_SKIP() << "SDL has no disk audio driver here";
+    h.game->load_text(kDucks);
+    h.run(0.3);
+    for (auto [name, ducks] : {std::pair{"voice", true}, {"cue", true}, {"effect", false}}) {
+        h.game->obj(name).on();
+        float least = 1;
+        h.run(0.5, [&] { least = std::min(least, h.mixer->music_duck()); });
+        EXPECT_NEAR(least, ducks ? AudioMixer::kDuck : 1.0f, 0.01) << name;
+        h.game->obj(name).off();
+        h.run(1.0);
+        EXPECT_FLOAT_EQ(h.mixer->music_duck(), 1.0f) << "back after the " << name;
+    }
+}
+
 }  // namespace
 }  // namespace velmora::test
