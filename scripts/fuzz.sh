@@ -9,13 +9,14 @@
 #   FUZZ_SECONDS=30 scripts/fuzz.sh every target for 30 s (CI)
 #   FUZZ_BUILD_DIR=build-san scripts/fuzz.sh   run the targets scripts/test.sh's sanitizer
 #                                   build already made (no build of its own)
-#   scripts/fuzz.sh settings        one target (scene_load scene_play settings runner_script content_index)
+#   scripts/fuzz.sh settings        one target (scene_load scene_play settings runner_script content_index
+#                                   model audio_clip)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-600}
 jobs=${FUZZ_BUILD_JOBS:-$(nproc)}
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(scene_load scene_play settings runner_script content_index)
+[ ${#targets[@]} -eq 0 ] && targets=(scene_load scene_play settings runner_script content_index model audio_clip)
 
 build=${FUZZ_BUILD_DIR:-build-fuzz}
 VELMORA_FUZZ=1 scripts/install-deps.sh
@@ -33,6 +34,10 @@ seeds_for() {
     settings) echo tests/fuzz/seeds/settings ;;
     runner_script) echo tests/fuzz/seeds/runner_script ;;
     content_index) echo tests/fuzz/seeds/content_index ;;
+    model) echo content/models tests/fuzz/seeds/model ;;
+    # The game's clips when the sound build has made them (short effects; long tunes add
+    # nothing a small file does not), and small files of every sample format.
+    audio_clip) echo tests/fuzz/seeds/audio_clip; [ -d content/sounds/effects ] && echo content/sounds/effects ;;
   esac
 }
 
@@ -46,7 +51,11 @@ for t in "${targets[@]}"; do
   mkdir -p "$corpus" "$findings"
   log=$build/fuzz-$t.log
   dict=()
-  [ "$t" != runner_script ] && dict=(-dict=tests/fuzz/json.dict)
+  case "$t" in
+    runner_script|audio_clip) ;;
+    model) dict=(-dict=tests/fuzz/gltf.dict) ;;
+    *) dict=(-dict=tests/fuzz/json.dict) ;;
+  esac
   echo "== fuzz_$t for ${seconds} s"
   set +e
   # A scene of the shipped content is far under 1 MB; inputs up to that size.

@@ -6,6 +6,8 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <limits>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -17,6 +19,15 @@ namespace {
 
 using Fail = std::runtime_error;
 
+// Bounds on what a file may ask for. The shipped models are far inside them (the largest
+// is under a megabyte, with a few hundred nodes); a broken or hostile file would otherwise
+// have the reader allocate or recurse without end.
+constexpr std::uintmax_t kMaxFileBytes = 64u << 20;     // the model and each file it names
+constexpr std::size_t kMaxAccessorElements = 1u << 24;  // an accessor with no data (zeros)
+constexpr std::size_t kMaxNodes = 1u << 16;
+constexpr int kMaxDepth = 128;          // nodes below nodes
+constexpr std::size_t kMaxJoints = 32;  // the renderer's joint matrices
+
 // The game's axes from glTF's: X mirrored.
 glm::vec3 mirror(glm::vec3 v) { return {-v.x, v.y, v.z}; }
 glm::quat mirror(glm::quat q) { return glm::quat(q.w, q.x, -q.y, -q.z); }
@@ -25,29 +36,131 @@ glm::mat4 mirror(const glm::mat4& m) {
     return x * m * x;
 }
 
-// The elements of an accessor as floats (normalised integers scaled to 0..1), `want`
-// components each.
-std::vector<float> read_floats(const tinygltf::Model& m, int index, int want, const std::string& what) {
+// A number of the file's JSON as a float: one past a float's range is refused rather
+// than turned into an infinity (or worse, converted with undefined results).
+float to_float(double d, const std::string& what) {
+    if (!std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<float>::max()))
+        throw Fail(what + ": a number past the range of a float");
+    return float(d);
+}
+
+// Files the model names (buffers, images) are read only from the model's own folder or
+// below it (no absolute name, no way up with ".."), only when they are regular files
+// within the size bound; so a model can name neither a file elsewhere on the machine nor
+// a FIFO that would block.
+struct Folder {
+    std::filesystem::path root;  // absolute, normal
+};
+
+bool inside(const Folder& f, const std::filesystem::path& p, std::string* why) {
+    std::error_code ec;
+    const std::filesystem::path a = std::filesystem::absolute(p, ec).lexically_normal();
+    const auto rel = a.lexically_relative(f.root);
+    if (ec || rel.empty() || *rel.begin() == "..") {
+        if (why) *why = p.string() + ": outside the model's folder";
+        return false;
+    }
+    return true;
+}
+
+// Whatever is there counts as found, so that the read names its fault.
+bool fs_exists(const std::string& file, void*) {
+    std::error_code ec;
+    return std::filesystem::exists(std::filesystem::symlink_status(file, ec));
+}
+
+std::string fs_expand(const std::string& file, void*) { return file; }
+
+bool fs_read(std::vector<unsigned char>* out, std::string* err, const std::string& file, void* user) {
+    const auto& f = *static_cast<const Folder*>(user);
+    std::string why;
+    std::error_code ec;
+    if (!inside(f, file, &why)) {
+        if (err) *err += why + "\n";
+        return false;
+    }
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        if (err) *err += file + ": not a regular file\n";
+        return false;
+    }
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    if (ec || size > kMaxFileBytes) {
+        if (err)
+            *err += file +
+                    (ec ? ": " + ec.message() : ": larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB") + "\n";
+        return false;
+    }
+    std::ifstream in(file, std::ios::binary);
+    out->assign(std::size_t(size), 0);
+    if (!in.read(reinterpret_cast<char*>(out->data()), std::streamsize(size))) {
+        if (err) *err += file + ": cannot be read\n";
+        return false;
+    }
+    return true;
+}
+
+bool fs_write(std::string* err, const std::string&, const std::vector<unsigned char>&, void*) {
+    if (err) *err += "models are not written\n";
+    return false;
+}
+
+// An accessor's elements in its buffer: checked (without overflow) to lie inside the
+// buffer view and the buffer before anything is allocated for them.
+struct Span {
+    const unsigned char* data = nullptr;  // null: all zeros
+    std::size_t count = 0, stride = 0, csize = 0;
+};
+
+Span span_of(const tinygltf::Model& m, int index, int want, const std::string& what) {
+    const std::string name = what + ": accessor " + std::to_string(index);
     if (index < 0 || std::size_t(index) >= m.accessors.size()) throw Fail(what + ": no accessor " + std::to_string(index));
     const tinygltf::Accessor& a = m.accessors[std::size_t(index)];
     const int comps = tinygltf::GetNumComponentsInType(std::uint32_t(a.type));
-    if (comps != want) throw Fail(what + ": accessor " + std::to_string(index) + " has " + std::to_string(comps) +
-                                  " components, " + std::to_string(want) + " expected");
-    std::vector<float> out(a.count * std::size_t(want), 0.0f);
-    if (a.bufferView < 0) return out;  // all zeros
-    const tinygltf::BufferView& v = m.bufferViews.at(std::size_t(a.bufferView));
-    const tinygltf::Buffer& b = m.buffers.at(std::size_t(v.buffer));
+    if (comps != want)
+        throw Fail(name + " has " + std::to_string(comps) + " components, " + std::to_string(want) + " expected");
     const int csize = tinygltf::GetComponentSizeInBytes(std::uint32_t(a.componentType));
-    if (csize <= 0) throw Fail(what + ": accessor " + std::to_string(index) + " has an unknown component type");
+    if (csize <= 0) throw Fail(name + " has an unknown component type");
+    Span s;
+    s.count = a.count;
+    s.csize = std::size_t(csize);
+    if (a.bufferView < 0) {  // all zeros
+        if (a.count > kMaxAccessorElements)
+            throw Fail(name + " has more than " + std::to_string(kMaxAccessorElements) + " elements");
+        return s;
+    }
+    if (std::size_t(a.bufferView) >= m.bufferViews.size()) throw Fail(name + " names no buffer view");
+    const tinygltf::BufferView& v = m.bufferViews[std::size_t(a.bufferView)];
+    if (v.buffer < 0 || std::size_t(v.buffer) >= m.buffers.size())
+        throw Fail(name + ": its buffer view names no buffer");
+    const tinygltf::Buffer& b = m.buffers[std::size_t(v.buffer)];
     const int stride = a.ByteStride(v);
-    if (stride <= 0) throw Fail(what + ": accessor " + std::to_string(index) + " has a bad stride");
-    const std::size_t start = v.byteOffset + a.byteOffset;
-    if (a.count > 0 && start + std::size_t(stride) * (a.count - 1) + std::size_t(csize * want) > b.data.size())
-        throw Fail(what + ": accessor " + std::to_string(index) + " reaches past the end of its buffer");
-    for (std::size_t i = 0; i < a.count; ++i) {
-        const unsigned char* p = b.data.data() + start + std::size_t(stride) * i;
+    if (stride <= 0) throw Fail(name + " has a bad stride");
+    s.stride = std::size_t(stride);
+    const std::size_t element = s.csize * std::size_t(want);
+    // The view lies inside its buffer, and the elements inside the view.
+    if (v.byteOffset > b.data.size() || v.byteLength > b.data.size() - v.byteOffset)
+        throw Fail(name + ": its buffer view reaches past the end of its buffer");
+    if (a.count > 0) {
+        const std::size_t room = v.byteLength;
+        if (a.byteOffset > room || element > room - a.byteOffset ||
+            (a.count - 1) > (room - a.byteOffset - element) / s.stride)
+            throw Fail(name + " reaches past the end of its buffer view");
+    }
+    s.data = b.data.data() + v.byteOffset + a.byteOffset;
+    return s;
+}
+
+// The elements of an accessor as floats (normalised integers scaled to 0..1), `want`
+// components each.
+std::vector<float> read_floats(const tinygltf::Model& m, int index, int want, const std::string& what) {
+    const Span sp = span_of(m, index, want, what);
+    const tinygltf::Accessor& a = m.accessors[std::size_t(index)];
+    std::vector<float> out(sp.count * std::size_t(want), 0.0f);
+    if (!sp.data) return out;
+    for (std::size_t i = 0; i < sp.count; ++i) {
+        const unsigned char* p = sp.data + sp.stride * i;
         for (int c = 0; c < want; ++c) {
-            const unsigned char* q = p + c * csize;
+            const unsigned char* q = p + std::size_t(c) * sp.csize;
             float f = 0;
             switch (a.componentType) {
                 case TINYGLTF_COMPONENT_TYPE_FLOAT: std::memcpy(&f, q, 4); break;
@@ -73,18 +186,37 @@ std::vector<float> read_floats(const tinygltf::Model& m, int index, int want, co
                     f = float(s);
                     break;
                 }
-                default: throw Fail(what + ": accessor " + std::to_string(index) + " has an unknown component type");
+                default:
+                    throw Fail(what + ": accessor " + std::to_string(index) + " has a component type that is not read");
             }
+            // A broken file holds NaN or infinities; they would poison bounds and poses.
+            if (!std::isfinite(f))
+                throw Fail(what + ": accessor " + std::to_string(index) + " holds a number that is not finite");
             out[i * std::size_t(want) + std::size_t(c)] = f;
         }
     }
     return out;
 }
 
+// Indices are whole numbers of an unsigned type, read as they are (floats would round
+// those past 2^24).
 std::vector<std::uint32_t> read_indices(const tinygltf::Model& m, int index, const std::string& what) {
-    const std::vector<float> f = read_floats(m, index, 1, what);
-    std::vector<std::uint32_t> out(f.size());
-    for (std::size_t i = 0; i < f.size(); ++i) out[i] = std::uint32_t(f[i]);
+    const Span sp = span_of(m, index, 1, what);
+    const int type = m.accessors[std::size_t(index)].componentType;
+    if (type != TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE && type != TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT &&
+        type != TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT)
+        throw Fail(what + ": accessor " + std::to_string(index) + " is not of unsigned integers");
+    std::vector<std::uint32_t> out(sp.count, 0);
+    if (!sp.data) return out;
+    for (std::size_t i = 0; i < sp.count; ++i) {
+        const unsigned char* q = sp.data + sp.stride * i;
+        if (sp.csize == 1) out[i] = *q;
+        else if (sp.csize == 2) {
+            std::uint16_t v;
+            std::memcpy(&v, q, 2);
+            out[i] = v;
+        } else std::memcpy(&out[i], q, 4);
+    }
     return out;
 }
 
@@ -141,8 +273,14 @@ void read_primitive(const tinygltf::Model& m, const tinygltf::Primitive& p, Mode
         const glm::vec3 n3 = nor.empty() ? glm::vec3(0, 1, 0) : mirror(glm::vec3(nor[i * 3], nor[i * 3 + 1], nor[i * 3 + 2]));
         v[0] = p3.x, v[1] = p3.y, v[2] = p3.z, v[3] = n3.x, v[4] = n3.y, v[5] = n3.z;
         v[6] = uv.empty() ? 0 : uv[i * 2], v[7] = uv.empty() ? 0 : uv[i * 2 + 1];
+        // A joint is an index into the skin's (at most 32) matrices.
         if (out.skinned)
-            for (int k = 0; k < 4; ++k) v[8 + k] = joints[i * 4 + std::size_t(k)], v[12 + k] = weights[i * 4 + std::size_t(k)];
+            for (int k = 0; k < 4; ++k) {
+                const float j = joints[i * 4 + std::size_t(k)];
+                if (j < 0 || j >= float(kMaxJoints))
+                    throw Fail(what + ": a vertex names a joint past the skin's " + std::to_string(kMaxJoints));
+                v[8 + k] = j, v[12 + k] = weights[i * 4 + std::size_t(k)];
+            }
         lo = glm::min(lo, p3);
         hi = glm::max(hi, p3);
     }
@@ -159,19 +297,32 @@ glm::mat4 NodePose::matrix() const {
 
 std::shared_ptr<Model> Model::load(const std::filesystem::path& path, const std::string& name) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) throw Fail("the file does not exist");
+    if (!std::filesystem::exists(path, ec)) throw Fail("the file does not exist");
+    if (!std::filesystem::is_regular_file(path, ec)) throw Fail("not a regular file");
+    if (std::filesystem::file_size(path, ec) > kMaxFileBytes)
+        throw Fail("larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB");
+    Folder folder;
+    folder.root = std::filesystem::absolute(path, ec).lexically_normal().parent_path();
+    if (ec) throw Fail("its folder cannot be found (" + ec.message() + ")");
     tinygltf::TinyGLTF loader;
     loader.SetImageLoader(keep_encoded, nullptr);
+    loader.SetFsCallbacks(tinygltf::FsCallbacks{fs_exists, fs_expand, fs_read, fs_write, &folder});
     tinygltf::Model m;
     std::string err, warn;
     const std::string ext = path.extension().string();
-    const bool ok = ext == ".gltf" ? loader.LoadASCIIFromFile(&m, &err, &warn, path.string())
-                                   : loader.LoadBinaryFromFile(&m, &err, &warn, path.string());
+    bool ok = false;
+    try {
+        ok = ext == ".gltf" ? loader.LoadASCIIFromFile(&m, &err, &warn, path.string())
+                            : loader.LoadBinaryFromFile(&m, &err, &warn, path.string());
+    } catch (const std::exception& e) {  // the JSON library's own errors
+        err = e.what();
+    }
     if (!ok) {
         std::string cause = err.empty() ? warn : err;
         while (!cause.empty() && (cause.back() == '\n' || cause.back() == ' ')) cause.pop_back();
         throw Fail("not a readable glTF 2.0 file: " + (cause.empty() ? std::string("unknown fault") : cause));
     }
+    if (m.nodes.size() > kMaxNodes) throw Fail("more than " + std::to_string(kMaxNodes) + " nodes");
     auto model = std::make_shared<Model>();
     model->name = name;
     model->file = path.string();
@@ -193,14 +344,17 @@ std::shared_ptr<Model> Model::load(const std::filesystem::path& path, const std:
         ModelMaterial mm;
         mm.name = mt.name;
         const auto& f = mt.pbrMetallicRoughness.baseColorFactor;
-        if (f.size() == 4) mm.base_colour = glm::vec4(float(f[0]), float(f[1]), float(f[2]), float(f[3]));
+        const std::string mw = "material \"" + mt.name + "\"";
+        if (f.size() == 4)
+            mm.base_colour = glm::vec4(to_float(f[0], mw), to_float(f[1], mw), to_float(f[2], mw), to_float(f[3], mw));
         mm.base_image = image_of(mt.pbrMetallicRoughness.baseColorTexture.index);
         if (mt.emissiveFactor.size() == 3)
-            mm.emissive = glm::vec3(float(mt.emissiveFactor[0]), float(mt.emissiveFactor[1]), float(mt.emissiveFactor[2]));
+            mm.emissive = glm::vec3(to_float(mt.emissiveFactor[0], mw), to_float(mt.emissiveFactor[1], mw),
+                                    to_float(mt.emissiveFactor[2], mw));
         mm.emissive_image = image_of(mt.emissiveTexture.index);
         if (mt.alphaMode == "MASK") mm.alpha = ModelMaterial::Alpha::Mask;
         else if (mt.alphaMode == "BLEND") mm.alpha = ModelMaterial::Alpha::Blend;
-        mm.cutoff = float(mt.alphaCutoff);
+        mm.cutoff = to_float(mt.alphaCutoff, mw);
         mm.double_sided = mt.doubleSided;
         model->materials.push_back(mm);
     }
@@ -222,19 +376,22 @@ std::shared_ptr<Model> Model::load(const std::filesystem::path& path, const std:
         out.name = n.name.empty() ? "node" + std::to_string(i) : n.name;
         out.mesh = n.mesh >= 0 && std::size_t(n.mesh) < model->meshes.size() ? n.mesh : -1;
         out.skin = n.skin >= 0 && std::size_t(n.skin) < m.skins.size() ? n.skin : -1;
+        const std::string nw = "node \"" + out.name + "\"";
         if (n.matrix.size() == 16) {
             glm::mat4 mat;
-            for (int k = 0; k < 16; ++k) glm::value_ptr(mat)[k] = float(n.matrix[std::size_t(k)]);
+            for (int k = 0; k < 16; ++k) glm::value_ptr(mat)[k] = to_float(n.matrix[std::size_t(k)], nw);
             glm::vec3 skew;
             glm::vec4 persp;
             glm::decompose(mirror(mat), out.scale, out.rotation, out.translation, skew, persp);
         } else {
             if (n.translation.size() == 3)
-                out.translation = mirror(glm::vec3(float(n.translation[0]), float(n.translation[1]), float(n.translation[2])));
+                out.translation = mirror(glm::vec3(to_float(n.translation[0], nw), to_float(n.translation[1], nw),
+                                                   to_float(n.translation[2], nw)));
             if (n.rotation.size() == 4)
-                out.rotation = mirror(glm::quat(float(n.rotation[3]), float(n.rotation[0]), float(n.rotation[1]),
-                                                float(n.rotation[2])));
-            if (n.scale.size() == 3) out.scale = glm::vec3(float(n.scale[0]), float(n.scale[1]), float(n.scale[2]));
+                out.rotation = mirror(glm::quat(to_float(n.rotation[3], nw), to_float(n.rotation[0], nw),
+                                                to_float(n.rotation[1], nw), to_float(n.rotation[2], nw)));
+            if (n.scale.size() == 3)
+                out.scale = glm::vec3(to_float(n.scale[0], nw), to_float(n.scale[1], nw), to_float(n.scale[2], nw));
         }
         for (int c : n.children) {
             if (c < 0 || std::size_t(c) >= m.nodes.size() || c == int(i))
@@ -247,10 +404,21 @@ std::shared_ptr<Model> Model::load(const std::filesystem::path& path, const std:
             if (model->nodes[std::size_t(c)].parent >= 0) throw Fail("node " + std::to_string(c) + " has two parents");
             model->nodes[std::size_t(c)].parent = int(i);
         }
+    // Every node below a parentless one, none deeper than the bound: a ring of nodes
+    // would be walked for ever, a deep chain would overflow the stack of a walk.
+    for (std::size_t i = 0; i < model->nodes.size(); ++i) {
+        int depth = 0;
+        for (int n = model->nodes[i].parent; n >= 0; n = model->nodes[std::size_t(n)].parent)
+            if (++depth > kMaxDepth)
+                throw Fail("node \"" + model->nodes[i].name + "\" is more than " + std::to_string(kMaxDepth) +
+                           " levels deep, or in a ring of nodes");
+    }
     const int scene = m.defaultScene >= 0 ? m.defaultScene : 0;
     if (std::size_t(scene) < m.scenes.size()) {
         for (int r : m.scenes[std::size_t(scene)].nodes)
-            if (r >= 0 && std::size_t(r) < model->nodes.size()) model->roots.push_back(r);
+            if (r >= 0 && std::size_t(r) < model->nodes.size() && model->nodes[std::size_t(r)].parent < 0 &&
+                std::find(model->roots.begin(), model->roots.end(), r) == model->roots.end())
+                model->roots.push_back(r);
     } else {
         for (std::size_t i = 0; i < model->nodes.size(); ++i)
             if (model->nodes[i].parent < 0) model->roots.push_back(int(i));
@@ -260,7 +428,8 @@ std::shared_ptr<Model> Model::load(const std::filesystem::path& path, const std:
         sk.joints = s.joints;
         for (int j : sk.joints)
             if (j < 0 || std::size_t(j) >= model->nodes.size()) throw Fail("skin \"" + s.name + "\" names a joint that is not a node");
-        if (sk.joints.size() > 32) throw Fail("skin \"" + s.name + "\" has more than 32 joints");
+        if (sk.joints.size() > kMaxJoints)
+            throw Fail("skin \"" + s.name + "\" has more than " + std::to_string(kMaxJoints) + " joints");
         if (s.inverseBindMatrices >= 0) {
             const std::vector<float> f = read_floats(m, s.inverseBindMatrices, 16, "skin \"" + s.name + "\"");
             if (f.size() != sk.joints.size() * 16) throw Fail("skin \"" + s.name + "\": inverse bind matrices and joints differ in count");

@@ -18,6 +18,7 @@ public:
     double time() const { return to_seconds(time_); }  // scaled seconds since the run began
     Ticks ticks() const { return time_; }               // the same in ticks
     double delta_time() const { return to_seconds(delta_); }  // scaled length of this frame
+    Ticks delta_ticks() const { return delta_; }              // the same in ticks
     double unscaled_time() const { return to_seconds(unscaled_); }
     double unscaled_delta_time() const { return to_seconds(unscaled_delta_); }
     double time_scale() const { return scale_; }

@@ -39,7 +39,8 @@ class VehicleControls;
 //
 // Frame order: input; fixed steps (fixed_update, physics, trigger and collision events);
 // update; due sequence steps; late_update; end of frame (removals and destroys, then a
-// requested scene load).
+// requested scene load). In a frame_to frame what happens at its end moment comes after
+// the fixed steps instead of before them.
 class Engine {
 public:
     struct Options {
@@ -90,7 +91,10 @@ public:
     // One frame of `unscaled_dt` real seconds; `on_input` runs in the input phase.
     void frame(double unscaled_dt, const std::function<void()>& on_input = {});
     // One frame that ends exactly at scaled time `target` (the runner cuts frames so).
-    void frame_to(Ticks target, const std::function<void()>& on_input = {});
+    // `at_target` is what happens at that moment (the runner's commands): it runs once
+    // the fixed steps have reached `target`, before update, so only the physics after the
+    // moment sees it, whatever the frame's length.
+    void frame_to(Ticks target, const std::function<void()>& at_target = {});
     // Time scale; traced as "timescale V".
     void set_time_scale(double s);
     double time() const { return clock_.time(); }
@@ -142,7 +146,7 @@ public:
     bool in_frame() const { return in_frame_; }
 
 private:
-    void run_frame(const std::function<void()>& on_input);
+    void run_frame(const std::function<void()>& on_input, bool input_after_fixed_steps = false);
     void run_fixed_steps();
     void end_of_frame();
     void compact_lists();
@@ -169,7 +173,9 @@ private:
     bool lists_dirty_ = false;
     std::vector<Handle<Object>> destroy_queue_;
     std::vector<Handle<Component>> remove_queue_;
-    double fixed_accum_ = 0;
+    // Scaled time not yet stepped by the fixed steps, in ticks like the clock: a frame
+    // step never changes how many fixed steps have run by a given moment.
+    Ticks fixed_accum_ = 0;
     bool in_frame_ = false;
     int faults_ = 0;
     std::string save_notice_;

@@ -249,9 +249,9 @@ void Engine::frame(double unscaled_dt, const std::function<void()>& on_input) {
     run_frame(on_input);
 }
 
-void Engine::frame_to(Ticks target, const std::function<void()>& on_input) {
+void Engine::frame_to(Ticks target, const std::function<void()>& at_target) {
     clock_.advance_to(target);
-    run_frame(on_input);
+    run_frame(at_target, true);
 }
 
 template <class Call>
@@ -271,22 +271,23 @@ static void run_list(Engine& e, std::vector<Script*>& list, bool Script::*skip, 
 }
 
 void Engine::run_fixed_steps() {
-    fixed_accum_ += clock_.delta_time();
-    const double step = options_.fixed_step;
-    while (fixed_accum_ >= step - 1e-9) {
+    fixed_accum_ += clock_.delta_ticks();
+    const Ticks step = std::max<Ticks>(1, to_ticks(options_.fixed_step));
+    while (fixed_accum_ >= step) {
         fixed_accum_ -= step;
         run_list(*this, fixed_list_, &Script::no_fixed_update_, &Script::fixed_slot, lists_dirty_,
                  [](Script& s) { s.fixed_update(); });
-        for (auto& s : systems_) s->fixed_step(step);
+        for (auto& s : systems_) s->fixed_step(to_seconds(step));
     }
 }
 
-void Engine::run_frame(const std::function<void()>& on_input) {
+void Engine::run_frame(const std::function<void()>& on_input, bool input_after_fixed_steps) {
     in_frame_ = true;
     input_->begin_frame();
     ads_->update(clock_.unscaled_delta_time());
-    if (on_input) on_input();
+    if (on_input && !input_after_fixed_steps) on_input();
     run_fixed_steps();
+    if (on_input && input_after_fixed_steps) on_input();
     run_list(*this, update_list_, &Script::no_update_, &Script::update_slot, lists_dirty_,
              [](Script& s) { s.update(); });
     for (auto& s : systems_) s->update(clock_.delta_time());

@@ -72,6 +72,12 @@ private:
     Sequence intro_level5();
     Sequence intro_direct_second_mode();
     Sequence intro_level10();
+    // The intros' two steps of their own: a cut of the intro camera (`to` on, `from` off,
+    // held for `seconds`) and a spoken line (its panel, then its voice, on for `seconds`;
+    // then both off, the one named by `ends` first).
+    Sequence cut(const Slot& to, const Slot& from, double seconds);
+    enum class Ends { PanelFirst, VoiceFirst };
+    Sequence say(const Slot& panel, const Slot& voice, double seconds, Ends ends = Ends::PanelFirst);
     // The hand-over to driving that ends every intro and skip: the chase camera at
     // distance / height, the bus (switched on too in the first mode) with its child 1
     // shown for 3 s, then `panel`.

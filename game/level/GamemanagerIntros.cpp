@@ -9,6 +9,20 @@ using namespace level;
 
 // ---------------------------------------------------------------- intros
 
+Sequence Gamemanager::cut(const Slot& to, const Slot& from, double seconds) {
+    to.on();
+    from.off();
+    co_await wait(seconds);
+}
+
+Sequence Gamemanager::say(const Slot& panel, const Slot& voice, double seconds, Ends ends) {
+    panel.on();
+    voice.on();
+    co_await wait(seconds);
+    (ends == Ends::PanelFirst ? panel : voice).off();
+    (ends == Ends::PanelFirst ? voice : panel).off();
+}
+
 Sequence Gamemanager::levelscene() {
     const int& levelno = session::Mainmanue::levelno;
     if (levelno == 0) co_await intro_level0();
@@ -31,18 +45,10 @@ Sequence Gamemanager::intro_level0() {
     allsounds.child(1).on();
     co_await wait(5);
     fastbtn.on();
-    lvecam2.on();
-    lelcam1.off();
-    co_await wait(6);
-    lvlcam3.on();
-    lvecam2.off();
-    co_await wait(10);
-    lvelcam4.on();
-    lvlcam3.off();
-    co_await wait(8);
-    lvlcam5.on();
-    lvelcam4.off();
-    co_await wait(4);
+    co_await cut(lvecam2, lelcam1, 6);
+    co_await cut(lvlcam3, lvecam2, 10);
+    co_await cut(lvelcam4, lvlcam3, 8);
+    co_await cut(lvlcam5, lvelcam4, 4);
     lvlcam6.on();
     lvlcam5.off();
     allsounds.child(1).off();
@@ -54,36 +60,12 @@ Sequence Gamemanager::intro_level0() {
     pnl8.off();
     seen2.on();
     co_await wait(3);
-    lvl1pnl1.on();
-    hellosir.on();
-    co_await wait(2);
-    lvl1pnl1.off();
-    hellosir.off();
-    lvl1pnl2.on();
-    hisir.on();
-    co_await wait(2);
-    hisir.off();
-    lvl1pnl2.off();
-    lvl1pnl3.on();
-    orderdbus.on();
-    co_await wait(4);
-    lvl1pnl3.off();
-    orderdbus.off();
-    lvl1pnl4.on();
-    showroom.on();
-    co_await wait(4);
-    lvl1pnl4.off();
-    showroom.off();
-    lvl1pnl5.on();
-    justcome.on();
-    co_await wait(3);
-    justcome.off();
-    lvl1pnl5.off();
-    pnl9.on();
-    waitingsound.on();
-    co_await wait(3);
-    pnl9.off();
-    waitingsound.off();
+    co_await say(lvl1pnl1, hellosir, 2);
+    co_await say(lvl1pnl2, hisir, 2, Ends::VoiceFirst);
+    co_await say(lvl1pnl3, orderdbus, 4);
+    co_await say(lvl1pnl4, showroom, 4);
+    co_await say(lvl1pnl5, justcome, 3, Ends::VoiceFirst);
+    co_await say(pnl9, waitingsound, 3);
     wi8pnl.on();
     co_await wait(1);
     fewmoments.on();
@@ -94,11 +76,7 @@ Sequence Gamemanager::intro_level0() {
     wi8pnl.off();
     fewmoments.off();
     co_await wait(11);
-    lvl1pnl6.on();
-    likethebus.on();
-    co_await wait(3);
-    likethebus.off();
-    lvl1pnl6.off();
+    co_await say(lvl1pnl6, likethebus, 3, Ends::VoiceFirst);
     lvl1pnl7.on();
     itssame.on();
     co_await wait(3);
@@ -152,26 +130,10 @@ Sequence Gamemanager::intro_level1() {
     co_await wait(3);
     pnl8.off();
     ringingsound.off();
-    lvl1pnl1.on();
-    hellosir.on();
-    co_await wait(2);
-    lvl1pnl1.off();
-    hellosir.off();
-    lvl1pnl2.on();
-    hisir.on();
-    co_await wait(2);
-    hisir.off();
-    lvl1pnl2.off();
-    lvl2pnl1.on();
-    puncture.on();
-    co_await wait(5.5);
-    lvl2pnl1.off();
-    puncture.off();
-    lvl2pnl2.on();
-    okay.on();
-    co_await wait(2);
-    lvl2pnl2.off();
-    okay.off();
+    co_await say(lvl1pnl1, hellosir, 2);
+    co_await say(lvl1pnl2, hisir, 2, Ends::VoiceFirst);
+    co_await say(lvl2pnl1, puncture, 5.5);
+    co_await say(lvl2pnl2, okay, 2);
     drivecam.on();
     co_await handover(true, 12, 3, instructionpnllvl2);
     cutseen2.off();
@@ -193,16 +155,8 @@ Sequence Gamemanager::intro_level3() {
     draw_ground(floormat11, floortextures11);
     draw_ground(floormat12, floortextures12);
     co_await wait(2);
-    lvl4pnl.on();
-    petrolneed.on();
-    co_await wait(2);
-    lvl4pnl.off();
-    petrolneed.off();
-    lvl4pnl2.on();
-    filltank.on();
-    co_await wait(2);
-    lvl4pnl2.off();
-    filltank.off();
+    co_await say(lvl4pnl, petrolneed, 2);
+    co_await say(lvl4pnl2, filltank, 2);
     fillerbar.on();
     co_await wait(6);
     fillerbar.off();

@@ -5,11 +5,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <fstream>
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <iostream>
 
 #include "engine/assets/AudioClip.h"
+#include "engine/audio/Pcm.h"
 #include "engine/components/AudioSource.h"
 #include "engine/components/Camera.h"
 #include "engine/core/Engine.h"
@@ -43,6 +46,48 @@ std::vector<std::int16_t> tone_samples(float hz, float seconds) {
 }
 
 bool is_diesel(const AudioClip& c) { return c.synth == "diesel"; }
+
+// An OGG Vorbis file (its first bytes "OggS") is left to SDL_mixer's decoder, once it is
+// known to be a regular file within the size bound. Throws std::runtime_error.
+Mix_Chunk* ogg_chunk(const std::filesystem::path& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return nullptr;
+    char magic[4] = {};
+    std::ifstream(path, std::ios::binary).read(magic, 4);
+    if (std::memcmp(magic, "OggS", 4) != 0) return nullptr;
+    if (std::filesystem::file_size(path, ec) > audio::kClipWavLimits.max_bytes)
+        throw std::runtime_error(path.string() + ": larger than " +
+                                 std::to_string(audio::kClipWavLimits.max_bytes >> 20) + " MiB");
+    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    if (!chunk) throw std::runtime_error(path.string() + ": " + Mix_GetError());
+    return chunk;
+}
+
+// A WAV file read by our own reader (which refuses a broken, oversized or blocking file
+// with its cause) and converted to the device's rate and channels. Throws
+// std::runtime_error.
+std::vector<std::int16_t> file_samples(const std::filesystem::path& path) {
+    const audio::Pcm pcm = audio::read_wav(path);
+    if (pcm.samples.empty()) throw std::runtime_error(path.string() + ": holds no sound");
+    int rate = AudioMixer::kRate, channels = 2;
+    Uint16 format = AUDIO_S16SYS;
+    if (Mix_QuerySpec(&rate, &format, &channels) == 0 || format != AUDIO_S16SYS)
+        throw std::runtime_error(path.string() + ": the audio device takes no 16-bit samples");
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, Uint8(pcm.channels), pcm.rate, AUDIO_S16SYS, Uint8(channels), rate) < 0)
+        throw std::runtime_error(path.string() + ": cannot be converted for the device (" + SDL_GetError() + ")");
+    const std::size_t in_bytes = pcm.samples.size() * sizeof(float);
+    std::vector<Uint8> buffer(std::max<std::size_t>(1, in_bytes * std::size_t(std::max(1, cvt.len_mult))));
+    std::memcpy(buffer.data(), pcm.samples.data(), in_bytes);
+    cvt.buf = buffer.data();
+    cvt.len = int(in_bytes);
+    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0)
+        throw std::runtime_error(path.string() + ": cannot be converted for the device (" + SDL_GetError() + ")");
+    const std::size_t out_bytes = cvt.needed ? std::size_t(cvt.len_cvt) : in_bytes;
+    std::vector<std::int16_t> out(out_bytes / sizeof(std::int16_t));
+    std::memcpy(out.data(), buffer.data(), out.size() * sizeof(std::int16_t));
+    return out;
+}
 
 }  // namespace
 
@@ -130,10 +175,18 @@ Mix_Chunk* AudioMixer::chunk_for(const AudioClip& clip) {
     if (it != sounds_.end()) return it->second.chunk;
     Sound sound;
     if (!clip.file.empty()) {
-        const std::string path = clip_path(content_dir_, clip.file).string();
-        sound.chunk = Mix_LoadWAV(path.c_str());
-        if (!sound.chunk && reported_.insert(path).second)
-            std::cerr << "velmora: clip " << clip.name << ": " << path << ": " << Mix_GetError() << "; it stays silent\n";
+        const std::filesystem::path path = clip_path(content_dir_, clip.file);
+        try {
+            sound.chunk = ogg_chunk(path);
+            if (!sound.chunk) {
+                sound.samples = file_samples(path);
+                sound.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(sound.samples.data()),
+                                                Uint32(sound.samples.size() * sizeof(std::int16_t)));
+            }
+        } catch (const std::runtime_error& e) {
+            if (reported_.insert(path.string()).second)
+                std::cerr << "velmora: clip " << clip.name << ": " << e.what() << "; it stays silent\n";
+        }
     } else if (clip.tone_hz > 0 && clip.seconds > 0) {
         sound.samples = tone_samples(clip.tone_hz, clip.seconds);
         sound.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(sound.samples.data()),

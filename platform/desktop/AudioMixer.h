@@ -72,7 +72,7 @@ private:
     static constexpr int kChannels = 48;
     struct Sound {
         Mix_Chunk* chunk = nullptr;
-        std::vector<std::int16_t> samples;  // the chunk's memory, for a tone
+        std::vector<std::int16_t> samples;  // the chunk's memory: a decoded file or a tone
     };
     struct Voice {
         int channel = -1;

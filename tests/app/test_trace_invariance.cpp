@@ -11,7 +11,8 @@
 namespace {
 
 // Two rain notices 3 s apart (the second's start ties with the first's steps), seat
-// belts pressed during the countdown, pause and resume, in every level.
+// belts pressed during the countdown, respawns of both routes (one at a moment off some
+// steps' frame grid) with the bus settling after each, pause and resume, in every level.
 const char* kScript =
     "10 call GameManager Gamemanager.rain\n"
     "13 call GameManager Gamemanager.rain\n"
@@ -20,6 +21,10 @@ const char* kScript =
     "20 call GameManager Gamemanager.skip\n"
     "30 call GameManager Gamemanager.enginestrt\n"
     "30 call GameManager Gamemanager.seatbelt\n"
+    "40 call GameManager Gamemanager.postions\n"
+    "47.3 call GameManager Gamemanager.postions2\n"
+    "55 call GameManager Gamemanager.postions2\n"
+    "65 call GameManager Gamemanager.postions\n"
     "80 call GameManager Gamemanager.seatbelt\n"
     "82 call GameManager Gamemanager.seatbelt\n"
     "83 call GameManager Gamemanager.rain\n"

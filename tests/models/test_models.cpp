@@ -1,8 +1,6 @@
 // The shipped models load through tinygltf with their textures, and keep the node names,
 // skins and clips the game binds to (docs/models.md).
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <tiny_gltf.h>
 #include <unistd.h>
 
@@ -14,7 +12,7 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "support/GeneratorCheck.h"
 
 namespace fs = std::filesystem;
 
@@ -49,15 +47,7 @@ bool starts_with(const std::string& s, const char* p) { return s.rfind(p, 0) == 
 }  // namespace
 
 TEST(Models, CommittedFilesAreWhatTheGeneratorMakes) {
-    std::string tool = VELMORA_SOURCE_DIR "/tools/models/make_models.py";
-    char* argv[] = {const_cast<char*>("python3"), tool.data(), const_cast<char*>("--check"), nullptr};
-    pid_t pid;
-    if (posix_spawnp(&pid, "python3", nullptr, nullptr, argv, environ) != 0) GTEST_SKIP() << "python3 not available";
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == 127) GTEST_SKIP() << "python3 not available";
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "run: python3 tools/models/make_models.py";
+    velmora::test::run_generator_check("tools/models/make_models.py", "python3 tools/models/make_models.py");
 }
 
 // Every model loads without error or warning, its images decode to power-of-two sizes, and

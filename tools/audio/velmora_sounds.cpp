@@ -67,7 +67,7 @@ int crowd(int argc, char** argv) {
             lead = argv[++k];
             continue;
         }
-        Pcm v = read_wav(argv[k]).mono();
+        Pcm v = read_wav(argv[k], kToolWavLimits).mono();
         trim_silence(v);
         normalise(v);
         voices.push_back(std::move(v));
@@ -95,7 +95,7 @@ int crowd(int argc, char** argv) {
     Pcm loop = fold_loop(bed, 0.0, seconds);
     if (!lead.empty()) {
         normalise(loop, kLoudnessDb - 8.0);
-        Pcm l = read_wav(lead).mono();
+        Pcm l = read_wav(lead, kToolWavLimits).mono();
         trim_silence(l);
         normalise(l);
         for (std::size_t at = std::size_t(0.3 * rate); at < loop.samples.size(); at += l.samples.size() + std::size_t(1.2 * rate))
@@ -119,7 +119,7 @@ int run(int argc, char** argv) {
         return 0;
     }
     if (cmd == "voice" && (argc == 4 || argc == 5)) {
-        Pcm p = read_wav(argv[2]).mono();
+        Pcm p = read_wav(argv[2], kToolWavLimits).mono();
         trim_silence(p);
         if (argc == 5 && std::strcmp(argv[4], "--loudspeaker") == 0) loudspeaker(p);
         if (p.samples.empty()) throw std::runtime_error(std::string(argv[2]) + ": nothing but silence");
@@ -127,7 +127,7 @@ int run(int argc, char** argv) {
         return 0;
     }
     if (cmd == "music" && (argc == 6 || argc == 7)) {
-        const Pcm all = read_wav(argv[2]);
+        const Pcm all = read_wav(argv[2], kToolWavLimits);
         const double start = std::atof(argv[4]), seconds = std::atof(argv[5]);
         Pcm p;
         if (argc == 7 && std::strcmp(argv[6], "--once") == 0) {
@@ -159,7 +159,7 @@ int run(int argc, char** argv) {
     }
     if (cmd == "info" && argc >= 3) {
         for (int k = 2; k < argc; ++k) {
-            const Pcm p = read_wav(argv[k]);
+            const Pcm p = read_wav(argv[k], kToolWavLimits);
             std::printf("%s %.3f s, %d Hz, %d ch, loudness %.1f dBFS, peak %.1f dBFS\n", argv[k], p.seconds(), p.rate,
                         p.channels, loudness_db(p), peak_db(p));
         }

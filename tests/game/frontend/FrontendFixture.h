@@ -51,6 +51,19 @@ inline void load_with_ads(TestGame& g, const std::string& name) {
     g.load_scene(name);
 }
 
+// The fault line the fixture's "Gameplay" is made to give: its level start stops at the
+// level manager's first level slot (see fixture()).
+inline int level_start_faults(const TestGame& g) { return g.errors_with("fault Gamemanager levels: "); }
+
+// "Gameplay" of the fixture content (after the facade unless `alone`), with its level
+// start's one fault line.
+inline void load_gameplay(TestGame& g, bool alone = false) {
+    const int before = level_start_faults(g);
+    if (alone) g.load_scene("Gameplay");
+    else load_with_ads(g, "Gameplay");
+    EXPECT_EQ(level_start_faults(g), before + 1) << "the fixture's level start stops with one fault line";
+}
+
 // Trace events (without their times) that start with one of `prefixes`, in order.
 inline std::vector<std::string> events(TestGame& g, const std::vector<std::string>& prefixes) {
     std::vector<std::string> out;

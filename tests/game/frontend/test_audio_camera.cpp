@@ -51,7 +51,7 @@ TEST(VolumeSettings, StoredVolumesApplyOnlyWithTheirFlagAtOne) {
         g.obj("UI/setingpnl").on();
         EXPECT_FLOAT_EQ(g.comp<Slider>(kMusicSlider).value(), expect) << label;
         EXPECT_FLOAT_EQ(g.comp<Slider>(kSoundSlider).value(), expect) << label;
-        g.load_scene("Gameplay");
+        load_gameplay(g, true);
         for (const char* src : {"Audio/music", "Audio/sfx", "Audio/extra", "Audio/extra[1]", "Audio/extra[2]"})
             EXPECT_FLOAT_EQ(g.comp<AudioSource>(src).volume(), expect_source) << label << " " << src;
     }
@@ -149,7 +149,7 @@ TEST(CameraButtons, CounterWalksAndSurvivesASceneLoad) {
     for (auto& b : buttons) {
         reset_statics();
         TestGame g(fixture());
-        load_with_ads(g, "Gameplay");
+        load_gameplay(g);
         auto view = [&] { return std::make_pair(g.on(b.scene_cam), g.on(b.bus_cam)); };
         const auto scene_view = std::make_pair(true, false), bus_view = std::make_pair(false, true);
         ASSERT_EQ(view(), scene_view) << b.button;
@@ -172,7 +172,7 @@ TEST(CameraButtons, CounterWalksAndSurvivesASceneLoad) {
         g.do_(std::string("press ") + b.button);
         ASSERT_EQ(view(), bus_view) << b.button;
         g.load_scene("Mainmanue");
-        g.load_scene("Gameplay");
+        load_gameplay(g, true);
         EXPECT_EQ(b.counter, 2) << b.button;
         EXPECT_EQ(view(), scene_view) << b.button;
         g.do_(std::string("press ") + b.button);
@@ -182,7 +182,7 @@ TEST(CameraButtons, CounterWalksAndSurvivesASceneLoad) {
     // Each button has its own counter.
     reset_statics();
     TestGame g(fixture());
-    load_with_ads(g, "Gameplay");
+    load_gameplay(g);
     g.do_("press UI/cambtn");
     EXPECT_EQ(camchang::C, 1);
     EXPECT_EQ(camchang1::C, 0);
@@ -191,7 +191,7 @@ TEST(CameraButtons, CounterWalksAndSurvivesASceneLoad) {
 TEST(CameraButtons, CamAppliesTheCounterWithoutAdvancingIt) {
     reset_statics();
     TestGame g(fixture());
-    load_with_ads(g, "Gameplay");
+    load_gameplay(g);
     camchang::C = 2;
     g.do_("call UI/cambtn camchang.cam");
     EXPECT_EQ(camchang::C, 2);

@@ -94,6 +94,7 @@ TEST(LevelStart, LevelButtonLoadsGameplayFiveSecondsAfterThePress) {
     EXPECT_DOUBLE_EQ(g.when("ad interstitial"), 3.0);
     EXPECT_DOUBLE_EQ(g.when("on UI/Loadingpanal"), 4.0);
     EXPECT_DOUBLE_EQ(g.when("scene Gameplay"), 6.0);
+    EXPECT_EQ(level_start_faults(g), 1);
     EXPECT_EQ(Mainmanue::levelno, 7);
 }
 
@@ -112,6 +113,7 @@ TEST(LevelStart, SecondPressDuringTheInterludeChangesTheLevelThatLoads) {
     EXPECT_DOUBLE_EQ(g.when("scene Gameplay"), 6.0);
     EXPECT_EQ(Mainmanue::levelno, 11);
     EXPECT_EQ(g.count("load Gameplay"), 1);
+    EXPECT_EQ(level_start_faults(g), 1);
 }
 
 // The completion recorder on the victory panel writes "lock" + (levelno + 1).
@@ -123,7 +125,7 @@ TEST(LevelCompletion, WinningPanelStoresTheCurrentLevel) {
     for (const auto& c : cases) {
         reset_statics();
         TestGame g(fixture());
-        load_with_ads(g, "Gameplay");
+        load_gameplay(g);
         Mainmanue::levelno = c.levelno;
         g.trace().clear();
         g.obj("UI/victorypanal").on();
@@ -155,7 +157,7 @@ TEST(LevelCompletion, TheLevelsBestStarsAreKept) {
 TEST(LevelCompletion, RecordedLevelShowsCompletedAtTheNextMenuStart) {
     reset_statics();
     TestGame g(fixture());
-    load_with_ads(g, "Gameplay");
+    load_gameplay(g);
     Mainmanue::levelno = 1;
     g.obj("UI/victorypanal").on();
     g.load_scene("Mainmanue");

@@ -2,8 +2,6 @@
 // manager's slot list, every described field is filled, and the child paths the
 // driving code addresses exist.
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include "LevelFixture.h"
 #include "game/level/Gamemanager.h"
@@ -12,24 +10,15 @@
 #include "engine/systems/ChaseCamera.h"
 #include "engine/components/Rigidbody.h"
 #include "engine/systems/VehicleControls.h"
+#include "support/GeneratorCheck.h"
 
 using namespace velmora::game;
-
-extern char** environ;
 
 using namespace velmora;
 using namespace velmora::test;
 
 TEST(DrivingFixture, CommittedFilesAreWhatTheGeneratorMakes) {
-    std::string tool = VELMORA_SOURCE_DIR "/tools/make_driving_fixture.py";
-    char* argv[] = {const_cast<char*>("python3"), tool.data(), const_cast<char*>("--check"), nullptr};
-    pid_t pid;
-    if (posix_spawnp(&pid, "python3", nullptr, nullptr, argv, environ) != 0) GTEST_SKIP() << "python3 not available";
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == 127) GTEST_SKIP() << "python3 not available";
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "run: python3 tools/make_driving_fixture.py --content";
+    run_generator_check("tools/make_driving_fixture.py", "python3 tools/make_driving_fixture.py --content");
 }
 
 TEST(DrivingFixture, FillsEveryDescribedFieldOfTheLevelManager) {

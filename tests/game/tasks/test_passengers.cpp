@@ -66,6 +66,14 @@ std::string walker_scene(const json& walkers, bool mode2bus_has_path = true) {
     return json{{"format", "velmora-scene/1"}, {"name", "Gameplay"}, {"objects", objects}}.dump();
 }
 
+// The level manager here carries only the bus slots: its level start registers it and
+// stops at the first level slot with one fault line.
+void load_walkers(TestGame& g, const std::string& scene) {
+    const int before = g.errors_with("fault Gamemanager levels: ");
+    g.load_text(scene);
+    EXPECT_EQ(g.errors_with("fault Gamemanager levels: "), before + 1) << "the level start's one fault line";
+}
+
 constexpr float kTol = 1e-5f;
 
 void expect_vec(const glm::vec3& got, const glm::vec3& want) {
@@ -77,9 +85,9 @@ void expect_vec(const glm::vec3& got, const glm::vec3& want) {
 TEST(Walker, TurnsPartWayOnTheGroundPlaneThenStepsAlongItsNewForward) {
     reset_statics(0);
     TestGame g;
-    g.load_text(walker_scene(json::array({walker("walker", {{"PassengerWayPoints", {"wp0"}}}),
-                              walker("fast", {{"PassengerWayPoints", {"wp0"}}, {"TurningSpeed", 30}}),
-                              walker("idle", json::object())})));
+    load_walkers(g, walker_scene(json::array({walker("walker", {{"PassengerWayPoints", {"wp0"}}}),
+                                              walker("fast", {{"PassengerWayPoints", {"wp0"}}, {"TurningSpeed", 30}}),
+                                              walker("idle", json::object())})));
     EXPECT_TRUE(g.obj("walker").get<Animator>().get_bool("walk"));
 
     // One frame of 0.1 s. The waypoint lies to the right (+X) and above; the wanted facing
@@ -111,7 +119,7 @@ TEST(Walker, TurnsPartWayOnTheGroundPlaneThenStepsAlongItsNewForward) {
 TEST(Walker, AdvancesOncePerMarkerEntryUntilItLeavesAMarkerTaggedWays) {
     reset_statics(0);
     TestGame g;
-    g.load_text(walker_scene(json::array({walker("walker", {{"PassengerWayPoints", {"wp0", "wp1", "wp2"}}})})));
+    load_walkers(g, walker_scene(json::array({walker("walker", {{"PassengerWayPoints", {"wp0", "wp1", "wp2"}}})})));
     Petrol& p = g.obj("walker").get<Petrol>();
     struct Step {
         const char* command;
@@ -174,7 +182,7 @@ TEST(Walker, WalkingThroughRealMarkersTheLatchCountsTwoOverlappingOnesOnce) {
 TEST(Walker, AtTheEndOfItsListItStopsAndGoesAwayTheFrameAfter) {
     reset_statics(0);
     TestGame g;
-    g.load_text(walker_scene(json::array({walker("walker", {{"PassengerWayPoints", {"wp0"}}})})));
+    load_walkers(g, walker_scene(json::array({walker("walker", {{"PassengerWayPoints", {"wp0"}}})})));
     g.script("1 enter m0 walker");
     g.run_until(2);
     // The mover takes over at once; the walk ends one frame later with the figure.
@@ -189,7 +197,8 @@ TEST(Walker, AtTheEndOfItsListItStopsAndGoesAwayTheFrameAfter) {
 TEST(Walker, WithDestroyClearItStopsWalkingAndStaysWhereItIs) {
     reset_statics(0);
     TestGame g;
-    g.load_text(walker_scene(json::array({walker("walker", {{"PassengerWayPoints", {"wp0"}}, {"destroy", false}})})));
+    load_walkers(g,
+                 walker_scene(json::array({walker("walker", {{"PassengerWayPoints", {"wp0"}}, {"destroy", false}})})));
     g.script("1 enter m0 walker");
     g.run_until(1);
     const glm::vec3 stop = g.obj("walker").position();
@@ -203,7 +212,8 @@ TEST(Walker, WithDestroyClearItStopsWalkingAndStaysWhereItIs) {
 TEST(Walker, WithLoopTheLastMarkerSendsItBackToTheFirstWaypointAndStartsTheMover) {
     reset_statics(0);
     TestGame g;
-    g.load_text(walker_scene(json::array({walker("walker", {{"PassengerWayPoints", {"wp0", "wp1"}}, {"loop", true}})})));
+    load_walkers(
+        g, walker_scene(json::array({walker("walker", {{"PassengerWayPoints", {"wp0", "wp1"}}, {"loop", true}})})));
     g.script("1 enter m0 walker\n1.5 exit m0 walker\n2 enter m1 walker");
     g.run_until(2);
     Petrol& p = g.obj("walker").get<Petrol>();
@@ -221,7 +231,9 @@ TEST(Walker, ABoardingPassengerTakesThePathOfTheSelectedBusInBothModes) {
         SCOPED_TRACE("level " + std::to_string(level));
         reset_statics(level);
         TestGame g;
-        g.load_text(walker_scene(json::array({walker("walker", {{"PassengerWayPoints", {"wp0"}}, {"busPassenger", true}})})));
+        load_walkers(
+            g,
+            walker_scene(json::array({walker("walker", {{"PassengerWayPoints", {"wp0"}}, {"busPassenger", true}})})));
         const SlotArray& path = g.obj("walker").get<Petrol>().PassengerWayPoints;
         ASSERT_EQ(path.size(), 2u);
         EXPECT_EQ(&path[0], &g.obj("loadpoint0"));
@@ -243,8 +255,8 @@ TEST(Walker, MovePassengerStartsTheZonesWalkersOneAndAHalfSecondsApart) {
     reset_statics(0);
     TestGame g;
     json zone = node("zone", true, json::array({{{"type", "TasksTrigger"}, {"passengers", {"w0", "w1"}}}}));
-    g.load_text(walker_scene(json::array({walker("w0", {{"PassengerWayPoints", {"wp1"}}}, false),
-                              walker("w1", {{"PassengerWayPoints", {"wp1"}}}, false), zone})));
+    load_walkers(g, walker_scene(json::array({walker("w0", {{"PassengerWayPoints", {"wp1"}}}, false),
+                                              walker("w1", {{"PassengerWayPoints", {"wp1"}}}, false), zone})));
     g.run_until(1);
     TasksTrigger& t = g.obj("zone").get<TasksTrigger>();
     g.do_("call zone TasksTrigger.MovePassenger");

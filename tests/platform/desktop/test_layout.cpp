@@ -127,6 +127,10 @@ void only(TestGame& g, const std::vector<std::string>& on, const std::vector<std
 
 }  // namespace
 
+// The menu scenes are loaded here without the start-up scenes and their ad facade: each
+// call the menu makes to it is one fault line, and the panels are measured without banners.
+static int facade_faults(const TestGame& g) { return g.errors_with("fault CallAds instance: "); }
+
 TEST(Layout, EveryMenuPanelFitsEveryScreen) {
     TestGame g;
     g.load_scene("Mainmanue");
@@ -151,6 +155,7 @@ TEST(Layout, EveryMenuPanelFitsEveryScreen) {
         DesktopApp app(g.engine(), opt);
         EXPECT_EQ(app.run(), 0) << s.name;
     }
+    EXPECT_EQ(facade_faults(g), int(g.errors().size())) << "no fault but the facade's";
 }
 
 TEST(Layout, TheRouteMapFitsEveryScreen) {
@@ -158,6 +163,7 @@ TEST(Layout, TheRouteMapFitsEveryScreen) {
     g.load_scene("levelsceen");
     g.run_for(0.1);
     expect_clear(g, "route map");
+    EXPECT_EQ(facade_faults(g), int(g.errors().size())) << "no fault but the facade's";
     expect_finger_sized(g, "route map");
 }
 

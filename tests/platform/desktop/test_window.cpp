@@ -126,6 +126,9 @@ TEST(Window, TheLevelDisplaysMarksLetTheClicksThroughToTheShippedLevelButtons) {
         ASSERT_EQ(w.run_scene("levelsceen", 8), 0);
         EXPECT_TRUE(w.game.on(level ? "UI/levelpnl/locklevels[4]" : "UI/levelpnl/seletedlevels")) << "the mark is on";
         EXPECT_EQ(Mainmanue::levelno, level);
+        // The route map runs without the start-up scenes' ad facade: its calls to it are
+        // the only fault lines.
+        EXPECT_EQ(w.game.errors_with("fault CallAds instance: "), int(w.game.errors().size()));
     }
 }
 
