@@ -33,6 +33,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from world import build as world  # noqa: E402
+from world import figures as world_figures  # noqa: E402
 from world import props as world_props  # noqa: E402
 from world.route import LANE, route  # noqa: E402
 
@@ -451,10 +452,13 @@ DOOR = (BAY_X - 1.9, 3.0)
 SHELTER_X = -8.5
 
 
-def walker(name, position, components):
+def walker(name, position, components, kind):
     import random
-    return obj(name, position=position, children=world_props.person_parts(random.Random(name + str(position))), components=[
-        {"type": "Animator"},
+    rnd = random.Random(name + str(position))
+    pace = next((c["MovementSpeed"] for c in components if c.get("type") == "Petrol"), 2)
+    return obj(name, position=position, components=[
+        world_figures.model(kind),
+        world_figures.animator(rnd, pace=pace),
         {"type": "Rigidbody", "kinematic": True},
         {"type": "CapsuleCollider", "radius": 0.3, "height": 1.8, "center": [0, 0.9, 0]},
         {"type": "WaypointMover", "enabled": False},
@@ -500,8 +504,8 @@ def add_task_stops(scene, roots):
                         {"type": "MeshRenderer", "mesh": "plane", "size": [3.4, 1, 16], "material": "baymark"}]),
                     obj("bayline", position=[1.8, 0.045, 0], components=[
                         {"type": "MeshRenderer", "mesh": "plane", "size": [0.2, 1, 16], "material": "laneline"}])]),
-                obj(zone + "shelter", position=[SHELTER_X - 2.0, 1.5, park + DOOR[1]], components=[
-                    {"type": "MeshRenderer", "mesh": "cube", "size": [1.0, 3.0, 6.0], "material": "shelter"}]),
+                obj(zone + "shelter", position=[SHELTER_X - 2.0, 0.0, park + DOOR[1]], rotation=[0.0, -90.0, 0.0],
+                    components=[world_figures.model("bus_shelter")]),
                 dict(obj(zone + "cam", active=False, position=eye,
                     components=[{"type": "Camera", "depth": 2, "far": 600}, animator()],
                     children=[obj("celebration", active=False, components=[
@@ -519,7 +523,8 @@ def add_task_stops(scene, roots):
                 g["children"] = [way_marker("toroad", far), way_marker("todoor", door)] + [
                     walker("passenger%d" % j, [SHELTER_X, 0.0, door[2] - 2.0 + 2.0 * j], [
                         {"type": "Petrol", "MovementSpeed": 2, "PassengerWayPoints": [
-                            here + "/" + group + "/toroad", here + "/" + group + "/todoor"]}])
+                            here + "/" + group + "/toroad", here + "/" + group + "/todoor"]}],
+                        world_figures.ADULTS[(k + n + j) % len(world_figures.ADULTS)])
                     for j in range(3)]
                 if flag == "pickTrigger3":
                     # A "board here" sign by the door, taken down by the first passenger
@@ -550,7 +555,8 @@ def add_task_stops(scene, roots):
                 g["children"] = [way_marker("out1", out1), way_marker("out2", out2)] + [
                     walker("passenger%d" % j, [DOOR[0], 0.0, door[2] - 0.5 + 0.5 * j], [
                         {"type": "Petrol", "MovementSpeed": 2, "PassengerWayPoints": [
-                            here + "/" + name + "/out1", here + "/" + name + "/out2"]}])
+                            here + "/" + name + "/out1", here + "/" + name + "/out2"]}],
+                        world_figures.ADULTS[(k + n + j + 3) % len(world_figures.ADULTS)])
                     for j in range(3)]
 
 
@@ -1094,6 +1100,9 @@ def place_story(scene, levels):
     roots = {o["name"]: o for o in scene["objects"]}
     world.KEEP.clear()
     for name, spec in story.sets().items():
+        if "groups" in spec:
+            place_groups(roots[name], spec["groups"], levels)
+            continue
         k = spec["level"]
         lv = levels[k]
         here = entry_path("levels", k)
@@ -1113,9 +1122,11 @@ def place_story(scene, levels):
             o = obj(name)
         lv.setdefault("children", []).append(o)
         d, s = spec["at"]
-        o["position"] = [d, 0.0, s]
+        o["position"] = [d, spec.get("y", 0.0), s]
         o["rotation"] = [0.0, spec.get("yaw", 0.0), 0.0]
         comps = [c for c in o.get("components", []) if not (c.get("type") == "MeshRenderer" and c.get("material") == "prop")]
+        if "replace_renderer" in spec:
+            comps = [c for c in comps if c.get("type") != "MeshRenderer"] + [spec["replace_renderer"]]
         for typ, c in spec.get("components_replace", {}).items():
             comps = [x for x in comps if x.get("type") != typ] + [c]
         if comps:
@@ -1125,7 +1136,7 @@ def place_story(scene, levels):
         if spec.get("replace_children"):
             o["children"] = spec["kids"]
         else:
-            o.setdefault("children", []).extend(spec["kids"])
+            o.setdefault("children", []).extend(spec.get("kids", []))
         for j, w in enumerate(spec.get("way", [])):
             marker = roots.get("%sway%d" % (name, j))
             scene["objects"].remove(marker)
@@ -1135,6 +1146,22 @@ def place_story(scene, levels):
         if spec.get("keep"):
             x, z, _ = route(k).pose(s, d)
             world.KEEP.setdefault(k, []).append((x, z, spec["keep"]))
+
+
+def place_groups(o, groups, levels):
+    """A story object that stays at the scene's root and shows a group in each of several
+    levels: each group stands in the world where its level's road puts it."""
+    o.pop("position", None)
+    o.pop("rotation", None)
+    kids = o.setdefault("children", [])
+    for g in groups:
+        k = g["level"]
+        d, s = g["at"]
+        x, z, th = route(k).pose(s, d)
+        wx, wz = world.to_world(levels[k], x, z)
+        yaw = levels[k].get("rotation", [0, 0, 0])[1] + math.degrees(th) + g.get("yaw", 0.0)
+        kids.append(obj("lvl%d" % k, position=[round(wx, 3), 0.0, round(wz, 3)], rotation=[0.0, round(yaw, 3), 0.0],
+                        children=g["kids"]))
 
 
 def check_stops(scene):

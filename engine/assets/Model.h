@@ -39,6 +39,9 @@ struct ModelMaterial {
     enum class Alpha { Opaque, Mask, Blend } alpha = Alpha::Opaque;
     float cutoff = 0.5f;
     bool double_sided = false;
+    // Lit windows and lamps ("extras": {"nightLight": true}): their emissive is for the
+    // dark, scaled by the renderer with how dark the sky is.
+    bool night_light = false;
 };
 
 struct ModelImage {

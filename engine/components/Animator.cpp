@@ -33,7 +33,9 @@ void Animator::describe(ClassBuilder<Animator>& d) {
         .field("parameters", &Animator::parameters_)
         .field("keys", &Animator::keys)
         .field("loop", &Animator::loop)
-        .field("fade", &Animator::fade);
+        .field("fade", &Animator::fade)
+        .field("speed", &Animator::speed)
+        .field("phase", &Animator::phase);
 }
 
 bool Animator::get_bool(const std::string& name) const {
@@ -55,6 +57,7 @@ void Animator::advance(double dt) {
 }
 
 void Animator::play_model(double dt) {
+    const double rate = double(std::max(0.0f, speed));
     const MeshRenderer* r = object().find<MeshRenderer>();
     const Model* m = r ? r->model() : nullptr;
     if (!m || m->clips.empty()) {
@@ -72,11 +75,11 @@ void Animator::play_model(double dt) {
         previous_ = playing_;
         previous_time_ = playing_time_;
         playing_ = want;
-        playing_time_ = 0;
+        playing_time_ = previous_.empty() ? double(phase) : 0.0;
         blend_ = previous_.empty() || fade <= 0 ? 1.0f : 0.0f;
     } else {
-        playing_time_ += dt;
-        previous_time_ += dt;
+        playing_time_ += dt * rate;
+        previous_time_ += dt * rate;
         blend_ = fade > 0 ? std::min(1.0f, blend_ + float(dt) / fade) : 1.0f;
     }
     pose_ = m->rest_pose();

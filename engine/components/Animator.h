@@ -18,7 +18,8 @@ namespace velmora {
 // On an object whose MeshRenderer shows a model with clips, the animator also plays the
 // model's clips (looping): the clip named by the first true boolean parameter that names
 // one ("walk"), otherwise `clip` when the model has it, otherwise "idle". A change of
-// clip blends from the old pose to the new over `fade` seconds.
+// clip blends from the old pose to the new over `fade` seconds; `speed` scales the clips'
+// rate.
 class Animator : public Component {
 public:
     static const char* kind_name() { return "Animator"; }
@@ -33,6 +34,10 @@ public:
     double play_time = 0;  // seconds the clip has played
 
     float fade = 0.25f;
+    // Rate of the model's clips: a walker's "walk" clip matched to its pace, or people of
+    // a crowd breathing out of step.
+    float speed = 1.0f;
+    float phase = 0.0f;  // seconds into the model's first clip when the animator goes live
     // The model's node poses for this frame (empty without a model clip playing).
     const std::vector<NodePose>& model_pose() const { return pose_; }
     const std::string& model_clip() const { return playing_; }  // the model clip playing

@@ -315,6 +315,15 @@ struct SceneRenderer::Impl {
     void push(Item it, const glm::mat4& model, const glm::vec4& colour, const glm::vec3& emissive_display,
               glm::vec2 offset, const glm::vec3& eye, float draw_distance);
     void collect(Engine& engine, const glm::vec3& eye, float draw_distance, std::vector<Spot>& spots);
+    float night_glow = 0.0f;  // how much of their emissive the night-light materials give off
+    // Per model (by serial): how far its drawn parts reach from its origin at rest, and its
+    // primitives' GPU meshes by (mesh, primitive), so a frame skips models out of sight
+    // and looks its meshes up without building names.
+    std::unordered_map<long, float> model_reach;
+    std::unordered_map<std::uint64_t, const GpuMesh*> model_meshes;
+    std::unordered_map<long, std::vector<glm::mat4>> rest_world;  // node matrices at rest
+    std::vector<int> todo;                                         // nodes still to draw
+    float reach_of(const Model& m);
     void ensure_shadow_map(int w, int h);
     Program& world_program(unsigned features);
     Program& shadow_program(unsigned features);
@@ -454,22 +463,57 @@ void SceneRenderer::Impl::push(Item it, const glm::mat4& model, const glm::vec4&
     items.push_back(it);
 }
 
+float SceneRenderer::Impl::reach_of(const Model& m) {
+    auto found = model_reach.find(m.serial);
+    if (found != model_reach.end()) return found->second;
+    std::vector<glm::mat4> world;
+    m.world_matrices(m.rest_pose(), world);
+    float reach = 0;
+    for (std::size_t n = 0; n < m.nodes.size(); ++n) {
+        if (m.nodes[n].mesh < 0) continue;
+        const glm::mat4& w = world[n];
+        const float stretch =
+            std::max({glm::length(glm::vec3(w[0])), glm::length(glm::vec3(w[1])), glm::length(glm::vec3(w[2]))});
+        for (const ModelPrimitive& p : m.meshes[std::size_t(m.nodes[n].mesh)])
+            reach = std::max(reach, glm::length(glm::vec3(w * glm::vec4(p.centre, 1))) + p.radius * stretch);
+    }
+    reach = reach * 1.25f + 1.0f;  // room for clips to move the parts
+    model_reach[m.serial] = reach;
+    return reach;
+}
+
 void SceneRenderer::Impl::add_model(Object& o, const Pose& pose, const MeshRenderer& r, const glm::vec3& eye,
                                     float draw_distance, int order_no) {
     const Model& m = *r.model();
+    if (r.node.empty() && r.subtree) {
+        // The whole model: nothing to do when it all lies out of sight (a walker's limbs
+        // and a growing balloon are kept in by the reach's margin).
+        const glm::vec3 sc = pose.scale * r.size;
+        const float reach = reach_of(m) * std::max({std::abs(sc.x), std::abs(sc.y), std::abs(sc.z)});
+        const glm::vec3 at = pose.position;
+        if (glm::length(at - eye) - reach > draw_distance) return;
+        if (!cull.in_view(at, reach) && !cull.in_shadow(at, reach)) return;
+    }
     const Animator* animator = o.find<Animator>();
-    if (animator && animator->live() && animator->model_pose().size() == m.nodes.size()) poses = animator->model_pose();
-    else poses = m.rest_pose();
-    m.world_matrices(poses, node_world);
+    // A still model's nodes stand as at rest: worked out once per model.
+    const std::vector<glm::mat4>* pose_world = &node_world;
+    if (animator && animator->live() && animator->model_pose().size() == m.nodes.size()) {
+        m.world_matrices(animator->model_pose(), node_world);
+    } else {
+        std::vector<glm::mat4>& rest = rest_world[m.serial];
+        if (rest.size() != m.nodes.size()) m.world_matrices(m.rest_pose(), rest);
+        pose_world = &rest;
+    }
+    const std::vector<glm::mat4>& pose_at = *pose_world;
     const int start = r.node.empty() ? -1 : m.find_node(r.node);
     // An expanded model's own renderer draws nothing: its parts are children.
     if ((!r.node.empty() && start < 0) || (!r.subtree && start < 0)) return;
     const glm::vec3 scale = pose.scale * r.size;
     glm::mat4 base = pose.matrix(scale);
     // A named node stands where the object stands.
-    if (start >= 0) base = base * glm::inverse(node_world[std::size_t(start)]);
+    if (start >= 0) base = base * glm::inverse(pose_at[std::size_t(start)]);
     const Material* tint = r.drawn_material();
-    std::vector<int> todo;
+    todo.clear();
     if (start >= 0) todo.push_back(start);
     else todo.assign(m.roots.begin(), m.roots.end());
     while (!todo.empty()) {
@@ -479,25 +523,31 @@ void SceneRenderer::Impl::add_model(Object& o, const Pose& pose, const MeshRende
         if (r.subtree || n == start)
             for (int c : node.children) todo.push_back(c);
         if (node.mesh < 0) continue;
-        const glm::mat4 model = base * node_world[std::size_t(n)];
+        const glm::mat4 model = base * pose_at[std::size_t(n)];
         const std::vector<glm::mat4>* joints = nullptr;
         if (node.skin >= 0) {
             const ModelSkin& skin = m.skins[std::size_t(node.skin)];
             if (joint_sets_used == joint_sets.size()) joint_sets.emplace_back();
             std::vector<glm::mat4>& js = joint_sets[joint_sets_used++];
             js.resize(skin.joints.size());
-            const glm::mat4 to_mesh = glm::inverse(node_world[std::size_t(n)]);
+            const glm::mat4 to_mesh = glm::inverse(pose_at[std::size_t(n)]);
             for (std::size_t j = 0; j < skin.joints.size(); ++j)
-                js[j] = to_mesh * node_world[std::size_t(skin.joints[j])] * skin.inverse_bind[j];
+                js[j] = to_mesh * pose_at[std::size_t(skin.joints[j])] * skin.inverse_bind[j];
             if (!js.empty()) joints = &js;
         }
         const std::vector<ModelPrimitive>& prims = m.meshes[std::size_t(node.mesh)];
         for (std::size_t k = 0; k < prims.size(); ++k) {
             const ModelPrimitive& p = prims[k];
-            const std::string key = "model:" + std::to_string(m.serial) + ":" + std::to_string(node.mesh) + ":" + std::to_string(k);
-            auto found = meshes.find(key);
-            const GpuMesh& g = found != meshes.end() ? found->second
-                                                     : upload(key, p.vertices, p.indices, p.skinned, p.centre, p.radius);
+            const std::uint64_t id = (std::uint64_t(m.serial) << 32) ^ (std::uint64_t(node.mesh) << 12) ^ std::uint64_t(k);
+            const GpuMesh*& cached = model_meshes[id];
+            if (!cached) {
+                const std::string key =
+                    "model:" + std::to_string(m.serial) + ":" + std::to_string(node.mesh) + ":" + std::to_string(k);
+                auto found = meshes.find(key);
+                cached = found != meshes.end() ? &found->second
+                                               : &upload(key, p.vertices, p.indices, p.skinned, p.centre, p.radius);
+            }
+            const GpuMesh& g = *cached;
             Item it{};
             it.mesh = &g;
             it.order = order_no;
@@ -510,6 +560,7 @@ void SceneRenderer::Impl::add_model(Object& o, const Pose& pose, const MeshRende
                 // Colours of glTF are linear; the shaders take display colours.
                 colour = glm::vec4(glm::pow(glm::vec3(mm.base_colour), glm::vec3(1 / 2.2f)), mm.base_colour.a);
                 emissive = glm::pow(glm::max(mm.emissive, glm::vec3(0.0f)), glm::vec3(1 / 2.2f));
+                if (mm.night_light) emissive *= night_glow;
                 if (mm.base_image >= 0) {
                     const ModelImage& im = m.images[std::size_t(mm.base_image)];
                     it.texture = textures.get_encoded(im.key, im.encoded, m.file + ": image " + std::to_string(mm.base_image));
@@ -880,6 +931,9 @@ void SceneRenderer::draw(Engine& engine, int framebuffer_w, int framebuffer_h, i
     const float flash = engine.rendering().flash() ? 1.0f : 0.0f;
     const Rendering::Weather weather = engine.rendering().weather();
     std::vector<Spot> spots;
+    // Street lamps and lit windows come on as the sky darkens: off by day, half lit under
+    // an overcast sky, full at night.
+    s.night_glow = std::clamp((0.75f - daylight) / 0.5f, 0.0f, 1.0f);
 
     // Shadows: orthographic views from the sun, one over the ground in front of the
     // camera (where the bus is: sharp) and, at the higher qualities, a coarser one over

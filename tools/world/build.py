@@ -15,7 +15,7 @@ Geometry made here is in the level's own frame already.
 import math
 import random
 
-from . import extras, props, story
+from . import extras, figures, props, story
 from .route import LANE, ROAD_WIDTH, SAMPLE, route
 
 CITY_LEVELS = range(0, 5)
@@ -267,8 +267,9 @@ def tunnel(k, rt):
             continue
         ov = 0.0 if straight else 0.8
         for side, sign in (("l", 1), ("r", -1)):
-            kids.append(strip("wall%s%d" % (side, n), rt, lo, hi, sign * 8.0, 1.0, 3.25, 6.5, "rockdark",
-                              extra=lambda w, h, l: [solid([w, h, l])], overlap=ov))
+            # The walls end a level like a barrier does when the bus is driven into them.
+            kids.append(strip("fail", rt, lo, hi, sign * 8.0, 1.0, 3.25, 6.5, "rockdark",
+                              extra=lambda w, h, l: [fail_block([w, h, l])], overlap=ov))
         kids.append(strip("roof%d" % n, rt, lo, hi, 0.0, 17.0, 6.8, 0.6, "rock", overlap=ov))
         kids.append(strip("light%d" % n, rt, lo, hi, 0.0, 0.4, 6.45, 0.1, "lamplight"))
         n += 1
@@ -307,26 +308,34 @@ def clear_of_road(rt, x, z, radius, clearance, k=None):
     return all(math.hypot(x - kx, z - kz) > kr + radius for kx, kz, kr in KEEP.get(k, []))
 
 
+# The town's buildings (content/models): shops on the street, flats behind them;
+# footprint width, depth and height from the models.
+SHOPS = [("building_shop_a", 10.0, 9.4, 7.6), ("building_shop_b", 10.0, 9.4, 10.6), ("building_shop_c", 12.0, 8.2, 10.6),
+         ("building_shop_d", 10.0, 8.2, 7.6), ("building_shop_e", 8.0, 8.2, 13.6)]
+FLATS = [("building_apartment_a", 12.4, 11.4, 17.1), ("building_apartment_b", 15.4, 11.4, 14.1),
+         ("building_apartment_c", 9.4, 10.4, 23.1)]
+
+
 def city_blocks(k, rt):
-    """Buildings in rows along both sides, shops on the ground floors, lamps and trees on
-    the pavements, parked cars in the kerbside lane of the straights."""
+    """Buildings in rows along both sides, shops on the street with flats behind them,
+    lamps and signals on the pavements; their windows light up at night."""
     rnd = random.Random(100 + k)
     kids = []
     n = 0
-    for row, (d, depth) in enumerate([(15.0, 14.0), (40.0, 26.0)]):
-        s = -30.0
-        while s < rt.length + 70:
-            width = rnd.uniform(14.0, 20.0) if row == 0 else rnd.uniform(22.0, 30.0)
-            for sign in (1, -1):
-                dd = sign * (d + depth / 2 - 6)
-                x, z, th = rt.pose(s, dd)
+    for row, (front, kinds) in enumerate([(9.0, SHOPS), (30.0, FLATS)]):
+        for sign in (1, -1):
+            s = -30.0
+            while s < rt.length + 70:
+                kind, width, depth, h = kinds[rnd.randrange(len(kinds))]
+                dd = sign * (front + depth / 2)
+                x, z, th = rt.pose(s + width / 2, dd)
                 rad = math.hypot(width, depth) / 2
                 if clear_of_road(rt, x, z, rad * 0.8, 4.5, k):
-                    h = rnd.uniform(8.0, 26.0) if row else rnd.uniform(7.0, 16.0)
-                    kids.append(props.building("building%d" % n, [x, 0, z], deg(th), width - 1.0, depth, h, rnd,
-                                               shop=(row == 0)))
+                    yaw = deg(th) + (90 if sign > 0 else -90)   # the street front towards the road
+                    kids.append(figures.thing("building%d" % n, kind, position=[x, 0, z], yaw=yaw, components=[
+                        solid([width, h, depth], [0, h / 2, 0])]))
                     n += 1
-            s += width
+                s += width + rnd.uniform(0.5, 2.0)
     # Lamps every 25 m on both pavements.
     s, m = 5.0, 0
     while s < rt.length + 40:
@@ -336,6 +345,11 @@ def city_blocks(k, rt):
                 kids.append(props.lamp("lamp%d" % m, [x, 0, z], deg(th) + (90 if sign > 0 else -90)))
                 m += 1
         s += 25.0
+    # A traffic light on the bus's side before every junction turn, facing the bus.
+    for j, (a, b, ang, rad) in enumerate(rt.bends):
+        x, z, th = rt.pose(max(0.0, a - 10.0), -(ROAD_WIDTH / 2 + 0.9))
+        if clear_of_road(rt, x, z, 0.1, 0.3, k):
+            kids.append(props.traffic_light("signal%d" % j, [x, 0, z], deg(th) + 180))
     return obj("city", children=kids)
 
 
@@ -414,3 +428,6 @@ def lay_levels(scene):
     levels = level_roots(scene)
     extras.fill(scene, levels, [route(k) for k in range(len(levels))])
     strip_private(scene["objects"])
+    models = scene["assets"].setdefault("models", {})
+    models.update(figures.MODELS)
+    scene["assets"]["models"] = dict(sorted(models.items()))

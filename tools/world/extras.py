@@ -9,6 +9,7 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "audio"))
 import clips as sound_clips  # noqa: E402  what each clip is made of
 
+from .figures import thing
 from .props import mesh, obj, part
 from .route import LANE, SAMPLE
 
@@ -48,12 +49,10 @@ def turn_marks(rt):
 
 
 def arrow_board(name, x, z, heading, turn):
-    """A yellow arrow over the lane tilted towards the driver, pointing the way."""
+    """A glowing arrow floating over the lane, pointing the way (turned towards a bend)."""
     yaw = math.degrees(heading) + (40.0 if turn > 0 else -40.0 if turn < 0 else 0.0)  # positive: right
-    return obj(name, position=[x, 4.2, z], rotation=[-40, yaw, 0], children=[
-        part("headl", "cube", [0.5, 0.15, 2.0], "arrow", [0.55, 0, 0.6], [0, -40, 0]),
-        part("headr", "cube", [0.5, 0.15, 2.0], "arrow", [-0.55, 0, 0.6], [0, 40, 0]),
-        part("shaft", "cube", [0.5, 0.15, 2.4], "arrow", [0, 0, -0.6])])
+    # The model floats 2.5 m up; lifted to 4.2 m, over the bus's windscreen line.
+    return thing(name, "route_arrow", position=[x, 1.7, z], yaw=yaw)
 
 
 def arrows(rt):
@@ -114,7 +113,10 @@ def collectibles(k, rt, holder, kind, s0, s1, step, sound):
         if kind == "coins":
             kids.append(obj(name, position=[x, 1.4, z], rotation=yaw, components=[
                 {"type": "SphereCollider", "trigger": True, "radius": 1.2},
-                {"type": "checkpoints", "coinsound": sound}, mesh("cylinder", [1.0, 0.15, 1.0], "coin")]))
+                {"type": "checkpoints", "coinsound": sound}], children=[
+                thing("token", "collectible_coin", position=[0, -1.4, 0], yaw=90,
+                      components=[{"type": "Animator", "loop": True, "keys": [
+                          {"time": 0.5 * j, "rotation": [0, 90 + 120 * j, 0]} for j in range(4)]}])]))
         elif kind == "magic":
             kids.append(obj(name, position=[x, 0, z], rotation=yaw, components=[
                 {"type": "BoxCollider", "trigger": True, "size": [6, 4, 2], "center": [0, 2, 0]},
@@ -125,9 +127,7 @@ def collectibles(k, rt, holder, kind, s0, s1, step, sound):
                 part("ring", "cylinder", [4.5, 0.05, 4.5], "magic", [0, 0.05, 0])]))
         else:
             # A gate over the lane: posts, a lit bar, and the burst of stars when driven through.
-            gate = [part("postl", "cube", [0.3, 4.5, 0.3], "gate", [2.4, 2.25, 0]),
-                    part("postr", "cube", [0.3, 4.5, 0.3], "gate", [-2.4, 2.25, 0]),
-                    part("bar", "cube", [5.1, 0.4, 0.3], "gatelit", [0, 4.5, 0])]
+            gate = [thing("gate", "checkpoint_gate", position=[LANE, 0, 0])]
             burst = obj("burst", active=False, position=[0, 2.5, 0], components=[
                 {"type": "ParticleEffect", "effect": "burst", "count": 180, "size": 0.3, "radius": 4.0,
                  "height": 1.0, "period": 1.6, "color": [1.0, 0.92, 0.4, 1]}])
@@ -140,7 +140,7 @@ def collectibles(k, rt, holder, kind, s0, s1, step, sound):
                 comps = [{"type": "BoxCollider", "trigger": True, "size": [5, 4.5, 1.5], "center": [0, 2.25, 0]},
                          {"type": kind, "coinsStars": me + "/burst", "checkPoints": me + "/marker"}]
                 kids.append(obj(name, position=[x, 0, z], rotation=yaw, components=comps,
-                                children=[obj("marker", children=[obj("top", children=gate[2:]), obj("posts", children=gate[:2])]), burst]))
+                                children=[obj("marker", children=[obj("top", children=gate)]), burst]))
         s += step
         i += 1
     return kids

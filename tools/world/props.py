@@ -13,7 +13,7 @@ MATERIALS = {
     "windows": {"color": [0.25, 0.35, 0.5, 1]}, "roof": {"color": [0.3, 0.28, 0.28, 1]},
     "shop0": {"color": [0.85, 0.25, 0.2, 1]}, "shop1": {"color": [0.2, 0.55, 0.3, 1]},
     "shop2": {"color": [0.2, 0.4, 0.8, 1]}, "shopglass": {"color": [0.55, 0.75, 0.85, 1]},
-    "lamppost": {"color": [0.25, 0.27, 0.3, 1]}, "lamplight": {"color": [1.0, 0.95, 0.7, 1]},
+    "lamppost": {"color": [0.25, 0.27, 0.3, 1]}, "lamplight": {"color": [1.0, 0.95, 0.7, 1], "emissive": [1.0, 0.85, 0.55]},
     "car0": {"color": [0.75, 0.1, 0.1, 1]}, "car1": {"color": [0.1, 0.3, 0.7, 1]},
     "car2": {"color": [0.85, 0.85, 0.85, 1]}, "car3": {"color": [0.15, 0.15, 0.15, 1]},
     "carglass": {"color": [0.3, 0.4, 0.5, 1]}, "tyre": {"color": [0.08, 0.08, 0.08, 1]},
@@ -64,10 +64,16 @@ def building(name, position, yaw, width, depth, height, rnd, shop=False):
 
 
 def lamp(name, position, yaw):
-    return obj(name, position=position, rotation=[0, yaw, 0], children=[
-        part("post", "cylinder", [0.2, 6.0, 0.2], "lamppost", [0, 3.0, 0]),
-        part("light", "cube", [0.5, 0.25, 1.8], "lamplight", [0, 6.0, 0.7]),
-    ])
+    """A street lamp, its arm over the road (+Z); its head lights up at night."""
+    from .figures import thing
+    return thing(name, "street_lamp", position=position, yaw=yaw)
+
+
+def traffic_light(name, position, yaw):
+    """A signal facing +Z showing green (the red and amber lenses hidden)."""
+    from .figures import thing
+    return thing(name, "traffic_light", position=position, yaw=yaw, expand=True, children=[
+        obj("traffic_light", children=[obj("light_red", active=False), obj("light_amber", active=False)])])
 
 
 def car(name, position, yaw, rnd, solid=True):
@@ -155,5 +161,6 @@ def person_parts(rnd, pose="stand"):
 
 
 def person(name, position, yaw, rnd, pose="stand", components=None):
-    return obj(name, position=position, rotation=[0, yaw, 0], components=components,
-               children=person_parts(rnd, pose))
+    """A rigged person model (tools/world/figures.py)."""
+    from . import figures
+    return figures.person(name, position, yaw, rnd, pose, components=components)

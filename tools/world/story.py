@@ -4,15 +4,17 @@ it stands on its level's route and the camera it is seen from.
 A set is the game's own object (a slot of the level manager, moved under its level's
 root) or scenery of ours; it stands at road coordinates [d, 0, s] of its level (d to the
 road's left) and faces along the road turned by `yaw`. Its children are in its own frame
-(+Z along the road, +X to the road's left). A set the story shows without turning a
+(+Z along the road, +X to the road's right). A set the story shows without turning a
 camera on brings its own camera ("cam", rendered above the driving view); a set that a
 camera of the level manager shows has that camera turned towards it.
 """
 
+import math
 import random
 
-from . import props
-from .props import bus, obj, part, person
+from . import figures, props
+from .figures import person, thing
+from .props import bus, obj, part
 
 # ---------------------------------------------------------------- helpers
 
@@ -23,9 +25,8 @@ def cam(eye, target, depth=2):
                components=[{"type": "Camera", "depth": depth, "far": 600}])
 
 
-def people(prefix, spots, seed, pose="stand", yaw=0.0):
-    rnd = random.Random(seed)
-    return [person("%s%d" % (prefix, i), p[:3], yaw + (p[3] if len(p) > 3 else 0), rnd, pose) for i, p in enumerate(spots)]
+def people(prefix, spots, seed, pose="stand", yaw=0.0, pool=figures.ADULTS):
+    return figures.people(prefix, spots, seed, pose, yaw, pool)
 
 
 def keys(frames, loop=False):
@@ -55,71 +56,49 @@ MATERIALS = {
 
 
 def showroom():
-    return [
-        part("hall", "cube", [16, 7, 12], "showroomframe", [0, 3.5, 0]),
-        part("front", "cube", [14, 5, 0.2], "showroomglass", [0, 2.8, 6.05], [0, 0, 0]),
-        part("sign", "cube", [10, 1.2, 0.3], "busshow", [0, 6.2, 6.2]),
-    ]
+    return [thing("hall", "showroom")]
 
 
-def desk_with_phone(x, z):
-    return [part("desk", "cube", [1.6, 0.75, 0.8], "desk", [x, 0.38, z]),
-            part("phone", "cube", [0.25, 0.1, 0.2], "tyre", [x + 0.4, 0.8, z])]
+def office(yaw):
+    """The phone-order office: desk, screen, chair and the phone on the desk."""
+    return [thing("office", "office_set", yaw=yaw)]
 
 
-def tree_trunk_fallen(length=11.0):
-    return [part("trunk", "cylinder", [0.7, length, 0.7], "trunk", [0, 0.35, 0], [0, 0, 90]),
-            part("crown", "sphere", [4.0, 3.0, 4.0], "leaves0", [length / 2 + 1.0, 1.2, 0])]
+def tree_trunk_fallen():
+    # Root plate towards -X, where the tree stood; the crown across the road.
+    return [thing("trunk", "fallen_tree", yaw=180)]
 
 
-def hut(name, x, z, yaw):
-    return obj(name, position=[x, 0, z], rotation=[0, yaw, 0], children=[
-        part("walls", "cube", [5, 3, 4], "hut", [0, 1.5, 0]),
-        part("roof", "cube", [5.6, 0.8, 4.6], "thatch", [0, 3.4, 0]),
-        part("door", "cube", [1.0, 1.9, 0.1], "desk", [0, 0.95, 2.02])])
+HOUSES = ["house_village_a", "house_village_b", "house_village_c"]
+
+
+def hut(name, x, z, yaw, kind=None):
+    n = int(name[-1]) if name[-1].isdigit() else 1
+    return thing(name, kind or HOUSES[n % len(HOUSES)], position=[x, 0, z], yaw=yaw)
 
 
 def animal(name, kind, x, z, yaw):
-    if kind == "elephant":
-        parts = [part("body", "sphere", [2.2, 2.0, 3.4], "elephant", [0, 2.0, 0]),
-                 part("head", "sphere", [1.4, 1.4, 1.2], "elephant", [0, 2.6, 1.9]),
-                 part("trunk", "cylinder", [0.35, 1.6, 0.35], "elephant", [0, 1.6, 2.5])]
-        legs, h = [(0.6, 1.0), (-0.6, 1.0), (0.6, -1.0), (-0.6, -1.0)], 1.2
-        mat = "elephant"
-    elif kind == "giraffe":
-        parts = [part("body", "sphere", [1.0, 1.1, 2.0], "giraffe", [0, 2.4, 0]),
-                 part("neck", "cylinder", [0.3, 2.2, 0.3], "giraffe", [0, 3.8, 0.8], [30, 0, 0]),
-                 part("head", "sphere", [0.4, 0.4, 0.7], "giraffe", [0, 4.9, 1.4])]
-        legs, h = [(0.3, 0.7), (-0.3, 0.7), (0.3, -0.7), (-0.3, -0.7)], 2.0
-        mat = "giraffe"
-    else:
-        mat = "zebra" if kind == "zebra" else "lion"
-        parts = [part("body", "sphere", [0.9, 1.0, 2.0], mat, [0, 1.2, 0]),
-                 part("head", "sphere", [0.6, 0.6, 0.8], mat, [0, 1.6, 1.1])]
-        legs, h = [(0.3, 0.6), (-0.3, 0.6), (0.3, -0.6), (-0.3, -0.6)], 0.8
-    for i, (lx, lz) in enumerate(legs):
-        parts.append(part("leg%d" % i, "cylinder", [0.25, h, 0.25], mat, [lx, h / 2, lz]))
-    return obj(name, position=[x, 0, z], rotation=[0, yaw, 0], children=parts)
+    return thing(name, "zoo_" + kind, position=[x, 0, z], yaw=yaw)
 
 
-def fence_line(name, x0, z0, x1, z1, posts=8):
-    kids = []
-    for i in range(posts + 1):
-        f = i / posts
-        kids.append(part("post%d" % i, "cube", [0.15, 1.4, 0.15], "fence", [x0 + f * (x1 - x0), 0.7, z0 + f * (z1 - z0)]))
-    import math
+def fence_line(name, x0, z0, x1, z1, gap=None):
+    """Wooden fence pieces (3 m along their X) from (x0, z0) to (x1, z1); `gap` leaves out
+    the pieces within that many metres of the line's middle."""
     length = math.hypot(x1 - x0, z1 - z0)
-    yaw = math.degrees(math.atan2(x1 - x0, z1 - z0))
-    kids.append(part("rail", "cube", [0.08, 0.12, length], "fence", [(x0 + x1) / 2, 1.1, (z0 + z1) / 2], [0, yaw, 0]))
-    kids.append(part("rail2", "cube", [0.08, 0.12, length], "fence", [(x0 + x1) / 2, 0.6, (z0 + z1) / 2], [0, yaw, 0]))
+    n = max(1, int(math.ceil(length / 3.0 - 1e-6)))
+    yaw = math.degrees(math.atan2(-(z1 - z0), x1 - x0))
+    kids = []
+    for i in range(n):
+        f = (i + 0.5) / n
+        if gap is not None and abs(f - 0.5) * length < gap:
+            continue
+        kids.append(thing("fence%d" % i, "fence_wood", position=[x0 + f * (x1 - x0), 0, z0 + f * (z1 - z0)], yaw=yaw,
+                          scale=[length / (3.0 * n), 1, 1]))
     return obj(name, children=kids)
 
 
 def balloon_parts():
-    return [part("envelope", "sphere", [9, 11, 9], "balloon", [0, 9.5, 0]),
-            part("band", "cylinder", [9.1, 1.5, 9.1], "balloonband", [0, 9.5, 0]),
-            part("skirt", "cylinder", [3, 2.5, 3], "balloon", [0, 3.8, 0]),
-            part("basket", "cube", [1.6, 1.1, 1.6], "basket", [0, 0.55, 0])]
+    return [thing("balloon", "hot_air_balloon")]
 
 
 def flames(size=1.0):
@@ -131,40 +110,39 @@ def flames(size=1.0):
                  "height": 5.0 * size, "period": 3.5}])]
 
 
+ROCKS = [("rock_a", 1.2), ("rock_b", 2.5), ("rock_c", 0.6)]
+
+
 def rocks(n, spread, seed, big=1.0):
     rnd = random.Random(seed)
-    return [part("rock%d" % i, "sphere", [rnd.uniform(1.0, 2.6) * big] * 3, "rock" if i % 2 else "rockdark",
-                 [rnd.uniform(-spread, spread), 0.6 * big, rnd.uniform(-spread / 2, spread / 2)]) for i in range(n)]
-
-
-def fuel_station():
-    kids = [part("canopy", "cube", [10, 0.6, 14], "canopy", [0, 5.2, 0]),
-            part("band", "cube", [10.1, 0.3, 14.1], "canopyband", [0, 4.85, 0]),
-            part("shop", "cube", [8, 4, 6], "wall2", [-9, 2, 2])]
-    for i, z in enumerate((-3.5, 3.5)):
-        kids.append(part("column%d" % i, "cube", [0.4, 5, 0.4], "canopy", [0, 2.5, z * 1.6]))
-        kids.append(part("pump%d" % i, "cube", [0.7, 1.8, 1.0], "pump", [1.0, 0.9, z]))
+    kids = []
+    for i in range(n):
+        kind, radius = ROCKS[i % len(ROCKS)]
+        size = rnd.uniform(1.0, 2.6) * big / 2          # the radius the old boulders had
+        kids.append(thing("rock%d" % i, kind, position=[rnd.uniform(-spread, spread), 0, rnd.uniform(-spread / 2, spread / 2)],
+                          yaw=rnd.uniform(0, 360), scale=round(size / radius, 3)))
     return kids
 
 
+def fuel_station():
+    # Pumps along the road, the kiosk behind them, the pole sign at the kerb.
+    return [thing("station", "fuel_station", yaw=-90)]
+
+
 def station_hall():
-    return [part("hall", "cube", [14, 8, 30], "station", [0, 4, 0]),
-            part("roof", "cube", [15, 0.6, 31], "stationroof", [0, 8.3, 0]),
-            part("bay", "cube", [0.2, 5.5, 8], "busglass", [7.05, 2.75, 0]),
-            part("sign", "cube", [0.3, 1.2, 12], "stationroof", [7.2, 6.6, 0])]
+    """The bus station, its bays facing the road; the doors of its right-hand bay are the
+    game's `bustationdoor2` (closed, rising) and `bustationdoor` (open)."""
+    return [thing("building", "bus_station", yaw=-90, expand=True, children=[
+        obj("bus_station", children=[obj("bustationdoor2", active=False)])])]
 
 
 def park():
-    kids = [part("fountain", "cylinder", [6, 0.8, 6], "fountain", [0, 0.4, 0]),
-            part("water", "cylinder", [5.4, 0.1, 5.4], "water", [0, 0.8, 0]),
-            part("column", "cylinder", [0.6, 2.5, 0.6], "fountain", [0, 1.6, 0]),
-            part("bowl", "cylinder", [2.2, 0.3, 2.2], "fountain", [0, 2.8, 0])]
-    for i, (x, z) in enumerate([(5, 5), (-5, 5), (5, -5), (-5, -5)]):
-        kids.append(part("bench%d" % i, "cube", [1.8, 0.5, 0.6], "bench", [x, 0.45, z], [0, 45 if x * z > 0 else -45, 0]))
-        kids.append(part("bed%d" % i, "cylinder", [3, 0.4, 3], "flower", [x * 1.8, 0.2, z * 1.8]))
+    kids = [thing("park", "park_tile")]
     rnd = random.Random(77)
-    for i, (x, z) in enumerate([(10, 0), (-10, 2), (8, 10), (-9, -9), (0, 11), (2, -11)]):
-        kids.append(props.tree("tree%d" % i, [x, 0, z], rnd))
+    kids.append(person("stroller0", [0, 0, 0], 0, rnd, components=[figures.walk_keys([[-7.5, -7.5], [-7.5, 7.5], [7.5, 7.5]], 1.1)],
+                       walking=True, pace=1.1, kind="person_passenger_b"))
+    kids.append(person("stroller1", [0, 0, 0], 0, rnd, components=[figures.walk_keys([[7.5, -7.5], [-7.5, -7.5]], 1.0)],
+                       walking=True, pace=1.0, kind="person_villager_a"))
     return kids
 
 
@@ -178,10 +156,10 @@ def sets():
     r = random.Random
     return {
         # Level 0: the phone order and the showroom.
-        "showroomhall": dict(level=0, at=[-22, 16], yaw=-90, kids=showroom(), keep=14),
+        "showroomhall": dict(level=0, at=[-24, 16], yaw=-90, kids=showroom(), keep=16),
         "damybus": dict(level=0, at=[-11, 16], yaw=0, kids=props.bus_parts("showroom"), keep=7),
-        "seen1": dict(level=0, at=[-14, 8], yaw=0, keep=3, kids=desk_with_phone(0, 0) + people(
-            "manager", [[0.3, 0, -0.9, 0]], 1, "phone")),
+        "seen1": dict(level=0, at=[-14, 8], yaw=0, keep=3, kids=office(135) + [
+            person("manager", [-0.2, 0, 0.2], 135 + 180, random.Random(1), "phone", kind="person_driver")]),
         "seen2": dict(level=0, at=[9, 14], yaw=-90, keep=3, kids=people("customer", [[0, 0, 0]], 2, "phone")),
         "seen3": dict(level=0, at=[-8, 14], yaw=0, keep=3, kids=people(
             "talk", [[0, 0, 0, -90], [0, 0, 2.0, 180]], 3, "stand")),
@@ -217,9 +195,9 @@ def sets():
 
         # Level 3: refuelling at the fuel station where the level starts.
         "lvl4cutseen": dict(level=3, at=[0, 0], yaw=0, keep=0, kids=[
-            cam([9, 4, -10], [-4, 1.5, 2])] + people("attendant", [[-3.4, 0, 1.5, 90]], 31)),
-        "fuelstation": dict(level=3, at=[-6.5, 2], yaw=0, keep=12, kids=fuel_station()),
-        "lvl4cutseen2": dict(level=3, at=[-10, 4], yaw=0, keep=2, kids=people("attendant2", [[0, 0, 0, 90]], 31, "wave")),
+            cam([9, 4, -10], [-4, 1.5, 2])] + people("attendant", [[3.6, 0, 3.5, -90]], 31)),
+        "fuelstation": dict(level=3, at=[-11.0, 2], yaw=0, keep=16, kids=fuel_station()),
+        "lvl4cutseen2": dict(level=3, at=[-10, 4], yaw=0, keep=2, kids=people("attendant2", [[0, 0, 0, -90]], 31, "wave")),
 
         # Level 4: the hot-air balloon rising and its burner's flame.
         "lvl5hotball": dict(level=4, at=[-26, 155], yaw=0, keep=8, kids=balloon_parts(),
@@ -231,37 +209,40 @@ def sets():
         "lvl5cutseencam": dict(level=4, camera=([6, 3, 138], [-26, 9, 158])),
 
         # Level 5: departure from the bus station, the views, the zoo and the landslide.
-        "stationhall": dict(level=5, at=[-14, 6], yaw=0, keep=18, kids=station_hall()),
-        "bustationdoor2": dict(level=5, at=[-6.9, 6], yaw=0, keep=0, kids=[
-            part("leaf", "cube", [0.3, 5.2, 7.6], "stationroof", [0, 2.6, 0])],
-            components_replace={"Animator": keys([(0, [-6.9, 0, 6], [0, 0, 0]), (3, [-6.9, 5.4, 6], [0, 0, 0])])}),
-        "bustationdoor": dict(level=5, at=[-6.9, 6], yaw=0, keep=0, kids=[
-            part("leaf", "cube", [0.3, 0.6, 7.6], "stationroof", [0, 5.5, 0])]),
-        "damybus26lvl": dict(level=5, at=[-11, 12], yaw=0, keep=0, kids=props.bus_parts("coach")),
+        "stationhall": dict(level=5, at=[-14.75, 6.5], yaw=0, keep=18, kids=station_hall() + [
+            person("conductor", [-9.5, 0, 3.5], -60, random.Random(50), "wave", kind="person_conductor")]),
+        "bustationdoor2": dict(level=5, at=[-6.9, 6], yaw=-90, keep=0, replace_renderer=figures.model(
+            "bus_station", node="bustationdoor2"),
+            components_replace={"Animator": keys([(0, [-6.9, 0, 6], [0, -90, 0]), (3, [-6.9, 4.2, 6], [0, -90, 0])])}),
+        "bustationdoor": dict(level=5, at=[-6.9, 6], yaw=-90, keep=0, y=4.2, replace_renderer=figures.model(
+            "bus_station", node="bustationdoor2")),
+        "damybus26lvl": dict(level=5, at=[-13.2, 6], yaw=-90, keep=0, kids=props.bus_parts("coach")),
         "lvl6fistpick": dict(level=5, at=[-7.5, 22], yaw=0, keep=3, kids=people(
-            "traveller", [[0, 0, 0, -90], [0.4, 0, 1.5, -100]], 51, "wave")),
+            "traveller", [[0, 0, 0, -90], [0.4, 0, 1.5, -100], [-0.6, 0, 2.6, -70]], 51, "wave")),
         "lvl6strtcam": dict(level=5, camera=([10, 5, -6], [-8, 2, 10])),
         "brisvane": dict(level=5, at=[0, 95], yaw=0, keep=0, kids=[
             obj("birds", position=[0, 14, 0], children=[
                 part("bird%d" % i, "cube", [1.2, 0.1, 0.35], "tyre", [x, y, z]) for i, (x, y, z) in
                 enumerate([(0, 0, 0), (2, 1, 2), (-2, 0.5, 2.5), (4, 1.5, 4), (-4, 1, 4.5)])])]),
         "girlboye": dict(level=5, at=[-8, 92], yaw=0, keep=4, kids=people(
-            "child", [[0, 0, 0, -90], [0, 0, 1.2, -90]], 52, "wave")),
+            "child", [[0, 0, 0, -90], [0, 0, 1.2, -90]], 52, "wave", pool=figures.CHILDREN)),
         "lvl6camgirlboye": dict(level=5, camera=([4, 2.5, 82], [-8, 1.2, 92])),
         "viewlake": dict(level=5, at=[-40, 140], yaw=0, keep=25, kids=[
-            part("lake", "cylinder", [45, 0.1, 30], "water", [0, 0.05, 0])] + rocks(5, 18, 53, 1.5)),
+            thing("lake", "lake")] + [dict(r, position=[r["position"][0], 0, r["position"][2] + (17 if r["position"][2] > 0 else -17)])
+                                      for r in rocks(5, 18, 53, 1.5)]),
         "lvl6cutseencam": dict(level=5, camera=([6, 6, 126], [-40, 0, 142])),
         "zoo": dict(level=5, at=[-24, 172], yaw=0, keep=16, kids=[
-            fence_line("fence0", 12, -14, 12, 14), fence_line("fence1", -12, -14, -12, 14),
+            fence_line("fence0", 12, -14, 12, 14), fence_line("fence1", -12, -14, -12, 14, gap=4.5),
             fence_line("fence2", -12, -14, 12, -14), fence_line("fence3", -12, 14, 12, 14),
+            thing("gate", "zoo_gate", position=[-12, 0, 0], yaw=-90),
             animal("elephant", "elephant", 2, -4, 60), animal("giraffe", "giraffe", -5, 4, 120),
             animal("zebra", "zebra", 5, 6, -30), animal("lion", "lion", -3, -7, 200)]),
         "lvl6cutssencam2": dict(level=5, camera=([6, 6, 160], [-24, 1.5, 172])),
         "landsliding": dict(level=5, at=[0, 222], yaw=0, keep=0, kids=[
             cam([10, 4, -14], [-4, 2, 2]),
             obj("slope", position=[-16, 0, 2], children=[part("cliff", "sphere", [18, 16, 24], "rockdark", [0, 2, 0])]),
-            obj("slide", components=[keys([(0, [-10, 7, 0], [0, 0, 0]), (4, [-3, 0, 0], [0, 0, 40])])],
-                children=rocks(7, 3, 54))]),
+            obj("slide", components=[keys([(0, [-14, 7, 0], [0, 0, 0]), (4, [-7.5, 0, 0], [0, 0, 0])])],
+                children=[thing("earth", "landslide", yaw=90, scale=0.8)] + rocks(3, 3, 54))]),
         "lvl6cutseen3cam": dict(level=5, camera=([8, 8, 276], [-30, 0, 300])),
         "viewvalley": dict(level=5, at=[-30, 300], yaw=0, keep=20, kids=[
             part("river", "cube", [8, 0.1, 60], "water", [0, 0.05, 0])] + rocks(4, 15, 55, 2.0)),
@@ -270,30 +251,27 @@ def sets():
         "treefall": dict(level=6, at=[0, 134], yaw=0, keep=0, kids=[
             cam([12, 4, -12], [-2, 1.5, 0]),
             obj("tree", position=[-7, 0, 0], components=[keys([(0, [-7, 0, 0], [0, 0, 0]), (3, [-7, 0, 0], [0, 0, -88])])],
-                children=[part("trunk", "cylinder", [0.7, 11, 0.7], "trunk", [0, 5.5, 0]),
-                          part("crown", "sphere", [4, 4, 4], "leaves0", [0, 11, 0])])]),
+                children=[thing("standing", "tree_broadleaf", scale=1.4)])]),
         "treefallpoint": dict(level=6, at=[0, 134], yaw=0, keep=0, kids=[
             obj("log", position=[-1, 0, 0], children=tree_trunk_fallen())]),
         "villagesceen": dict(level=6, at=[0, 232], yaw=0, keep=0, kids=[
             cam([10, 5, -16], [-10, 1.5, 2])] + [
-            person("villager%d" % i, [x, 0, z], yaw, r(60 + i), "stand", components=[
-                keys([(0, [x, 0, z], [0, yaw, 0]), (8, [x + dx, 0, z + dz], [0, yaw, 0]),
-                      (16, [x, 0, z], [0, yaw + 180, 0])], loop=True)])
-            for i, (x, z, dx, dz, yaw) in enumerate([(-9, -4, 0, 8, 0), (-12, 4, 3, -6, 180), (-8, 8, -4, 0, -90)])]),
-        "village": dict(level=6, at=[-18, 232], yaw=0, keep=16, kids=[
+            figures.person("villager%d" % i, [x, 0, z], 0, r(60 + i), components=[figures.walk_keys([[x, z], [x + dx, z + dz]], 1.0)],
+                           walking=True, pace=1.0, kind=("person_villager_a", "person_villager_b", "person_passenger_d")[i])
+            for i, (x, z, dx, dz) in enumerate([(-9, -4, 0, 8), (-12, 4, 3, -6), (-8, 8, -4, 0)])] + [
+            figures.person("elder", [-13.5, 0, -1.0], 60, r(64), "wave", kind="person_villager_b"),
+            thing("fire", "pyre", position=[-12, 0, 0.5], children=[obj("flame", position=[0, 0.6, 0], children=flames(0.7))])]),
+        "village": dict(level=6, at=[18, 232], yaw=0, keep=16, kids=[
             hut("hut0", 0, -8, 90), hut("hut1", -2, 2, 90), hut("hut2", 1, 11, 60), hut("hut3", -10, -2, 0)]),
 
         # Level 8: the road block at the end.
         "roadblock": dict(level=8, at=[0, 366], yaw=0, keep=0, kids=[
-            part("bar", "cube", [9, 0.3, 0.3], "barrierfail", [0, 1.0, 0]),
-            part("postl", "cube", [0.3, 1.2, 0.3], "barrier", [4.5, 0.6, 0]),
-            part("postr", "cube", [0.3, 1.2, 0.3], "barrier", [-4.5, 0.6, 0]),
+            thing("block", "road_block"),
             obj("policecar", position=[5.5, 0, 4], rotation=[0, 70, 0], children=[
                 part("body", "cube", [1.8, 0.8, 4.3], "police", [0, 0.75, 0]),
                 part("cabin", "cube", [1.6, 0.7, 2.3], "carglass", [0, 1.5, -0.2]),
-                part("light", "cube", [0.8, 0.2, 0.3], "taillamp", [0, 1.95, -0.2])])] +
-            [part("cone%d" % i, "cylinder", [0.4, 0.7, 0.4], "cone", [x, 0.35, -2]) for i, x in enumerate((-3, -1, 1, 3))] +
-            people("officer", [[2, 0, -1, 180]], 81, "wave")),
+                part("light", "cube", [0.8, 0.2, 0.3], "taillamp", [0, 1.95, -0.2])])]
+            + people("officer", [[2, 0, -1.5, 180]], 81, "wave")),
         "lvl9anicam": dict(level=8, camera=([9, 5, 350], [0, 1.5, 366])),
         "lvl9cam2": dict(level=8, camera=([-12, 6, 140], [0, 1.5, 156])),
 
@@ -304,9 +282,16 @@ def sets():
             [part("veg%d" % i, "sphere", [0.5, 0.4, 0.5], "veg%d" % (i % 3), [-1.1 + 0.45 * i, 1.05, 0]) for i in range(6)] +
             people("seller", [[0, 0, -1.2, 0]], 91)),
         "lvl10cam": dict(level=9, camera=([8, 4, 144], [-9, 1.2, 156])),
-        "crowd": dict(level=9, at=[0, 362], yaw=0, keep=0, kids=people(
-            "fan", [[x, 0, z, 180 + 10 * x] for x, z in [(-7, 0), (-8, 2), (-6.5, 3), (-9, -1), (7, 1), (8, 3), (6.8, -1)]],
-            92, "wave")),
+        # The crowd is one object that two stories switch on: the runaway bus of level 1
+        # and the arrival of level 9. It stays at the scene's root with a group standing in
+        # each level's world.
+        "crowd": dict(groups=[
+            dict(level=9, at=[0, 362], yaw=0, kids=people(
+                "fan", [[x, 0, z, 180 + 10 * x] for x, z in [(-7, 0), (-8, 2), (-6.5, 3), (-9, -1), (7, 1), (8, 3), (6.8, -1)]],
+                92, "wave")),
+            dict(level=1, at=[0, 0], yaw=0, kids=people(
+                "bystander", [[7.5, 0, 24, -120], [8.5, 0, 25.5, -100], [7.2, 0, 27, -90], [9.0, 0, 28.5, -110],
+                              [7.8, 0, 30.5, -80], [8.8, 0, 32, -60]], 93, "wave"))]),
         "bus1": dict(level=9, at=[1.75, 345], yaw=180, keep=0, kids=props.bus_parts("city"),
                      way=[[1.75, 0, 300], [1.75, 0, 240]]),
         "bus2": dict(level=9, at=[1.75, 362], yaw=180, keep=0, kids=props.bus_parts("coach"),
@@ -319,7 +304,7 @@ def sets():
         "lvl11cam1": dict(level=10, camera=([8, 4, -10], [-6, 1.5, 6])),
         "lvl11cam": dict(level=10, camera=([8, 7, 138], [-30, 0, 160])),
         "viewfields": dict(level=10, at=[-32, 160], yaw=0, keep=18, kids=[
-            hut("barn", 0, 0, 30), part("field", "cube", [20, 0.1, 30], "thatch", [10, 0.05, 10])]),
+            hut("barn", 0, 0, 30, kind="house_village_b"), part("field", "cube", [20, 0.1, 30], "thatch", [10, 0.05, 10])]),
         "lvl8anicam": dict(level=7, camera=([8, 7, 138], [-30, 0, 160])),
         "viewmill": dict(level=7, at=[-30, 160], yaw=0, keep=14, kids=[
             part("tower", "cylinder", [4, 12, 4], "hut", [0, 6, 0]), part("cap", "sphere", [4.4, 3, 4.4], "thatch", [0, 12, 0]),

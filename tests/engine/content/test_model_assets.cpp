@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "engine/components/Animator.h"
 #include "engine/components/MeshRenderer.h"
@@ -135,6 +136,35 @@ TEST(ModelAssets, TheAnimatorPlaysWalkWhileTheFlagIsOnAndFadesBackToIdle) {
     idle = m.rest_pose();
     m.sample(*m.find_clip("idle"), 0.4, true, 1.0f, idle);
     EXPECT_GT(std::abs(glm::dot(a.model_pose()[std::size_t(leg)].rotation, idle[std::size_t(leg)].rotation)), 0.9999f);
+}
+
+TEST(ModelAssets, TheAnimatorsSpeedAndPhaseSetWhereInItsClipAPersonIs) {
+    // A crowd out of step: `phase` is where the first clip starts, `speed` its rate.
+    TestGame g;
+    g.load_text(scene(R"([{"name": "still", "components": [{"type": "MeshRenderer", "model": "p"},
+        {"type": "Animator", "parameters": {"walk": true}, "speed": 0, "phase": 0.3}]},
+        {"name": "slow", "components": [{"type": "MeshRenderer", "model": "p"}, {"type": "Animator", "parameters": {"walk": true}}]},
+        {"name": "fast", "components": [{"type": "MeshRenderer", "model": "p"},
+        {"type": "Animator", "parameters": {"walk": true}, "speed": 2}]}])",
+                      R"({"p": {"file": "models/person_passenger_a.glb"}})"));
+    const Model& m = *g.comp<MeshRenderer>("still").model();
+    const std::size_t leg = std::size_t(m.find_node("upperleg_l"));
+    g.run_for(0.4);
+    std::vector<NodePose> at = m.rest_pose();
+    m.sample(*m.find_clip("walk"), 0.3, true, 1.0f, at);
+    auto leg_of = [&](const char* who) { return g.comp<Animator>(who).model_pose()[leg].rotation; };
+    EXPECT_GT(std::abs(glm::dot(leg_of("still"), at[leg].rotation)), 0.99999f) << "held at its phase";
+    EXPECT_LT(std::abs(glm::dot(leg_of("slow"), leg_of("fast"))), 0.9999f) << "twice the rate is further on";
+}
+
+TEST(ModelAssets, NightLightMaterialsAreMarkedFromTheirExtras) {
+    TestGame g;
+    g.load_text(scene(R"([{"name": "lamp", "components": [{"type": "MeshRenderer", "model": "l"}]}])",
+                      R"({"l": {"file": "models/street_lamp.glb"}})"));
+    const Model& m = *g.comp<MeshRenderer>("lamp").model();
+    std::map<std::string, bool> night;
+    for (const ModelMaterial& mm : m.materials) night[mm.name] = mm.night_light;
+    EXPECT_EQ(night, (std::map<std::string, bool>{{"lamp_street", true}, {"palette", false}}));
 }
 
 TEST(ModelAssets, AWheelsVisualRollsFasterWithSpeedAndRidesItsSuspension) {
