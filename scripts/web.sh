@@ -27,7 +27,7 @@ say() { echo "web: $*" >&2; }
 # ---- Debian packages --------------------------------------------------------------------
 install_packages() {
   local packages=(emscripten binaryen dpkg-dev cmake make python3 nlohmann-json3-dev libglm-dev libstb-dev
-                  libtinygltf-dev gzip fonts-dejavu-core)
+                  libtinygltf-dev gzip fonts-dejavu-core vorbis-tools)
   [ "$what" = test ] && packages+=(chromium)
   local missing=() p
   for p in "${packages[@]}"; do
@@ -229,12 +229,61 @@ check_deps
 say "libraries ready in $prefix"
 [ "$what" = deps ] && exit 0
 
+# ---- the content the page downloads ----------------------------------------------------
+# The game's sounds are made by the native build (tools/audio, the `sounds` target); a
+# tree without them gets them from a native build of that target here.
+make_sounds() {
+  [ -d "$root/content/sounds/music" ] && return 0
+  say "making the game's sounds (native build of the sounds target)"
+  "$root/scripts/install-deps.sh"
+  cmake -S "$root" -B "$out/native" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_TESTS=OFF -DVELMORA_BENCH=OFF > /dev/null
+  cmake --build "$out/native" -j"$jobs" --target sounds > "$out/native-sounds.log" 2>&1 ||
+    { tail -20 "$out/native-sounds.log" >&2; exit 1; }
+}
+
+# build-web/content: the content folder as the page gets it. Long sounds (music,
+# ambience) are packed as Ogg Vorbis beside their names ("x.ogg" for "x.wav", which the
+# game takes in its place): a tenth of the download. Files are converted or copied only
+# when newer than their packed form; content.stamp changes when anything did, and the
+# page is packed again.
+stage_content() {
+  local src=$root/content dst=$out/content changed=0 f rel to
+  mkdir -p "$dst"
+  while IFS= read -r -d '' f; do
+    rel=${f#"$src"/}
+    to=$dst/$rel
+    if [[ $rel == *.wav ]] && [ "$(stat -c %s "$f")" -gt 262144 ]; then
+      to=$dst/${rel%.wav}.ogg
+      [ "$to" -nt "$f" ] && continue
+      mkdir -p "$(dirname "$to")"
+      rm -f "$dst/$rel"
+      oggenc -Q -q 3 -o "$to.part" "$f" && mv "$to.part" "$to" || { say "could not pack $rel"; exit 1; }
+    else
+      [ "$to" -nt "$f" ] && continue
+      mkdir -p "$(dirname "$to")"
+      rm -f "${to%.wav}.ogg"
+      cp -p "$f" "$to" && touch "$to"
+    fi
+    changed=1
+  done < <(find "$src" -type f -print0)
+  # What the tree no longer has goes from the page too.
+  while IFS= read -r -d '' f; do
+    rel=${f#"$dst"/}
+    [ -e "$src/$rel" ] || { [[ $rel == *.ogg ]] && [ -e "$src/${rel%.ogg}.wav" ]; } || { rm -f "$f"; changed=1; }
+  done < <(find "$dst" -type f -print0)
+  [ $changed -eq 1 ] || [ ! -f "$out/content.stamp" ] && date +%s.%N > "$out/content.stamp"
+  return 0
+}
+
 # ---- the game ---------------------------------------------------------------------------
 build_game() {
   local b=$out/game dist=$out/dist
-  if [ ! -f "$b/CMakeCache.txt" ]; then
+  make_sounds
+  stage_content
+  if ! grep -qsx "VELMORA_WEB_CONTENT:PATH=$out/content" "$b/CMakeCache.txt"; then
     emcmake cmake -S "$root" -B "$b" -C "$root/platform/web/WebBuild.cmake" -DCMAKE_PREFIX_PATH="$prefix" \
-      -DCMAKE_FIND_ROOT_PATH="$prefix" > "$out/game-configure.log" 2>&1 || { cat "$out/game-configure.log" >&2; exit 1; }
+      -DCMAKE_FIND_ROOT_PATH="$prefix" -DVELMORA_WEB_CONTENT="$out/content" \
+      > "$out/game-configure.log" 2>&1 || { cat "$out/game-configure.log" >&2; exit 1; }
   fi
   say "building the game"
   cmake --build "$b" -j"$jobs" --target velmora-web velmora-sim velmora-sim-web > "$out/game-build.log" 2>&1 ||

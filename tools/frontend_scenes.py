@@ -24,6 +24,11 @@ SHADE = [0.02, 0.02, 0.04, 0.62]
 GREY = [0.62, 0.66, 0.72, 1]
 WHITE = [1, 1, 1, 1]
 
+# The least a finger needs: 9 mm on a 5-inch 16:9 phone held sideways, whose 720 canvas
+# rows span 62.3 mm (104 rows), with a little to spare. Every button, field and slider
+# is at least this tall and this wide.
+FINGER = 106
+
 
 # ---- building blocks ----
 
@@ -66,6 +71,7 @@ def show(target, on):
 
 
 def button(name, rect, words, actions, extra=()):
+    assert rect[2] >= FINGER and rect[3] >= FINGER, name + " is smaller than a fingertip"
     return obj(name, [{"type": "Button", "rect": rect, "label": words, "onClick": actions}, *extra])
 
 
@@ -118,12 +124,12 @@ def level_tiles(panel, positions, size=(140, 110)):
 
 def grid_positions():
     """City line (levels 1-5) on the top row, hill line (levels 6-12) below."""
-    top = [(250 + k * 160, 210) for k in range(5)]
-    bottom = [(90 + k * 160, 430) for k in range(7)]
+    top = [(250 + k * 160, 196) for k in range(5)]
+    bottom = [(90 + k * 160, 362) for k in range(7)]
     return top + bottom
 
 
-ROUTE_TILE = 100
+ROUTE_TILE = FINGER
 
 
 def route_positions():
@@ -190,13 +196,14 @@ def splash():
                       {"type": "ImgShow1"}]),
         obj("UI", children=[
             backdrop(),
-            obj("velmora", [image([290, 110, 700, 260], PANEL)], [
-                label("name", [340, 150, 600, 90], "Velmora Bus", 72, GOLD),
-                label("tagline", [340, 260, 600, 50], "Twelve routes. One driver's seat.", 28)], active=False),
-            obj("privcy", [image([240, 410, 800, 250], PANEL)], [
-                label("text", [270, 430, 740, 100], policy, 22),
-                button("policybtn", [300, 570, 300, 64], "Privacy policy", [call("Title", "loading.PrivacyPolicy")]),
-                button("okbtn", [680, 570, 300, 64], "OK", [show("UI/privcy", False)])], active=False)]),
+            obj("velmora", [image([290, 60, 700, 240], PANEL)], [
+                label("name", [340, 90, 600, 90], "Velmora Bus", 72, GOLD),
+                label("tagline", [340, 200, 600, 50], "Twelve routes. One driver's seat.", 28)], active=False),
+            # The buttons end above the bottom-left banner (from row 672).
+            obj("privcy", [image([240, 320, 800, 330], PANEL)], [
+                label("text", [270, 340, 740, 100], policy, 22),
+                button("policybtn", [300, 514, 300, FINGER], "Privacy policy", [call("Title", "loading.PrivacyPolicy")]),
+                button("okbtn", [680, 514, 300, FINGER], "OK", [show("UI/privcy", False)])], active=False)]),
         obj("music", [{"type": "AudioSource", "clip": "titletune", "loop": True}], active=False),
         # The chosen volumes apply here too: the title tune as music, the buttons' click.
         obj("Sounds", [{"type": "AudioSystemSet", "MusicClip": "music", "SoundClip": "Sounds/click"}], [
@@ -206,6 +213,7 @@ def splash():
 
 def name_field(field, rect, suggestion):
     x, y, w, h = rect
+    assert w >= FINGER and h >= FINGER, field + " is smaller than a fingertip"
     base = "UI/profilepnl/" + field
     return obj(field, [{"type": "InputField", "rect": rect, "textComponent": base + "/typed",
                         "placeholder": base + "/suggested"}],
@@ -224,73 +232,74 @@ def mainmanue():
             "levelpnl": "UI/levelpnl", "modepanel": "UI/modepanel", "manuepnl": "UI/manuepnl",
             "setingpnl": "UI/setingpnl", "profilepnl": "UI/profilepnl", **arrays}
     vol = "UI/setingpnl/volume"
-    profile = obj("profilepnl", [image([290, 100, 700, 520], PANEL), {"type": "Rectangleads1"}], [
-        label("title", [340, 130, 600, 50], "Who is on board today?", 34, GOLD),
-        label("drivertag", [340, 205, 300, 34], "Driver", 22, GREY),
-        name_field("namefield", [340, 240, 600, 60], "Driver"),
-        label("conductortag", [340, 325, 300, 34], "Conductor", 22, GREY),
-        name_field("namefield1", [340, 360, 600, 60], "Conductor"),
-        button("savebtn", [490, 500, 300, 72], "Save",
+    profile = obj("profilepnl", [image([190, 60, 900, 540], PANEL), {"type": "Rectangleads1"}], [
+        label("title", [340, 76, 600, 50], "Who is on board today?", 34, GOLD),
+        label("drivertag", [230, 140, 200, FINGER], "Driver", 24, GREY),
+        name_field("namefield", [440, 140, 600, FINGER], "Driver"),
+        label("conductortag", [230, 266, 200, FINGER], "Conductor", 24, GREY),
+        name_field("namefield1", [440, 266, 600, FINGER], "Conductor"),
+        button("savebtn", [490, 412, 300, 120], "Save",
                [call("Menu", "Mainmanue.Name_save"), show("UI/profilepnl", False), show("UI/manuepnl", True)])])
-    links_y = 596  # above the bottom-left banner (from 672)
+    links_y = 560  # above the bottom-left banner (from 672)
     main = obj("manuepnl", children=[
         label("title", [390, 50, 500, 80], "Velmora Bus", 60, GOLD),
         obj("Menunameholder", [text([40, 30, 320, 36], "", 24)]),
         obj("Menunameholder1", [text([40, 70, 320, 36], "", 22, GREY)]),
-        button("playbtn", [490, 200, 300, 84], "Play", [show("UI/manuepnl", False), call("Menu", "Mainmanue.playadd")]),
-        button("settingsbtn", [490, 304, 300, 70], "Settings",
+        button("playbtn", [490, 136, 300, 130], "Play", [show("UI/manuepnl", False), call("Menu", "Mainmanue.playadd")]),
+        button("settingsbtn", [490, 284, 300, FINGER], "Settings",
                [show("UI/manuepnl", False), call("Menu", "Mainmanue.setingadd")]),
-        button("profilebtn", [490, 394, 300, 70], "Profile", [show("UI/manuepnl", False), show("UI/profilepnl", True)]),
+        button("profilebtn", [490, 408, 300, FINGER], "Profile", [show("UI/manuepnl", False), show("UI/profilepnl", True)]),
         # Exit is away from where Save sits on the profile panel, and asks first.
-        button("exitbtn", [1080, 60, 160, 56], "Exit", [show("UI/manuepnl/exitpnl", True)]),
-        button("ratebtn", [40, links_y, 200, 56], "Rate us", [call("Menu", "Mainmanue.RateUs")]),
-        button("morebtn", [260, links_y, 200, 56], "Our games", [call("Menu", "Mainmanue.More")]),
-        button("moregamebtn", [480, links_y, 200, 56], "Velmora Taxi", [call("Menu", "Mainmanue.MoreGame")]),
-        button("adbtn", [700, links_y, 200, 56], "Velmora Truck", [call("Menu", "Mainmanue.ad")]),
-        button("privacybtn", [1040, links_y, 200, 56], "Privacy", [call("Menu", "Mainmanue.PrivacyPolicy")]),
-        obj("exitpnl", [image([0, 0, 1280, 720], [0.02, 0.03, 0.06, 0.75]), image([390, 230, 500, 260], PANEL)], [
-            label("question", [420, 260, 440, 90], "Leave Velmora Bus?", 34, GOLD),
-            button("yesbtn", [420, 390, 200, 70], "Yes, exit", [call("Menu", "Mainmanue.Exit")]),
-            button("nobtn", [660, 390, 200, 70], "No", [show("UI/manuepnl/exitpnl", False)])], active=False)],
+        button("exitbtn", [1080, 60, 160, FINGER], "Exit", [show("UI/manuepnl/exitpnl", True)]),
+        button("ratebtn", [40, links_y, 200, FINGER], "Rate us", [call("Menu", "Mainmanue.RateUs")]),
+        button("morebtn", [260, links_y, 200, FINGER], "Our games", [call("Menu", "Mainmanue.More")]),
+        button("moregamebtn", [480, links_y, 200, FINGER], "Velmora Taxi", [call("Menu", "Mainmanue.MoreGame")]),
+        button("adbtn", [700, links_y, 200, FINGER], "Velmora Truck", [call("Menu", "Mainmanue.ad")]),
+        button("privacybtn", [1040, links_y, 200, FINGER], "Privacy", [call("Menu", "Mainmanue.PrivacyPolicy")]),
+        obj("exitpnl", [image([0, 0, 1280, 720], [0.02, 0.03, 0.06, 0.75]), image([390, 200, 500, 320], PANEL)], [
+            label("question", [420, 226, 440, 90], "Leave Velmora Bus?", 34, GOLD),
+            button("yesbtn", [420, 370, 200, FINGER], "Yes, exit", [call("Menu", "Mainmanue.Exit")]),
+            button("nobtn", [660, 370, 200, FINGER], "No", [show("UI/manuepnl/exitpnl", False)])], active=False)],
         active=False)
-    settings = obj("setingpnl", [image([240, 70, 800, 580], PANEL)], [
-        label("title", [540, 90, 200, 50], "Settings", 34, GOLD),
-        label("controlstag", [290, 175, 200, 40], "Controls", 24),
+    settings = obj("setingpnl", [image([190, 36, 900, 630], PANEL)], [
+        label("title", [540, 50, 200, 50], "Settings", 34, GOLD),
+        label("controlstag", [230, 110, 200, FINGER], "Controls", 24),
         # The scheme in use shows as chosen (the stored "control": 1 buttons, else the wheel).
-        obj("touchbtn", [{"type": "Button", "rect": [500, 168, 220, 56], "label": "Buttons",
+        obj("touchbtn", [{"type": "Button", "rect": [440, 110, 260, FINGER], "label": "Buttons",
                           "onClick": [call("Menu", "Mainmanue.btncontrol")], "chosenSetting": "control", "chosenValue": 1}]),
-        obj("steeringbtn", [{"type": "Button", "rect": [740, 168, 250, 56], "label": "Steering wheel",
+        obj("steeringbtn", [{"type": "Button", "rect": [720, 110, 330, FINGER], "label": "Steering wheel",
                              "onClick": [call("Menu", "Mainmanue.steeringcntrl")], "chosenSetting": "control",
                              "chosenValue": 0}]),
-        label("graphicstag", [290, 245, 200, 40], "Graphics", 24),
-        button("qualitybtn", [500, 238, 490, 56], "Pick detail for this phone", [call("Menu", "Mainmanue.quality")]),
-        label("qualitynote", [500, 298, 490, 30], "Lower detail on phones with less than 2.5 GB of memory", 18, GREY),
+        label("graphicstag", [230, 232, 200, FINGER], "Graphics", 24),
+        button("qualitybtn", [440, 232, 610, FINGER], "Pick detail for this phone", [call("Menu", "Mainmanue.quality")]),
+        label("qualitynote", [440, 340, 610, 28], "Lower detail on phones with less than 2.5 GB of memory", 18, GREY),
+        # Music and sound side by side, each slider a finger tall.
         obj("volume", [{"type": "AudioSystem1", "Music": vol + "/musicslider", "Sound": vol + "/soundslider",
                         "MusicClip": "Sounds/menumusic", "SoundClip": "Sounds/click"}], [
-            label("musictag", [290, 345, 200, 40], "Music", 24),
-            obj("musicslider", [{"type": "Slider", "rect": [500, 350, 490, 32], "value": 1,
+            label("musictag", [230, 374, 400, 34], "Music", 24),
+            obj("musicslider", [{"type": "Slider", "rect": [230, 410, 400, FINGER], "value": 1,
                                  "onPress": [call(vol, "AudioSystem1.Button", 1)]}]),
-            label("soundtag", [290, 425, 200, 40], "Sound", 24),
-            obj("soundslider", [{"type": "Slider", "rect": [500, 430, 490, 32], "value": 1,
+            label("soundtag", [650, 374, 400, 34], "Sound", 24),
+            obj("soundslider", [{"type": "Slider", "rect": [650, 410, 400, FINGER], "value": 1,
                                  "onPress": [call(vol, "AudioSystem1.Button", 2)]}])]),
-        button("backbtn", [540, 560, 200, 64], "Back", [show("UI/setingpnl", False), show("UI/manuepnl", True)])],
+        button("backbtn", [540, 536, 200, FINGER], "Back", [show("UI/setingpnl", False), show("UI/manuepnl", True)])],
         active=False)
-    modes = obj("modepanel", [image([190, 110, 900, 500], PANEL)], [
-        label("title", [440, 130, 400, 50], "Choose your line", 34, GOLD),
+    modes = obj("modepanel", [image([190, 90, 900, 540], PANEL)], [
+        label("title", [440, 110, 400, 50], "Choose your line", 34, GOLD),
         button("mode1btn", [260, 220, 360, 240], "City line",
                [show("UI/modepanel", False), call("Menu", "Mainmanue.modeadd")]),
         button("mode2btn", [660, 220, 360, 240], "Hill line", [call("UI/modepanel/mode2btn", "modeselection.modeadd")],
                extra=[{"type": "modeselection"}]),
         label("citytag", [260, 466, 360, 34], "levels 1-5, through town", 20, GREY),
         label("hilltag", [660, 466, 360, 34], "levels 6-12, on the route map", 20, GREY),
-        button("backbtn", [540, 530, 200, 60], "Back", [show("UI/modepanel", False), show("UI/manuepnl", True)])],
+        button("backbtn", [540, 508, 200, FINGER], "Back", [show("UI/modepanel", False), show("UI/manuepnl", True)])],
         active=False)
-    levels = obj("levelpnl", [image([40, 110, 1200, 480], PANEL)], [
-        label("title", [440, 120, 400, 50], "Choose a level", 34, GOLD),
-        label("citytag", [250, 168, 400, 34], "City line", 22, GREY),
-        label("hilltag", [90, 388, 400, 34], "Hill line", 22, GREY),
+    levels = obj("levelpnl", [image([40, 96, 1200, 540], PANEL)], [
+        label("title", [440, 106, 400, 50], "Choose a level", 34, GOLD),
+        label("citytag", [250, 158, 400, 34], "City line", 22, GREY),
+        label("hilltag", [90, 324, 400, 34], "Hill line", 22, GREY),
         *tiles,
-        button("backbtn", [540, 610, 200, 60], "Back",
+        button("backbtn", [540, 506, 200, FINGER], "Back",
                [show("UI/levelpnl", False), call("Menu", "Mainmanue.levelsbackadd")])], active=False)
     return scene("Mainmanue", with_clicks([
         obj("Menu", [menu]),
@@ -321,7 +330,7 @@ def levelsceen():
                 obj("Menunameholder", [text([40, 30, 320, 36], "", 24)]),
                 obj("Menunameholder1", [text([40, 70, 320, 36], "", 22, GREY)])]),
             obj("levelpnl", children=[*road, *tiles]),
-            button("backbtn", [1040, 590, 200, 60], "Back", [call("UI/backbtn", "mapback.backadd")],
+            button("backbtn", [1040, 560, 200, FINGER], "Back", [call("UI/backbtn", "mapback.backadd")],
                    extra=[{"type": "mapback"}]),
             full_panel("comercialpnl", "Advertisement"),
             full_panel("adslodingpnl", "Getting ready..."),

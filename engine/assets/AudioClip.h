@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <string>
 
 namespace velmora {
@@ -16,5 +17,10 @@ struct AudioClip {
     std::string synth;  // "diesel", or empty
     std::string group = "effect";
 };
+
+// Where the sound file `file` of the content folder is. A build may pack a WAV file as
+// Ogg Vorbis ("x.ogg" in place of "x.wav", as the web page's download does): then the
+// packed file is the clip's.
+std::filesystem::path clip_path(const std::filesystem::path& content, const std::string& file);
 
 }  // namespace velmora

@@ -8,6 +8,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/core/Euler.h"
+#include "engine/assets/AudioClip.h"
 #include "engine/content/FieldTraits.h"
 #include "engine/content/Registry.h"
 
@@ -151,7 +152,7 @@ private:
         std::string f = j.get<std::string>();
         if (f.empty() || f.find("..") != std::string::npos || f[0] == '/')
             fail(ptr, "a file of the content folder is named relative to it, without \"..\"");
-        if (!content_.empty() && !std::filesystem::exists(content_ / f))
+        if (!content_.empty() && !std::filesystem::exists(clip_path(content_, f)))
             fail(ptr, "file \"" + f + "\" not found in the content folder");
     }
 

@@ -57,15 +57,16 @@ void AdPlaceholders::card(AdService& ads, const UiCanvas& canvas, std::vector<Ui
                       18 * canvas.scale);
     const float s = canvas.scale;
     badge(dl, fonts_, {w.x + 24 * s, w.y + 24 * s}, 20 * s);
-    fonts_.draw_text(dl, "Velmora Taxi", canvas.rect_to_window({260, 190, 760, 100}), 64 * s, kAdInk, true);
+    fonts_.draw_text(dl, "Velmora Taxi", canvas.rect_to_window({260, 246, 760, 100}), 64 * s, kAdInk, true);
     fonts_.draw_text(dl, "Fares, night shifts and the city's back streets. From the makers of Velmora Bus.",
-                     canvas.rect_to_window({320, 300, 640, 110}), 26 * s, {0.25f, 0.29f, 0.38f, 1}, true);
+                     canvas.rect_to_window({320, 356, 640, 110}), 26 * s, {0.25f, 0.29f, 0.38f, 1}, true);
     fonts_.draw_text(dl, "House ad", canvas.rect_to_window({260, 540, 760, 40}), 18 * s, {0.45f, 0.48f, 0.55f, 1}, true);
-    const glm::vec4 close = canvas.rect_to_window({840, 130, 180, 56});
+    // Close is a fingertip wide and tall on a small phone, as the game's buttons are.
+    const glm::vec4 close = canvas.rect_to_window({840, 130, 180, 106});
     ImGui::SetCursorScreenPos({close.x, close.y});
-    ImFont* font = fonts_.for_size(24 * s);
+    ImFont* font = fonts_.for_size(30 * s);
     ImGui::PushFont(font);
-    ImGui::SetWindowFontScale(24 * s / font->FontSize);
+    ImGui::SetWindowFontScale(30 * s / font->FontSize);
     ImGui::PushStyleColor(ImGuiCol_Text, ui_style::kInk);
     if (ImGui::Button("Close##ad", {close.z - close.x, close.w - close.y}))
         actions.push_back([&ads] { ads.close_interstitial(); });

@@ -175,7 +175,7 @@ Mix_Chunk* AudioMixer::chunk_for(const AudioClip& clip) {
     if (it != sounds_.end()) return it->second.chunk;
     Sound sound;
     if (!clip.file.empty()) {
-        const std::filesystem::path path = content_dir_ / clip.file;
+        const std::filesystem::path path = clip_path(content_dir_, clip.file);
         try {
             sound.chunk = ogg_chunk(path);
             if (!sound.chunk) {

@@ -31,6 +31,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/services/AdService.h"
 #include "engine/services/Device.h"
+#include "engine/ui/InputField.h"
 
 namespace velmora {
 
@@ -57,6 +58,7 @@ struct DesktopApp::Parts {
     GamepadInput gamepads;
     bool gamepads_up = false;  // the game-controller subsystem was started here
     std::vector<UiAction> actions;
+    Handle<Component> typing;  // the field the host's keyboard types into
     int screen_saver = -2;
     struct Stats {
         int frames = 0, max_draw_calls = 0, renderers = 0;
@@ -79,6 +81,7 @@ bool DesktopApp::open(std::string& error) {
         return false;
     }
     parts_ = std::make_unique<Parts>(engine_);
+    parts_->ui.use_host_keyboard(options_.host_keyboard);
     // Gamepads are welcome but not needed: without the subsystem the keys and mouse drive.
     parts_->gamepads_up = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     if (parts_->gamepads_up) parts_->gamepads.open_all();
@@ -153,6 +156,9 @@ void DesktopApp::render_frame(int frame) {
     Parts& p = *parts_;
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
+    // Two frames can read the same clock (a browser's virtual time stands still while a
+    // page is driven by a test); Dear ImGui stops on a frame that took no time.
+    if (!(ImGui::GetIO().DeltaTime > 0)) ImGui::GetIO().DeltaTime = 1e-4f;
     if (options_.pointer)
         if (auto ptr = options_.pointer(frame)) {
             ImGuiIO& io = ImGui::GetIO();
@@ -162,6 +168,8 @@ void DesktopApp::render_frame(int frame) {
     ImGui::NewFrame();
     const ImGuiIO& io = ImGui::GetIO();
     const UiCanvas canvas = UiCanvas::fit(io.DisplaySize.x, io.DisplaySize.y);
+    if (!typing()) p.typing = {};
+    p.ui.set_typing_into(p.typing);
     p.ui.draw(engine_, canvas, p.actions, [&] {
         p.hud.draw(engine_, canvas);
         p.controls.draw(engine_.vehicles(), engine_.input(), canvas);
@@ -304,6 +312,37 @@ bool DesktopApp::step() {
     }
     if (drawn) SDL_GL_SwapWindow(p.window);
     return true;
+}
+
+std::optional<DesktopApp::TypingField> DesktopApp::begin_typing(float x, float y) {
+    if (!parts_ || engine_.ads().interstitial_showing()) return std::nullopt;
+    // The last drawn is on top.
+    const auto& fields = parts_->ui.fields();
+    for (auto it = fields.rbegin(); it != fields.rend(); ++it) {
+        const glm::vec4& r = it->rect;
+        auto* f = dynamic_cast<InputField*>(it->field.get());
+        if (!f || !f->live() || x < r.x || x >= r.z || y < r.y || y >= r.w) continue;
+        parts_->typing = it->field;
+        return TypingField{f->text(), r.x, r.y, r.z, r.w};
+    }
+    return std::nullopt;
+}
+
+void DesktopApp::typed(const std::string& text) {
+    if (!typing()) return;
+    parts_->actions.push_back([h = parts_->typing, text] {
+        if (auto* f = dynamic_cast<InputField*>(h.get()); f && f->live()) f->type(text);
+    });
+}
+
+void DesktopApp::end_typing() {
+    if (parts_) parts_->typing = {};
+}
+
+bool DesktopApp::typing() const {
+    if (!parts_) return false;
+    auto* f = dynamic_cast<InputField*>(parts_->typing.get());
+    return f && f->live();
 }
 
 int DesktopApp::finish() {

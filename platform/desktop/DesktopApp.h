@@ -60,6 +60,10 @@ public:
         // drive that only needs a few pictures).
         std::function<bool(int frame)> skip_draw;
         std::function<std::optional<Pointer>(int frame)> pointer;
+        // The text fields take their text from a keyboard of the host's (a phone's, in a
+        // browser), through begin_typing(), typed() and end_typing(), not from key
+        // events: a tap on a field shows no caret of the interface's own.
+        bool host_keyboard = false;
     };
 
     // Adds the sound to the engine: create the app before the first scene loads.
@@ -82,6 +86,22 @@ public:
     bool step();
     int finish();
     int status() const { return status_; }
+
+    // Typing through the host's keyboard (Options::host_keyboard). begin_typing() takes
+    // a tap at (x, y) in window coordinates: on a text field shown there (and no ad card
+    // over it) it starts typing into that field and gives its text and place (left,
+    // top, right, bottom in the window), else nothing. typed()
+    // gives the field the whole text typed so far, as `type` would (in the next frame's
+    // input phase); end_typing() ends it. typing() says whether a field takes the text:
+    // it stops when the field goes (a scene change, its panel hidden).
+    struct TypingField {
+        std::string text;
+        float left, top, right, bottom;
+    };
+    std::optional<TypingField> begin_typing(float x, float y);
+    void typed(const std::string& text);
+    void end_typing();
+    bool typing() const;
 
 private:
     struct Parts;

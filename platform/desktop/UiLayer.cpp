@@ -4,6 +4,7 @@
 #include <imgui_stdlib.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdint>
@@ -44,6 +45,7 @@ UiAction later(T& c, F f) {
 
 void UiLayer::collect(Engine& engine) {
     items_.clear();
+    fields_.clear();
     hidden_texts_.clear();
     for_each_live_object(engine, [&](Object& o) {
         for (auto& c : o.components()) {
@@ -129,7 +131,16 @@ void UiLayer::draw_item(const Item& item, const UiCanvas& canvas, std::vector<Ui
     case Kind::Button: {
         auto& b = static_cast<Button&>(*item.c);
         const glm::vec4 w = rect_of(b.rect);
-        const float px = label_pixels(b.rect.w, canvas.scale);
+        // A finger-sized button would give a long label more than its width: it shrinks
+        // to fit, leaving room for the tick of a choice at the left end.
+        float px = label_pixels(b.rect.w, canvas.scale);
+        {
+            float room = (w.z - w.x) - 2 * ImGui::GetStyle().FramePadding.x - 8 * canvas.scale;
+            if (!b.chosen_setting.empty()) room -= (w.w - w.y) * 0.22f * 2.3f * 2;
+            const ImFont* f = fonts_.for_size(px);
+            const float wide = f->CalcTextSizeA(px, FLT_MAX, 0, b.label.c_str()).x;
+            if (wide > room && room > 0) px = std::max(12 * canvas.scale, px * room / wide);
+        }
         ImFont* font = fonts_.for_size(px);
         ImGui::BeginDisabled(!b.live());
         ImGui::PushFont(font);
@@ -190,8 +201,17 @@ void UiLayer::draw_item(const Item& item, const UiCanvas& canvas, std::vector<Ui
         if (label) ImGui::PushStyleColor(ImGuiCol_Text, {label->color.r, label->color.g, label->color.b, label->color.a});
         ImGui::SetNextItemWidth(size.x);
         std::string typed = f.text();
-        if (ImGui::InputText("##field", &typed))
+        if (host_keyboard_) {
+            // The host's keyboard types; the field shows what it has, framed while it
+            // takes the text.
+            ImGui::InputText("##field", &typed, ImGuiInputTextFlags_ReadOnly);
+            if (typing_into_.get() == &f)
+                dl->AddRect({w.x, w.y}, {w.z, w.w}, ImGui::ColorConvertFloat4ToU32(ui_style::kAmber),
+                            ImGui::GetStyle().FrameRounding, 0, 3 * canvas.scale);
+        } else if (ImGui::InputText("##field", &typed)) {
             actions.push_back(later(f, [typed](InputField& x) { x.type(typed); }));
+        }
+        fields_.push_back({f.handle(), w});
         if (label) ImGui::PopStyleColor();
         ImGui::PopStyleVar();
         ImGui::SetWindowFontScale(1);

@@ -2,6 +2,9 @@
 #include <functional>
 #include <vector>
 
+#include <glm/vec4.hpp>
+
+#include "engine/core/Handle.h"
 #include "platform/desktop/UiCanvas.h"
 
 namespace velmora {
@@ -29,6 +32,18 @@ public:
               const std::function<void()>& beneath = {});
     int items_drawn() const { return items_drawn_; }
 
+    // The text fields drawn in the last frame and where (window coordinates: left, top,
+    // right, bottom).
+    struct FieldSpot {
+        Handle<Component> field;
+        glm::vec4 rect;
+    };
+    const std::vector<FieldSpot>& fields() const { return fields_; }
+    // With the host's keyboard, fields are not typed into by key events; the one that
+    // takes the host's text shows it with a frame.
+    void use_host_keyboard(bool on) { host_keyboard_ = on; }
+    void set_typing_into(Handle<Component> field) { typing_into_ = field; }
+
 private:
     enum class Kind { Image, Text, Button, Slider, Field };
     struct Item {
@@ -44,6 +59,9 @@ private:
     std::vector<Item> items_;
     std::vector<const Component*> hidden_texts_;  // drawn by their input field, or placeholders of a filled one
     int items_drawn_ = 0;
+    std::vector<FieldSpot> fields_;
+    bool host_keyboard_ = false;
+    Handle<Component> typing_into_;
 };
 
 }  // namespace velmora

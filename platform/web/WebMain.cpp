@@ -7,6 +7,11 @@
 // back before the game starts, and every save of the settings file is copied there
 // (all files of one copy in one IndexedDB transaction, so the store holds the old or
 // the new file, never a torn one). A copy that fails is reported and tried again.
+//
+// Names are typed on the phone's own keyboard: a tap on a text field focuses a hidden
+// input of the page (in the tap's own handler, as phones want before they show their
+// keyboard), whose text goes to the field as it is typed; Enter, or a tap elsewhere,
+// ends it.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -19,15 +24,19 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "app/CommandLine.h"
 #include "engine/core/Engine.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/services/AdService.h"
+#include "engine/services/Input.h"
 #include "engine/services/Settings.h"
 #include "engine/systems/VehicleController.h"
 #include "engine/systems/VehicleControls.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
 #include "platform/desktop/DesktopApp.h"
 #include "platform/desktop/UiCanvas.h"
 
@@ -48,6 +57,7 @@ struct Game {
     bool copying = false;      // a copy to IndexedDB is under way
     bool copy_again = false;   // a save came while it was
     bool copy_failed = false;  // the last copy failed (reported once until one succeeds)
+    bool keyboard_up = false;  // the page's input is focused for a field
     int frames = 0;
 };
 
@@ -83,6 +93,11 @@ void frame() {
         copy_to_storage();
         EM_ASM({ if (Module.velmoraEnded) Module.velmoraEnded($0); }, status);
         return;
+    }
+    // The field went (its panel hidden, another scene): the keyboard goes too.
+    if (g.keyboard_up && !g.app->typing()) {
+        g.keyboard_up = false;
+        EM_ASM({ if (Module.velmoraKeyboardGone) Module.velmoraKeyboardGone(); });
     }
     const std::uint64_t saves = g.engine->settings().save_count();
     if (saves != g.saves_copied) {
@@ -125,6 +140,7 @@ int start() {
     // The canvas fills the page; SDL follows its size and the screen's pixel ratio.
     app.width = EM_ASM_INT({ return window.innerWidth || 1280; });
     app.height = EM_ASM_INT({ return window.innerHeight || 720; });
+    app.host_keyboard = true;
     game->engine = std::make_unique<Engine>(opt);
     std::string scene;
     if (!kLine.prepare(*game->engine, common, scene)) return 2;
@@ -170,8 +186,8 @@ EMSCRIPTEN_KEEPALIVE void velmora_web_copied(int failed, const char* why) {
 EMSCRIPTEN_KEEPALIVE int velmora_web_frames() { return game ? game->frames : 0; }
 
 // For the browser test, which plays as a person would but has to know where to touch:
-// whether the object at `path` is live and, for a button, where it is on the page (CSS
-// pixels), as JSON.
+// whether the object at `path` is live and, for a button or a text field, where it is on
+// the page (CSS pixels; a field's text too), as JSON.
 EMSCRIPTEN_KEEPALIVE const char* velmora_web_probe(const char* path) {
     static std::string out;
     out = "{\"live\":false}";
@@ -180,19 +196,20 @@ EMSCRIPTEN_KEEPALIVE const char* velmora_web_probe(const char* path) {
     if (!o || !o->active_in_hierarchy()) return out.c_str();
     out = "{\"live\":true}";
     auto* b = o->find<Button>();
-    if (!b) return out.c_str();
+    auto* f = o->find<InputField>();
+    if (!b && !f) return out.c_str();
     const UiCanvas canvas = UiCanvas::fit(float(EM_ASM_DOUBLE({ return window.innerWidth; })),
                                           float(EM_ASM_DOUBLE({ return window.innerHeight; })));
-    const glm::vec4 r = canvas.rect_to_window({b->rect.x, b->rect.y, b->rect.z, b->rect.w});
-    char buf[160];
-    std::snprintf(buf, sizeof buf, "{\"live\":true,\"x\":%.1f,\"y\":%.1f,\"w\":%.1f,\"h\":%.1f}", r.x, r.y,
-                  r.z - r.x, r.w - r.y);
-    out = buf;
+    const glm::vec4 rect = b ? b->rect : f->rect;
+    const glm::vec4 r = canvas.rect_to_window(rect);
+    nlohmann::json j{{"live", true}, {"x", r.x}, {"y", r.y}, {"w", r.z - r.x}, {"h", r.w - r.y}};
+    if (f) j["text"] = f->text();
+    out = j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     return out.c_str();
 }
 
-// The state a player sees: an ad card up, the bus's speed (km/h; null when no bus takes
-// the controls).
+// The state a player sees: an ad card up, the bus's speed (km/h; 0 when there is no
+// bus), the touch controls held and the game's two driving axes (keys and gamepads).
 EMSCRIPTEN_KEEPALIVE const char* velmora_web_status() {
     static std::string out;
     out = "{}";
@@ -200,16 +217,43 @@ EMSCRIPTEN_KEEPALIVE const char* velmora_web_status() {
     Engine& e = *game->engine;
     VehicleController* bus = e.vehicles().active();
     const VehicleControls& c = e.vehicles();
-    char buf[256];
+    char buf[320];
     std::snprintf(buf, sizeof buf,
                   "{\"interstitial\":%s,\"driving\":%s,\"speed\":%.2f,\"accelerate\":%s,\"wheel\":%.3f,"
-                  "\"left\":%s,\"right\":%s,\"time\":%.3f}",
+                  "\"left\":%s,\"right\":%s,\"time\":%.3f,\"vertical\":%.3f,\"horizontal\":%.3f}",
                   e.ads().interstitial_showing() ? "true" : "false", bus && bus->takes_input() ? "true" : "false",
                   bus ? bus->speed_kmh : 0.0f, c.pedal(VehicleControls::Pedal::Accelerate) ? "true" : "false",
                   c.wheel(), c.button(VehicleControls::TouchButton::Left) ? "true" : "false",
-                  c.button(VehicleControls::TouchButton::Right) ? "true" : "false", e.time());
+                  c.button(VehicleControls::TouchButton::Right) ? "true" : "false", e.time(),
+                  e.input().axis("Vertical"), e.input().axis("Horizontal"));
     out = buf;
     return out.c_str();
+}
+
+// A tap at (x, y) in CSS pixels: on a text field, typing into it begins and the page
+// gets {"text": what the field holds, "rect": [left, top, right, bottom]}; elsewhere "".
+EMSCRIPTEN_KEEPALIVE const char* velmora_web_field_at(double x, double y) {
+    static std::string out;
+    out.clear();
+    if (!game || !game->app) return out.c_str();
+    const auto f = game->app->begin_typing(float(x), float(y));
+    game->keyboard_up = f.has_value();
+    if (!f) return out.c_str();
+    out = nlohmann::json{{"text", f->text}, {"rect", {f->left, f->top, f->right, f->bottom}}}
+              .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return out.c_str();
+}
+
+// The page's input holds `text` now.
+EMSCRIPTEN_KEEPALIVE void velmora_web_typed(const char* text) {
+    if (game && game->app) game->app->typed(text);
+}
+
+// The page's input lost the keyboard (Enter, a tap elsewhere, the page hidden).
+EMSCRIPTEN_KEEPALIVE void velmora_web_typing_ended() {
+    if (!game || !game->app) return;
+    game->keyboard_up = false;
+    game->app->end_typing();
 }
 
 // A stored setting as text (the test reads the profile back after a reload).

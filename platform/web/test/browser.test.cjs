@@ -47,6 +47,16 @@ after(async () => {
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
+// A gamepad in the page, as the browser's Gamepad API shows one ("standard" mapping):
+// the test moves its sticks and presses its buttons through window.velmoraPad.
+function fakeGamepad() {
+  const buttons = Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 }));
+  const pad = { id: "Test pad (STANDARD GAMEPAD Vendor: 0000 Product: 0000)", index: 0, connected: true,
+                mapping: "standard", axes: [0, 0, 0, 0], buttons, get timestamp() { return performance.now(); } };
+  window.velmoraPad = pad;
+  navigator.getGamepads = () => [pad, null, null, null];
+}
+
 async function openGame(page, query = "", scale = 1) {
   const errors = [];
   page.on("pageerror", (e) => errors.push(String(e)));
@@ -109,9 +119,17 @@ function decodePng(buf) {
 
 test("the page loads, draws its menu and a player taps through to the first level and drives it", async () => {
   const page = await browser.newPage();
-  const errors = await openGame(page);
+  // A phone's lowest detail: software WebGL draws few frames a second, and the game's
+  // clock runs slow with them (a frame counts at most a tenth of a second), so the waits
+  // for game time below allow minutes.
+  const errors = await openGame(page, "?memory-mb=2048");
   figures["first frame after load"] = (await page.evaluate(() => window.velmoraFirstFrameAt)).toFixed(0) + " ms";
   const soundBefore = await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "none");
+  // Headless chromium may let sound run before any gesture; a phone's browser holds it
+  // until the first tap, as it is here from now on.
+  const soundState = () => page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "none");
+  await page.evaluate(() => Module.SDL2.audioContext.suspend());
+  assert.equal(await soundState(), "suspended");
 
   // The menu with the profile panel, drawn: many colours, not one flat fill.
   await page.waitForFunction(() => JSON.parse(Module.ccall("velmora_web_probe", "string", ["string"], ["UI/profilepnl/savebtn"])).live,
@@ -129,12 +147,44 @@ test("the page loads, draws its menu and a player taps through to the first leve
   assert.ok(counts.size > 16, `the menu shows ${counts.size} colours`);
   assert.ok(Math.max(...counts.values()) < samples * 0.9, "the menu is more than one flat colour");
 
+  // The driver's name on the phone's keyboard: a tap on the field focuses the page's
+  // input (which brings the keyboard up), the keyboard's text reaches the field as it is
+  // typed, and Enter puts it away. A second tap elsewhere on the game ends it too.
+  const typingFocused = () => page.evaluate(() => document.activeElement && document.activeElement.id === "typing");
+  while ((await status(page)).interstitial) {
+    await tap(page, 930, 158);
+    await sleep(300);
+  }
+  const field = await probe(page, "UI/profilepnl/namefield");
+  assert.ok(field.live && field.h >= 100, "the name field is finger sized: " + JSON.stringify(field));
+  await tap(page, centre(field).x, centre(field).y);
+  assert.ok(await typingFocused(), "a tap on the name field brings up the keyboard");
+  await page.waitForFunction(() => Module.SDL2.audioContext.state === "running", { timeout: 5000 })
+    .catch(() => assert.fail("sound runs after the first tap"));
+  const cdp = page._velmoraCdp || (page._velmoraCdp = await page.createCDPSession());
+  await cdp.send("Input.insertText", { text: "Mira" });  // what a phone's keyboard sends
+  await page.waitForFunction(() => JSON.parse(Module.ccall("velmora_web_probe", "string", ["string"],
+                                                           ["UI/profilepnl/namefield"])).text === "Mira", { timeout: 10000 });
+  await page.keyboard.type(" Okafor");  // and a keyboard with keys
+  await page.keyboard.press("Enter");
+  assert.ok(!(await typingFocused()), "Enter puts the keyboard away");
+  await sleep(300);
+  assert.equal((await probe(page, "UI/profilepnl/namefield")).text, "Mira Okafor");
+  const second = await probe(page, "UI/profilepnl/namefield1");
+  await tap(page, centre(second).x, centre(second).y);
+  assert.ok(await typingFocused(), "the conductor's field takes the keyboard");
+  await cdp.send("Input.insertText", { text: "Tomas" });
+  await tap(page, 60, 60);  // the background
+  assert.ok(!(await typingFocused()), "a tap elsewhere puts the keyboard away");
+  await sleep(300);
+  assert.equal((await probe(page, "UI/profilepnl/namefield1")).text, "Tomas");
+
   // Tap by tap, as the window's player clicks: each button once it shows, every ad card
   // closed as it comes.
   const plan = [["UI/profilepnl/savebtn"], ["UI/manuepnl/playbtn"], ["UI/modepanel/mode2btn"], ["UI/levelpnl/level1btn"],
                 ["fastbtn"], ["panalplayerbtn/enginebtn", "instructionpnllvl1"], ["seatbeltbtn"]];
   let next = 0, adsClosed = 0;
-  const deadline = Date.now() + 150000;
+  const deadline = Date.now() + 300000;
   while (next < plan.length && Date.now() < deadline) {
     if ((await status(page)).interstitial) {
       await tap(page, 930, 158);  // the card's Close
@@ -154,14 +204,12 @@ test("the page loads, draws its menu and a player taps through to the first leve
     }
   }
   assert.equal(next, plan.length, "stuck before " + (plan[next] || [""])[0]);
+  assert.equal(await setting(page, "PlayerName"), "Mira Okafor", "the typed name is the driver's");
   assert.ok(adsClosed >= 2, `ad cards came and were closed (${adsClosed})`);
-  const soundAfter = await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "none");
-  // (Headless chromium may let sound run before any gesture; a phone's browser waits for
-  // the first tap, which resumes it.)
   figures["sound before the first tap"] = soundBefore;
-  assert.equal(soundAfter, "running", "sound runs after the first tap");
+  assert.equal(await soundState(), "running", "sound still runs");
 
-  await page.waitForFunction(() => JSON.parse(Module.ccall("velmora_web_status", "string", [], [])).driving, { timeout: 60000 });
+  await page.waitForFunction(() => JSON.parse(Module.ccall("velmora_web_status", "string", [], [])).driving, { timeout: 240000 });
   // One thumb on the pedal, the other on the right of the steering wheel, at once.
   await fingers(page, [{ x: 1180, y: 600, id: 1 }]);
   await sleep(300);
@@ -171,10 +219,55 @@ test("the page loads, draws its menu and a player taps through to the first leve
   assert.ok(both.accelerate, "the pedal is held");
   assert.ok(both.wheel > 0.5 || both.right, `steering right at the same time (wheel ${both.wheel})`);
   const t0 = both.time;
-  await page.waitForFunction((t) => JSON.parse(Module.ccall("velmora_web_status", "string", [], [])).time > t + 8, { timeout: 60000 }, t0);
+  await page.waitForFunction((t) => JSON.parse(Module.ccall("velmora_web_status", "string", [], [])).time > t + 8, { timeout: 240000 }, t0);
   const driven = await status(page);
   await fingers(page, []);
   assert.ok(driven.speed > 10, `the pedal drives the bus (${driven.speed} km/h after 8 s)`);
+
+  assert.deepEqual(errors.filter((e) => / fault /.test(e)), []);
+  await page.close();
+});
+
+test("a gamepad drives the bus (the browser's Gamepad API, faked in the page)", async () => {
+  const page = await browser.newPage();
+  await page.evaluateOnNewDocument(fakeGamepad);
+  const errors = await openGame(page, "?scene=Gameplay&level=6&memory-mb=2048&no-ads");
+  // The engine once the level's instruction panel is up (3 s in), then the seat belt.
+  await page.waitForFunction(() => JSON.parse(Module.ccall("velmora_web_status", "string", [], [])).time > 3.5,
+                             { timeout: 120000 });
+  const plan = [["panalplayerbtn/enginebtn"], ["seatbeltbtn"]];
+  let next = 0;
+  const deadline = Date.now() + 240000;
+  while (next < plan.length && Date.now() < deadline) {
+    const b = await probe(page, plan[next][0]);
+    if (b.live) {
+      await tap(page, centre(b).x, centre(b).y);
+      ++next;
+      await sleep(400);
+    } else {
+      await sleep(150);
+    }
+  }
+  assert.equal(next, plan.length, "stuck before " + (plan[next] || [""])[0]);
+  await page.waitForFunction(() => JSON.parse(Module.ccall("velmora_web_status", "string", [], [])).driving, { timeout: 240000 });
+  // From a standstill: the left stick steers, then the right trigger drives.
+  const still = await status(page);
+  assert.ok(still.vertical === 0 && still.horizontal === 0, "the gamepad at rest drives nothing");
+  await page.evaluate(() => { velmoraPad.axes[0] = 1; });
+  await page.waitForFunction(() => JSON.parse(Module.ccall("velmora_web_status", "string", [], [])).horizontal > 0.9,
+                             { timeout: 30000 });
+  await page.evaluate(() => {
+    velmoraPad.axes[0] = 0;
+    velmoraPad.buttons[7] = { pressed: true, touched: true, value: 1 };
+  });
+  await page.waitForFunction(() => JSON.parse(Module.ccall("velmora_web_status", "string", [], [])).vertical > 0.9,
+                             { timeout: 30000 });
+  const padStart = await status(page);
+  await page.waitForFunction((t) => JSON.parse(Module.ccall("velmora_web_status", "string", [], [])).time > t + 5,
+                             { timeout: 180000 }, padStart.time);
+  const padEnd = await status(page);
+  figures["gamepad: speed after 5 s of the trigger"] = `${padStart.speed.toFixed(1)} -> ${padEnd.speed.toFixed(1)} km/h`;
+  assert.ok(padEnd.speed > padStart.speed + 3, `the trigger drives the bus (${padStart.speed} -> ${padEnd.speed} km/h)`);
   assert.deepEqual(errors.filter((e) => / fault /.test(e)), []);
   await page.close();
 });

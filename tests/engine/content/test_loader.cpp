@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/assets/AudioClip.h"
 #include "engine/components/BoxCollider.h"
 #include "engine/ui/Button.h"
 #include "engine/content/SceneLoader.h"
@@ -168,3 +169,30 @@ TEST(Loader, ShippedContentLoads) {
 }
 
 }  // namespace
+
+// A build that packs a long sound as Ogg Vorbis ships "x.ogg" in place of "x.wav": the
+// clip named "x.wav" finds it; a clip with neither file is refused, naming the WAV.
+TEST(Loader, AClipPackedAsOggIsFoundUnderItsWavName) {
+    const auto content = std::filesystem::temp_directory_path() / ("velmora-packed-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(content / "sounds");
+    std::ofstream(content / "sounds" / "tune.ogg") << "OggS";
+    std::ofstream(content / "sounds" / "both.wav") << "RIFF";
+    std::ofstream(content / "sounds" / "both.ogg") << "OggS";
+    EXPECT_EQ(clip_path(content, "sounds/tune.wav"), content / "sounds" / "tune.ogg");
+    EXPECT_EQ(clip_path(content, "sounds/both.wav"), content / "sounds" / "both.wav");
+    EXPECT_EQ(clip_path(content, "sounds/gone.wav"), content / "sounds" / "gone.wav");
+    TestGame::Config cfg;
+    cfg.content_dir = content;
+    {
+        TestGame g(cfg);
+        EXPECT_NO_THROW(g.engine().loader().load_text(
+            scene("[]", R"({"clips": {"tune": {"file": "sounds/tune.wav", "group": "music"}}})"), "T.json"));
+        try {
+            g.engine().loader().load_text(scene("[]", R"({"clips": {"gone": {"file": "sounds/gone.wav"}}})"), "T.json");
+            ADD_FAILURE() << "loaded";
+        } catch (const LoadError& e) {
+            EXPECT_NE(e.cause().find("file \"sounds/gone.wav\" not found"), std::string::npos) << e.what();
+        }
+    }
+    std::filesystem::remove_all(content);
+}

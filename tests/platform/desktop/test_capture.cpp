@@ -54,13 +54,13 @@ TEST_F(Capture, ProfilePanelOfTheShippedMenuIsDrawn) {
     // The profile panel, a dark blue at 0.96 over the background.
     EXPECT_TRUE(near(p.at(300, 110), 0.11f, 0.17f, 0.29f, 8));
     // The Save button, and its label in dark ink at its centre line.
-    EXPECT_TRUE(near(p.at(500, 510), kAmber[0], kAmber[1], kAmber[2], 10));
+    EXPECT_TRUE(near(p.at(500, 422), kAmber[0], kAmber[1], kAmber[2], 10));
     int ink = 0;
-    for (int x = 590; x < 690; ++x) ink += p.at(x, 536)[0] < 100;
+    for (int x = 590; x < 690; ++x) ink += p.at(x, 472)[0] < 100;
     EXPECT_GT(ink, 10) << "the label \"Save\" is written on the button";
     // The title's amber letters.
     int letters = 0;
-    for (int x = 340; x < 740; ++x) letters += near(p.at(x, 155), kAmber[0], kAmber[1], kAmber[2], 20);
+    for (int x = 340; x < 740; ++x) letters += near(p.at(x, 101), kAmber[0], kAmber[1], kAmber[2], 20);
     EXPECT_GT(letters, 20);
 }
 

@@ -1,8 +1,11 @@
 // Every screen of the shipped game lays out on a 16:9 and a 19.5:9 phone and a 4:3
 // tablet: no two buttons the player can reach at the same time overlap, and none lies
-// under an ad banner (where its clicks would go to the banner).
+// under an ad banner (where its clicks would go to the banner). On the menus, every
+// button, field and slider is big enough for a fingertip on a small phone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -11,6 +14,8 @@
 #include "engine/scene/Object.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Slider.h"
 #include "engine/systems/VehicleController.h"
 #include "engine/systems/VehicleControls.h"
 #include "game/frontend/Mainmanue.h"
@@ -93,6 +98,28 @@ void expect_clear(TestGame& g, const std::string& screen) {
     }
 }
 
+// A 5-inch 16:9 phone held sideways shows the canvas whole at 1280 x 720 pixels: every
+// control the player can touch there is at least 9 mm each way.
+void expect_finger_sized(TestGame& g, const std::string& screen) {
+    const float pixels_per_mm = std::hypot(1280.0f, 720.0f) / (5 * 25.4f);
+    const UiCanvas canvas = UiCanvas::fit(1280, 720);
+    int seen = 0;
+    auto check = [&](const Component& c, const glm::vec4& rect) {
+        const glm::vec4 r = canvas.rect_to_window(rect);
+        const float mm = std::min(r.z - r.x, r.w - r.y) / pixels_per_mm;
+        EXPECT_GE(mm, 9.0f) << screen << ": " << c.object().path() << " is " << mm << " mm";
+        ++seen;
+    };
+    for_each_live_object(g.engine(), [&](Object& o) {
+        for (auto& c : o.components()) {
+            if (auto* b = dynamic_cast<Button*>(c.get()); b && b->shown()) check(*b, b->rect);
+            if (auto* s = dynamic_cast<Slider*>(c.get()); s && s->live()) check(*s, s->rect);
+            if (auto* f = dynamic_cast<InputField*>(c.get()); f && f->live()) check(*f, f->rect);
+        }
+    });
+    EXPECT_GT(seen, 0) << screen;
+}
+
 void only(TestGame& g, const std::vector<std::string>& on, const std::vector<std::string>& off) {
     for (const auto& p : off) g.obj(p).off();
     for (const auto& p : on) g.obj(p).on();
@@ -113,9 +140,11 @@ TEST(Layout, EveryMenuPanelFitsEveryScreen) {
     for (const auto& p : panels) {
         only(g, {p}, panels);
         expect_clear(g, p);
+        expect_finger_sized(g, p);
     }
     only(g, {"UI/manuepnl", "UI/manuepnl/exitpnl"}, panels);
     expect_clear(g, "the exit question");
+    expect_finger_sized(g, "the exit question");
     // The window draws them too, at each size.
     for (const Size& s : kSizes) {
         DesktopApp::Options opt;
@@ -135,6 +164,17 @@ TEST(Layout, TheRouteMapFitsEveryScreen) {
     g.run_for(0.1);
     expect_clear(g, "route map");
     EXPECT_EQ(facade_faults(g), int(g.errors().size())) << "no fault but the facade's";
+    expect_finger_sized(g, "route map");
+}
+
+TEST(Layout, ThePrivacyNoticeFitsEveryScreen) {
+    TestGame g;
+    g.load_scene("Splash");
+    g.run_for(0.1);
+    g.obj("UI/velmora").off();
+    g.obj("UI/privcy").on();
+    expect_clear(g, "privacy notice");
+    expect_finger_sized(g, "privacy notice");
 }
 
 TEST(Layout, TheDrivingViewFitsEveryScreen) {
