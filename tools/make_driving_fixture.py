@@ -1123,15 +1123,15 @@ def place_story(scene, levels):
     from world import story, props
     roots = {o["name"]: o for o in scene["objects"]}
     world.KEEP.clear()
-    for name, spec in story.sets().items():
-        if "groups" in spec:
-            place_groups(roots[name], spec["groups"], levels)
+    for name, desc in story.sets().items():
+        if "groups" in desc:
+            place_groups(roots[name], desc["groups"], levels)
             continue
-        k = spec["level"]
+        k = desc["level"]
         lv = levels[k]
         here = entry_path("levels", k)
-        if "camera" in spec:
-            eye, target = spec["camera"]
+        if "camera" in desc:
+            eye, target = desc["camera"]
             cam = next(c for c in lv["children"] if c["name"] == name)
             cam["position"] = eye
             cam["_lookat"] = target
@@ -1145,31 +1145,31 @@ def place_story(scene, levels):
         else:
             o = obj(name)
         lv.setdefault("children", []).append(o)
-        d, s = spec["at"]
-        o["position"] = [d, spec.get("y", 0.0), s]
-        o["rotation"] = [0.0, spec.get("yaw", 0.0), 0.0]
+        d, s = desc["at"]
+        o["position"] = [d, desc.get("y", 0.0), s]
+        o["rotation"] = [0.0, desc.get("yaw", 0.0), 0.0]
         comps = [c for c in o.get("components", []) if not (c.get("type") == "MeshRenderer" and c.get("material") == "prop")]
-        if "replace_renderer" in spec:
-            comps = [c for c in comps if c.get("type") != "MeshRenderer"] + [spec["replace_renderer"]]
-        for typ, c in spec.get("components_replace", {}).items():
+        if "replace_renderer" in desc:
+            comps = [c for c in comps if c.get("type") != "MeshRenderer"] + [desc["replace_renderer"]]
+        for typ, c in desc.get("components_replace", {}).items():
             comps = [x for x in comps if x.get("type") != typ] + [c]
         if comps:
             o["components"] = comps
         else:
             o.pop("components", None)
-        if spec.get("replace_children"):
-            o["children"] = spec["kids"]
+        if desc.get("replace_children"):
+            o["children"] = desc["kids"]
         else:
-            o.setdefault("children", []).extend(spec.get("kids", []))
-        for j, w in enumerate(spec.get("way", [])):
+            o.setdefault("children", []).extend(desc.get("kids", []))
+        for j, w in enumerate(desc.get("way", [])):
             marker = roots.get("%sway%d" % (name, j))
             scene["objects"].remove(marker)
             lv["children"].append(marker)
             rename_refs(scene, marker["name"], here + "/" + marker["name"])
             marker["position"] = w
-        if spec.get("keep"):
+        if desc.get("keep"):
             x, z, _ = route(k).pose(s, d)
-            world.KEEP.setdefault(k, []).append((x, z, spec["keep"]))
+            world.KEEP.setdefault(k, []).append((x, z, desc["keep"]))
 
 
 def place_groups(o, groups, levels):
