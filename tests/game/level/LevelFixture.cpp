@@ -63,18 +63,6 @@ double first_time_with_prefix(TestGame& g, const std::string& prefix, double fro
     return -1;
 }
 
-void reset_level_statics(int levelno) {
-    Mainmanue::levelno = levelno;
-    Mainmanue::i = 0;
-    Mainmanue::controls = 0;
-    Gamemanager::instac.set(nullptr);
-    Gamemanager::P = 0;
-    Gamemanager::P2 = 0;
-    Gamemanager::modepanel1 = false;
-    Gamemanager::profile = false;
-    CallAds::instance.set(nullptr);
-}
-
 void load_level(TestGame& g, int levelno) {
     reset_level_statics(levelno);
     g.load_file(kDrivingFixture);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/LevelStatics.h"
 #include "support/TestGame.h"
 
 namespace velmora::test {
@@ -26,9 +27,6 @@ void blank_ground(nlohmann::json& scene);
 // after `from` (negative if none), and the index of the first among all lines (-1 if none).
 double first_time_with_prefix(TestGame& g, const std::string& prefix, double from = -1);
 int line_index(TestGame& g, const std::string& prefix);
-
-// Resets the statics the level flow uses (selection, counters, flags, instances).
-void reset_level_statics(int levelno);
 
 // Loads the fixture for `levelno` (statics reset first); `scene` overrides the file.
 void load_level(TestGame& g, int levelno);

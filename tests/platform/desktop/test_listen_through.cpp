@@ -39,6 +39,7 @@
 #include "platform/desktop/AudioMixer.h"
 #include "platform/desktop/DesktopApp.h"
 #include "support/Autopilot.h"
+#include "support/LevelStatics.h"
 #include "support/TestGame.h"
 
 using namespace velmora::game;
@@ -75,18 +76,6 @@ struct Recording {
 std::string dir() {
     const char* d = std::getenv("VELMORA_LISTEN");
     return d ? d : "";
-}
-
-void reset_level_statics(int levelno) {
-    Mainmanue::levelno = levelno;
-    Mainmanue::i = 0;
-    Mainmanue::controls = 0;
-    Gamemanager::instac.set(nullptr);
-    Gamemanager::P = 0;
-    Gamemanager::P2 = 0;
-    Gamemanager::modepanel1 = false;
-    Gamemanager::profile = false;
-    CallAds::instance.set(nullptr);
 }
 
 double file_frames(const std::string& f) {

@@ -31,6 +31,7 @@
 #include "platform/desktop/Screenshot.h"
 #include "platform/desktop/TextureCache.h"
 #include "support/Autopilot.h"
+#include "support/LevelStatics.h"
 #include "support/TestGame.h"
 #include "game/ads/CallAds.h"
 #include "game/frontend/Mainmanue.h"
@@ -44,18 +45,6 @@ namespace {
 constexpr double kStep = 1.0 / 20.0;  // a frame of the tour
 constexpr double kSettle = 1.0;       // seconds after a switch the view is judged
 constexpr double kEvery = 4.0;        // gallery captures while a story camera stays on
-
-void reset_level_statics(int levelno) {
-    Mainmanue::levelno = levelno;
-    Mainmanue::i = 0;
-    Mainmanue::controls = 0;
-    Gamemanager::instac.set(nullptr);
-    Gamemanager::P = 0;
-    Gamemanager::P2 = 0;
-    Gamemanager::modepanel1 = false;
-    Gamemanager::profile = false;
-    CallAds::instance.set(nullptr);
-}
 
 std::vector<std::uint8_t> read_view(int w, int h) {
     std::vector<std::uint8_t> px(std::size_t(w) * h * 3);
