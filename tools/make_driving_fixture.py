@@ -64,7 +64,7 @@ BUS_DAMPER = 38000
 # is the driver's eye.
 BUS_LOOK = {"bus": {"model": "bus_city", "hinge": [1.275, 0.0, 5.55], "eye": [-0.575, 2.25, 4.75]},
             "mode2bus": {"model": "bus_coach", "hinge": [1.275, 0.0, 5.65], "eye": [-0.575, 2.95, 4.9]}}
-DOOR_OPEN = 90
+DOOR_OPEN = -90  # swung out, towards the kerb (the scene's +X is the bus's right)
 BUS_GRIP_FRONT, BUS_GRIP_REAR = 0.55, 0.65
 
 # Slot objects that are on when the scene starts; every other slot object starts off.
@@ -497,7 +497,9 @@ def add_task_stops(scene, roots):
             zone = "stop%d" % n
             park = z + STOP_PARK
             door = [DOOR[0], 0.0, park + DOOR[1]]
-            eye = [SHELTER_X - 5.0, 4.0, park - 6.0]
+            # The stop's camera stands on the pavement ahead of the bus, looking back along
+            # its side: the front door swinging out and the people walking to or from it.
+            eye = [DOOR[0] - 5.5, 2.6, door[2] + 7.5]
             levels[k]["children"].extend([
                 obj(zone, position=[0.0, 0.0, z], components=[
                     {"type": "BoxCollider", "trigger": True, "size": [10, 4, 6], "center": [0, 2, 0]},
@@ -516,7 +518,7 @@ def add_task_stops(scene, roots):
                     components=[{"type": "Camera", "depth": 2, "far": 600}, animator()],
                     children=[obj("celebration", active=False, components=[
                         {"type": "Text", "text": "Passengers delivered!", "rect": [340, 120, 600, 60], "size": 40}])]),
-                    _lookat=[DOOR[0], 1.5, door[2]]),
+                    _lookat=[DOOR[0] - 0.1, 1.2, door[2] - 0.5]),
                 # The next target: a marker over the road at the drop-off (or the finish).
                 obj(zone + "next", active=False, position=[0.0, 6.0, stops[n + 1][1] if n + 1 < len(stops) else 350.0],
                     components=[{"type": "MeshRenderer", "mesh": "cube", "size": [1, 1, 1], "material": "stopmark"}]),
@@ -740,6 +742,11 @@ def dress(scene):
         leaf = world_props.model(look["model"], node="door_front")
         closed["position"] = door["position"] = hinge
         closed["components"] = [leaf]
+        # Until the first stop the swinging door shows the leaf and the closed door is off:
+        # a stop sets the swinging door's animator going, which moves only a door that is
+        # on. After the pick-up the closed door is on and the swinging one off; the
+        # drop-off swaps them back before it opens (each level has at most one pick-up).
+        door["active"], closed["active"] = True, False
         # Open in a second, hold while the passengers walk, close again (ready to drive on).
         door["components"] = [dict(leaf), dict(animator(), keys=[
             {"time": t, "position": hinge, "rotation": [0, a, 0]}
@@ -1164,6 +1171,8 @@ def place_story(scene, levels):
         d, s = desc["at"]
         o["position"] = [d, desc.get("y", 0.0), s]
         o["rotation"] = [0.0, desc.get("yaw", 0.0), 0.0]
+        if "active" in desc:
+            o["active"] = desc["active"]
         comps = [c for c in o.get("components", []) if not (c.get("type") == "MeshRenderer" and c.get("material") == "prop")]
         if "replace_renderer" in desc:
             comps = [c for c in comps if c.get("type") != "MeshRenderer"] + [desc["replace_renderer"]]
@@ -1205,8 +1214,11 @@ def place_groups(o, groups, levels):
 
 
 def check_stops(scene):
-    """A stop's zone and bay lie on a straight, so the bus parks square to the kerb."""
+    """A stop's zone and bay lie on a straight, so the bus parks square to the kerb; a level
+    has at most one pick-up, as only the first stop finds the swinging door on."""
     for k, stops in TASK_STOPS.items():
+        if sum(flag.startswith("pick") for flag, _, _ in stops) > 1:
+            raise FixtureError("level %d: more than one pick-up; the later ones would show a shut door" % k)
         rt = route(k)
         for flag, z, _ in stops:
             if not rt.on_straight(z - 6.0, z + STOP_PARK + 12.0):

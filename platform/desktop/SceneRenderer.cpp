@@ -56,11 +56,12 @@ struct QualityLevel {
     int rain, snow;       // particles
     float effect_share;   // of each effect's particles
     float anisotropy;
+    bool trilinear;       // filtering between mipmap levels (else from the nearest one)
 };
 constexpr QualityLevel kQuality[3] = {
-    {1024, 32, 0, 1, 180, 1200, 900, 0.35f, 2},
-    {1024, 28, 90, 1, 280, 2500, 1800, 0.65f, 4},
-    {1024, 24, 110, 2, 400, 5000, 3500, 1.0f, 8},
+    {1024, 32, 0, 1, 180, 1200, 900, 0.35f, 1, false},
+    {1024, 28, 90, 1, 280, 2500, 1800, 0.65f, 2, true},
+    {1024, 24, 110, 2, 400, 5000, 3500, 1.0f, 8, true},
 };
 
 // An object's place in the world, worked out once a frame on the way down the tree
@@ -304,6 +305,7 @@ struct SceneRenderer::Impl {
     Cull cull;
     std::vector<Instance> instances;
     int meshes_drawn = 0, draw_calls = 0;
+    long view_triangles = 0, shadow_triangles = 0;
     double build_ms = 0;
 
     void init();
@@ -582,6 +584,9 @@ void SceneRenderer::Impl::add_model(Object& o, const Pose& pose, const MeshRende
                 emissive = glm::max(emissive, tint->emissive);
                 offset = tint->texture_offset("_MainTex");
             }
+            // An emissive map scales the emissive colour: with none (lit windows by day)
+            // it gives nothing, and is not read.
+            if (std::max({emissive.r, emissive.g, emissive.b}) <= 0) it.emissive_texture = 0;
             push(it, model, colour, emissive, offset, eye, draw_distance);
         }
     }
@@ -798,6 +803,7 @@ void SceneRenderer::Impl::draw_runs(const std::vector<Run>& list, bool shadow_pa
             glDrawElementsInstanced(GL_TRIANGLES, first.mesh->count, GL_UNSIGNED_INT, nullptr, GLsizei(run.count));
         else glDrawArraysInstanced(GL_TRIANGLES, 0, first.mesh->count, GLsizei(run.count));
         ++draw_calls;
+        (shadow_pass ? shadow_triangles : view_triangles) += long(first.mesh->count / 3) * long(run.count);
     }
 }
 
@@ -843,6 +849,7 @@ void SceneRenderer::Impl::draw_weather(Engine& engine, const glm::mat4& view_pro
     particles.set("u_period", 1.0f);
     glDrawArraysInstanced(GL_TRIANGLES, 0, 6, rain ? q.rain : q.snow);
     ++draw_calls;
+    view_triangles += 2L * (rain ? q.rain : q.snow);
 }
 
 // Each effect one instanced draw, its particles placed and moved in the vertex shader:
@@ -878,6 +885,7 @@ void SceneRenderer::Impl::draw_effects(const glm::mat4& view_proj, const Object&
             const int n = std::clamp(int(std::lround(float(e.count.n) * q.effect_share)), 1, ParticleEffect::kMaxCount);
             glDrawArraysInstanced(GL_TRIANGLES, 0, 6, n);
             ++draw_calls;
+            view_triangles += 2L * n;
         }
     }
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -888,6 +896,8 @@ SceneRenderer::~SceneRenderer() = default;
 int SceneRenderer::meshes_drawn() const { return impl_->meshes_drawn; }
 int SceneRenderer::draw_calls() const { return impl_->draw_calls; }
 double SceneRenderer::build_ms() const { return impl_->build_ms; }
+long SceneRenderer::view_triangles() const { return impl_->view_triangles; }
+long SceneRenderer::shadow_triangles() const { return impl_->shadow_triangles; }
 
 void SceneRenderer::draw(Engine& engine, int framebuffer_w, int framebuffer_h, int quality) {
     Impl& s = *impl_;
@@ -895,6 +905,7 @@ void SceneRenderer::draw(Engine& engine, int framebuffer_w, int framebuffer_h, i
     ++s.frame_no;
     s.meshes_drawn = 0;
     s.draw_calls = 0;
+    s.view_triangles = s.shadow_triangles = 0;
     glViewport(0, 0, framebuffer_w, framebuffer_h);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
@@ -910,7 +921,7 @@ void SceneRenderer::draw(Engine& engine, int framebuffer_w, int framebuffer_h, i
     if (quality < 0) quality = engine.rendering().quality() < 0 ? 2 : engine.rendering().quality();
     const int level = std::clamp(quality, 0, 2);
     const QualityLevel& q = kQuality[level];
-    s.textures.set_anisotropy(q.anisotropy);
+    s.textures.set_filtering(q.anisotropy, q.trilinear);
     const Object& eye = camera->object();
     const float aspect = framebuffer_h > 0 ? float(framebuffer_w) / float(framebuffer_h) : 1.0f;
     const float near_clip = std::max(0.01f, camera->near_clip);
