@@ -5,15 +5,20 @@
 #   scripts/web.sh build    build only (build-web/dist/ holds the page)
 #   scripts/web.sh deps     packages, sources and the libraries only
 #   scripts/web.sh test     build, then the browser tests (headless chromium)
+#   scripts/web.sh sdl2-answers   write platform/web/sdl2-checks.cmake from the last
+#                           configure of SDL2 (after a change of emscripten or SDL2)
 #
 # From a fresh machine: installs the Debian packages it needs (apt-get), fetches the
 # Debian source packages of SDL2, SDL2_mixer, Bullet and Dear ImGui into build-web/src
 # (with a source list of its own, the machine's apt set-up is left alone), builds them
-# with emscripten into build-web/prefix, then builds the game. Every step leaves a stamp
-# in build-web, so a second run only rebuilds the game.
+# with emscripten, then builds the game. The built libraries (and emscripten's library
+# cache) are kept outside the tree, in one folder per set of Debian source versions,
+# tool versions and build recipe, so every clone on the machine builds them once. Every
+# step leaves a stamp, so a second run only rebuilds the game.
 #
-# Environment: VELMORA_WEB_BUILD (folder, default build-web), VELMORA_WEB_JOBS (parallel
-# jobs, default: the cores, at most 6), VELMORA_WEB_PORT (default 8080).
+# Environment: VELMORA_WEB_BUILD (folder, default build-web), VELMORA_WEB_CACHE (the
+# libraries' cache, default ~/.cache/velmora-web), VELMORA_WEB_JOBS (parallel jobs,
+# default: the cores, at most 6), VELMORA_WEB_PORT (default 8080).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=${VELMORA_WEB_BUILD:-$root/build-web}
@@ -21,7 +26,7 @@ mkdir -p "$out"
 out=$(cd "$out" && pwd)
 jobs=${VELMORA_WEB_JOBS:-$(( $(nproc) < 6 ? $(nproc) : 6 ))}
 what=${1:-serve}
-prefix=$out/prefix
+cache_root=${VELMORA_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/velmora-web}
 say() { echo "web: $*" >&2; }
 
 # ---- Debian packages --------------------------------------------------------------------
@@ -46,39 +51,41 @@ install_packages() {
 
 # ---- emscripten set-up: a configuration and a writable cache of our own -----------------
 # Debian's configuration freezes its cache; ours is a copy that may grow.
-export EM_CONFIG=$out/em/config
+# Both live beside the libraries (see choose_libs), shared by every tree on the machine:
+# emscripten empties its cache whenever the configuration's text changes, so there is one
+# configuration for the cache.
 export NODE_PATH=/usr/share/nodejs   # emcc's JavaScript tools find acorn there
 setup_emscripten() {
-  if [ ! -f "$out/em/cache.stamp" ]; then
+  export EM_CONFIG=$libs/em/config
+  if [ ! -f "$libs/em/cache.stamp" ]; then
     say "copying emscripten's cache"
-    rm -rf "$out/em/cache"
-    mkdir -p "$out/em"
-    cp -a /usr/share/emscripten/cache "$out/em/cache"
-    touch "$out/em/cache.stamp"
+    rm -rf "$libs/em/cache"
+    mkdir -p "$libs/em"
+    cp -a /usr/share/emscripten/cache "$libs/em/cache"
+    touch "$libs/em/cache.stamp"
   fi
-  cat > "$out/em/config.new" << EOF
+  cat > "$EM_CONFIG.new.$$" << EOF
 LLVM_ROOT = '/usr/bin'
 BINARYEN_ROOT = '/usr'
 NODE_JS = '$(command -v node)'
-CACHE = '$out/em/cache'
-PORTS = '$out/em/ports'
+CACHE = '$libs/em/cache'
+PORTS = '$libs/em/ports'
 FROZEN_CACHE = False
 LLVM_ADD_VERSION = '14'
 CLANG_ADD_VERSION = '14'
 EOF
-  if cmp -s "$out/em/config.new" "$out/em/config"; then rm "$out/em/config.new"; else mv "$out/em/config.new" "$out/em/config"; fi
+  if cmp -s "$EM_CONFIG.new.$$" "$EM_CONFIG"; then rm "$EM_CONFIG.new.$$"; else mv "$EM_CONFIG.new.$$" "$EM_CONFIG"; fi
 }
 
 # ---- Debian source packages -------------------------------------------------------------
 sources=(libsdl2 libsdl2-mixer bullet imgui)
-fetch_sources() {
-  local apt=$out/apt
-  local opts=(-o "Dir::Etc::SourceList=$apt/sources.list" -o "Dir::Etc::SourceParts=$apt/parts"
-              -o "Dir::State::Lists=$apt/lists" -o "Dir::Cache=$apt/cache")
-  local need=0 s
-  for s in "${sources[@]}"; do [ -f "$out/src/$s.stamp" ] || need=1; done
-  [ $need -eq 0 ] && return 0
-  mkdir -p "$apt/lists/partial" "$apt/cache/archives/partial" "$apt/parts" "$out/src"
+apt=$out/apt
+apt_opts=(-o "Dir::Etc::SourceList=$apt/sources.list" -o "Dir::Etc::SourceParts=$apt/parts"
+          -o "Dir::State::Lists=$apt/lists" -o "Dir::Cache=$apt/cache")
+# The source lists, fresh each run (they name the versions the libraries are built from);
+# offline, the last ones do.
+update_source_lists() {
+  mkdir -p "$apt/lists/partial" "$apt/cache/archives/partial" "$apt/parts"
   # The suites of the machine's own Debian, as source lines.
   local codename
   codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
@@ -87,11 +94,27 @@ deb-src http://deb.debian.org/debian $codename main
 deb-src http://deb.debian.org/debian $codename-updates main
 deb-src http://deb.debian.org/debian-security $codename-security main
 EOF
+  if ! apt-get "${apt_opts[@]}" update -q > "$apt/update.log" 2>&1; then
+    [ -f "$apt/versions" ] || { cat "$apt/update.log" >&2; exit 1; }
+    say "could not update the source lists (see $apt/update.log); the last ones are used"
+    return 0
+  fi
+  local s v
+  for s in "${sources[@]}"; do
+    v=$(apt-cache "${apt_opts[@]}" showsrc --only-source "$s" 2>/dev/null | awk '/^Version:/ { print $2 }' | sort -V | tail -1)
+    [ -n "$v" ] || { say "no Debian source of $s in the lists"; exit 1; }
+    echo "$s $v"
+  done > "$apt/versions"
+}
+fetch_sources() {
+  local need=0 s
+  for s in "${sources[@]}"; do [ -f "$out/src/$s.stamp" ] || need=1; done
+  [ $need -eq 0 ] && return 0
+  mkdir -p "$out/src"
   say "fetching Debian source packages: ${sources[*]}"
-  apt-get "${opts[@]}" update -q > "$apt/update.log" 2>&1 || { cat "$apt/update.log" >&2; exit 1; }
   for s in "${sources[@]}"; do
     [ -f "$out/src/$s.stamp" ] && continue
-    (cd "$out/src" && apt-get "${opts[@]}" source -q "$s" > "$s.log" 2>&1) || { cat "$out/src/$s.log" >&2; exit 1; }
+    (cd "$out/src" && apt-get "${apt_opts[@]}" source -q "$s" > "$s.log" 2>&1) || { cat "$out/src/$s.log" >&2; exit 1; }
     touch "$out/src/$s.stamp"
   done
 }
@@ -103,10 +126,10 @@ srcdir() {
   echo "$d"
 }
 
-# ---- the libraries, built once into build-web/prefix ------------------------------------
+# ---- the libraries, built once a machine into the cache ---------------------------------
 cmake_dep() {   # name source-folder cmake-options...
   local name=$1 src=$2; shift 2
-  local stamp=$out/deps/$name.stamp
+  local stamp=$libs/stamps/$name.stamp
   [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$(basename "$src") $*" ] && return 0
   say "building $name ($(basename "$src"))"
   rm -rf "$out/deps/$name"
@@ -119,7 +142,7 @@ cmake_dep() {   # name source-folder cmake-options...
 }
 
 build_imgui() {
-  local src stamp=$out/deps/imgui.stamp
+  local src stamp=$libs/stamps/imgui.stamp
   src=$(srcdir imgui)
   [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$(basename "$src") gl2+gl3 stb" ] && return 0
   say "building imgui ($(basename "$src"))"
@@ -173,7 +196,7 @@ EOF
 # tinygltf is a header with its implementation inside; Debian ships it compiled for the
 # machine, the browser gets its own compile of the same header.
 build_tinygltf() {
-  local stamp=$out/deps/tinygltf.stamp b=$out/deps/tinygltf v
+  local stamp=$libs/stamps/tinygltf.stamp b=$out/deps/tinygltf v
   v=$(dpkg-query -W -f='${Version}' libtinygltf-dev)
   [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$v with stb" ] && return 0
   say "building tinygltf ($v)"
@@ -193,8 +216,30 @@ EOF
   echo "$v with stb" > "$stamp"
 }
 
+# SDL2's configure runs some 160 checks, each a run of emcc (most of its build time on a
+# small machine); platform/web/sdl2-checks.cmake holds their answers for the emscripten and
+# SDL2 it names in its first line, and is used only with those.
+sdl2_answers=$root/platform/web/sdl2-checks.cmake
+sdl2_answers_for() { echo "# answers of SDL2's configure checks: emscripten $(dpkg-query -W -f='${Version}' emscripten), $1"; }
+write_sdl2_answers() {
+  local cache=$out/deps/sdl2/CMakeCache.txt src
+  [ -f "$cache" ] || { say "no configure of SDL2 in $out/deps/sdl2"; exit 1; }
+  src=$(srcdir libsdl2)
+  { sdl2_answers_for "$(basename "$src")"
+    echo "# (scripts/web.sh sdl2-answers writes this from a configure of SDL2)"
+    grep -E '^(HAVE_[A-Za-z0-9_]*|STDC_HEADERS|LIBC_IS_GLIBC):INTERNAL=' "$cache" |
+      sed -E 's/^([^:]*):INTERNAL=(.*)$/set(\1 "\2" CACHE INTERNAL "")/'
+  } > "$sdl2_answers"
+  say "wrote $sdl2_answers ($(grep -c '^set' "$sdl2_answers") answers)"
+}
+
 build_deps() {
-  cmake_dep sdl2 "$(srcdir libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF
+  mkdir -p "$libs/stamps"
+  local sdl answers=()
+  sdl=$(srcdir libsdl2)
+  [ -f "$sdl2_answers" ] && [ "$(head -1 "$sdl2_answers")" = "$(sdl2_answers_for "$(basename "$sdl")")" ] &&
+    answers=(-C "$sdl2_answers")
+  cmake_dep sdl2 "$sdl" "${answers[@]}" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF
   cmake_dep sdl2_mixer "$(srcdir libsdl2-mixer)" -DBUILD_SHARED_LIBS=OFF -DSDL2MIXER_VENDORED=OFF \
     -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF \
     -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_WAVE=ON
@@ -210,7 +255,7 @@ build_deps() {
 # A small program that links every library: proves the set-up before the game builds.
 check_deps() {
   local t=$out/deps/check
-  [ -f "$t.stamp" ] && return 0
+  [ -f "$libs/stamps/check.stamp" ] && return 0
   mkdir -p "$t"
   em++ -O1 -std=c++20 -o "$t/check.js" "$root/platform/web/deps_check.cpp" -I"$prefix/include" \
     -I"$prefix/include/SDL2" -I"$prefix/include/bullet" -I"$prefix/include/imgui" -L"$prefix/lib" \
@@ -218,14 +263,41 @@ check_deps() {
     -sENVIRONMENT=node -sEXIT_RUNTIME=1
   node --no-experimental-fetch "$t/check.js" > "$t/check.out"
   grep -q "libraries ok" "$t/check.out" || { cat "$t/check.out" >&2; say "library check failed"; exit 1; }
-  touch "$t.stamp"
+  touch "$libs/stamps/check.stamp"
+}
+
+# The cache's folder for these libraries: named by the Debian source versions, the tools'
+# versions and the recipe above (these functions' text and the check program), so that a
+# change of any of them builds anew beside the old.
+choose_libs() {
+  local tools recipe key
+  tools=$(dpkg-query -W -f='${Package} ${Version}\n' emscripten binaryen nlohmann-json3-dev libglm-dev libstb-dev \
+          libtinygltf-dev)
+  recipe=$({ declare -f setup_emscripten fetch_sources cmake_dep build_imgui header_libs build_tinygltf build_deps \
+             check_deps; cat "$root/platform/web/deps_check.cpp"; } | sha256sum)
+  key=$(printf '%s\n' "$(cat "$apt/versions")" "$tools" "$recipe" | sha256sum | cut -c1-16)
+  libs=$cache_root/$key
+  prefix=$libs/prefix
+  mkdir -p "$libs"
 }
 
 install_packages
+update_source_lists
+choose_libs
 setup_emscripten
-fetch_sources
-build_deps
-check_deps
+if [ "$what" = sdl2-answers ]; then write_sdl2_answers; exit 0; fi
+if [ ! -f "$libs/ready" ]; then
+  # One build of a set at a time on the machine; a second run waits and finds it built.
+  exec 9> "$libs.lock"
+  flock 9
+  if [ ! -f "$libs/ready" ]; then
+    fetch_sources
+    build_deps
+    check_deps
+    date -u +%FT%TZ > "$libs/ready"
+  fi
+  flock -u 9
+fi
 say "libraries ready in $prefix"
 [ "$what" = deps ] && exit 0
 
@@ -280,6 +352,8 @@ build_game() {
   local b=$out/game dist=$out/dist
   make_sounds
   stage_content
+  # A build against other libraries (or another emscripten cache) starts afresh.
+  grep -qsx "CMAKE_PREFIX_PATH:[A-Z]*=$prefix" "$b/CMakeCache.txt" || rm -rf "$b"
   if ! grep -qsx "VELMORA_WEB_CONTENT:PATH=$out/content" "$b/CMakeCache.txt"; then
     emcmake cmake -S "$root" -B "$b" -C "$root/platform/web/WebBuild.cmake" -DCMAKE_PREFIX_PATH="$prefix" \
       -DCMAKE_FIND_ROOT_PATH="$prefix" -DVELMORA_WEB_CONTENT="$out/content" \
