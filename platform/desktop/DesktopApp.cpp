@@ -61,8 +61,9 @@ struct DesktopApp::Parts {
     Handle<Component> typing;  // the field the host's keyboard types into
     int screen_saver = -2;
     struct Stats {
-        int frames = 0, max_draw_calls = 0, renderers = 0;
-        double cpu_ms = 0, cpu_max_ms = 0, draw_calls = 0, build_ms = 0;
+        static constexpr int kWarmUp = 30;  // frames left out: shader variants compiled, textures uploaded
+        int seen = 0, frames = 0, max_draw_calls = 0, renderers = 0;
+        double cpu_ms = 0, cpu_max_ms = 0, draw_calls = 0, build_ms = 0, view_triangles = 0, shadow_triangles = 0;
         Uint64 first = 0, last = 0;
         double process_first = 0, process_last = 0;  // the process's CPU seconds, all threads
     } stats;
@@ -183,13 +184,15 @@ void DesktopApp::render_frame(int frame) {
     SDL_GL_GetDrawableSize(p.window, &fb_w, &fb_h);
     const Uint64 before = SDL_GetPerformanceCounter();
     p.scene.draw(engine_, fb_w, fb_h, options_.quality);
-    if (options_.render_stats && p.scene.meshes_drawn() > 0) {
+    if (options_.render_stats && p.scene.meshes_drawn() > 0 && ++p.stats.seen > Parts::Stats::kWarmUp) {
         const double ms = double(SDL_GetPerformanceCounter() - before) * 1000.0 / double(SDL_GetPerformanceFrequency());
         p.stats.frames += 1;
         p.stats.cpu_ms += ms;
         p.stats.cpu_max_ms = std::max(p.stats.cpu_max_ms, ms);
         p.stats.build_ms += p.scene.build_ms();
         p.stats.draw_calls += p.scene.draw_calls();
+        p.stats.view_triangles += double(p.scene.view_triangles());
+        p.stats.shadow_triangles += double(p.scene.shadow_triangles());
         p.stats.max_draw_calls = std::max(p.stats.max_draw_calls, p.scene.draw_calls());
         p.stats.renderers = std::max(p.stats.renderers, p.scene.meshes_drawn());
         if (p.stats.frames == 1) p.stats.first = before, p.stats.process_first = process_seconds();
@@ -351,11 +354,14 @@ int DesktopApp::finish() {
         const double wall = double(st.last - st.first) / double(SDL_GetPerformanceFrequency());
         if (st.frames > 0)
             std::fprintf(stderr,
-                         "velmora: render stats: %d frames with a world, building the frame %.3f ms mean, building "
-                         "and submitting (with the driver's own work) %.3f ms mean, %.3f ms max; "
-                         "draw calls %.1f mean, %d max; %d renderers; %.1f frames a second; "
+                         "velmora: render stats: %d frames with a world (after %d of warm-up), building the frame "
+                         "%.3f ms mean, building and submitting (with the driver's own work) %.3f ms mean, %.3f ms max; "
+                         "draw calls %.1f mean, %d max; triangles %.0f to the view, %.0f to the shadow maps; "
+                         "%d renderers; %.1f frames a second; "
                          "%.2f ms of CPU a frame over all the process's threads (the rasteriser's included)\n",
-                         st.frames, st.build_ms / st.frames, st.cpu_ms / st.frames, st.cpu_max_ms, st.draw_calls / st.frames, st.max_draw_calls,
+                         st.frames, Parts::Stats::kWarmUp, st.build_ms / st.frames, st.cpu_ms / st.frames,
+                         st.cpu_max_ms, st.draw_calls / st.frames, st.max_draw_calls, st.view_triangles / st.frames,
+                         st.shadow_triangles / st.frames,
                          st.renderers, st.frames > 1 && wall > 0 ? (st.frames - 1) / wall : 0.0,
                          st.frames > 1 ? (st.process_last - st.process_first) * 1000.0 / (st.frames - 1) : 0.0);
     }

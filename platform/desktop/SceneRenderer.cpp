@@ -56,11 +56,12 @@ struct QualityLevel {
     int rain, snow;       // particles
     float effect_share;   // of each effect's particles
     float anisotropy;
+    bool trilinear;       // filtering between mipmap levels (else from the nearest one)
 };
 constexpr QualityLevel kQuality[3] = {
-    {1024, 32, 0, 1, 180, 1200, 900, 0.35f, 2},
-    {1024, 28, 90, 1, 280, 2500, 1800, 0.65f, 4},
-    {1024, 24, 110, 2, 400, 5000, 3500, 1.0f, 8},
+    {1024, 32, 0, 1, 180, 1200, 900, 0.35f, 1, false},
+    {1024, 28, 90, 1, 280, 2500, 1800, 0.65f, 2, true},
+    {1024, 24, 110, 2, 400, 5000, 3500, 1.0f, 8, true},
 };
 
 // An object's place in the world, worked out once a frame on the way down the tree
@@ -219,7 +220,8 @@ struct Item {
     const std::vector<glm::mat4>* joints;  // skinned meshes: joint matrices
     int order;                             // hierarchy order, for the blended ones
     float depth;    // nearer ones (higher ones, for the ground) are drawn first
-    bool in_view, in_shadow;
+    bool in_view;
+    unsigned in_shadow;  // the shadow maps it casts into, a bit each
     Instance instance;
 };
 
@@ -243,6 +245,9 @@ struct Effect {
     float scale;
 };
 
+// Metres: the smallest bounding sphere that goes in the far shadow map.
+constexpr float kFarCasterRadius = 2.5f;
+
 // What the frame sees: the camera's frustum, and the box of the sun's shadow map (in the
 // sun's view) with what lies towards the sun from it.
 struct Cull {
@@ -264,14 +269,19 @@ struct Cull {
             if (glm::dot(glm::vec3(p), c) + p.w < -r) return false;
         return true;
     }
-    bool in_shadow(const glm::vec3& c, float r) const {
-        if (!shadows) return false;
+    // The maps a sphere casts into (a bit each). The far map's texels are a fifth of a
+    // metre: what is smaller than a person there is left out of it (its shadow would be a
+    // few texels, and it costs as much to draw as a house).
+    unsigned in_shadow(const glm::vec3& c, float r) const {
+        if (!shadows) return 0;
         const glm::vec3 l = glm::vec3(light_rotation * glm::vec4(c, 1));
+        unsigned m = 0;
         for (int k = 0; k < maps; ++k)
-            if (l.x + r >= light_min[k].x && l.x - r <= light_max[k].x && l.y + r >= light_min[k].y &&
-                l.y - r <= light_max[k].y && l.z + r >= light_min[k].z && l.z - r <= light_max[k].z)
-                return true;
-        return false;
+            if ((k == 0 || r >= kFarCasterRadius) && l.x + r >= light_min[k].x && l.x - r <= light_max[k].x &&
+                l.y + r >= light_min[k].y && l.y - r <= light_max[k].y && l.z + r >= light_min[k].z &&
+                l.z - r <= light_max[k].z)
+                m |= 1u << k;
+        return m;
     }
 };
 
@@ -298,12 +308,13 @@ struct SceneRenderer::Impl {
     std::vector<NodePose> poses;
     std::vector<glm::mat4> node_world;
     std::vector<Item> items;
-    std::vector<std::size_t> order, view_order, shadow_order;
-    std::vector<Run> runs, shadow_runs;
+    std::vector<std::size_t> order, view_order, shadow_order[2];
+    std::vector<Run> runs, shadow_runs[2];  // the near map's and the far one's
     std::vector<Effect> effects;
     Cull cull;
     std::vector<Instance> instances;
     int meshes_drawn = 0, draw_calls = 0;
+    long view_triangles = 0, shadow_triangles = 0;
     double build_ms = 0;
 
     void init();
@@ -332,6 +343,9 @@ struct SceneRenderer::Impl {
                    const glm::mat4& shadow_view_proj);
     void bind_instances(const GpuMesh& m, std::size_t first);
     void draw_weather(Engine& engine, const glm::mat4& view_proj, const Object& eye, const QualityLevel& q, float time);
+    // How the scene's light (sun and sky) dims what it lights, by the daylight's: the
+    // smoke and the rain are grey puffs and streaks by day and near black at night.
+    glm::vec3 scene_light{1.0f};
     void draw_effects(const glm::mat4& view_proj, const Object& eye, const QualityLevel& q, double now);
 };
 
@@ -448,7 +462,7 @@ void SceneRenderer::Impl::push(Item it, const glm::mat4& model, const glm::vec4&
     it.in_view = cull.in_view(centre, radius);
     // Landscape bigger than the shadow map (hills) casts nothing into it: its own faces
     // turned from the sun are dark already, and it would fill the whole map.
-    it.in_shadow = it.casts && radius < cull.shadow_radius && cull.in_shadow(centre, radius);
+    it.in_shadow = it.casts && radius < cull.shadow_radius ? cull.in_shadow(centre, radius) : 0u;
     if (!it.in_view && !it.in_shadow) return;
     it.depth = it.ground ? -centre.y : near_side;
     it.mirrored = glm::determinant(glm::mat3(model)) < 0;
@@ -582,6 +596,9 @@ void SceneRenderer::Impl::add_model(Object& o, const Pose& pose, const MeshRende
                 emissive = glm::max(emissive, tint->emissive);
                 offset = tint->texture_offset("_MainTex");
             }
+            // An emissive map scales the emissive colour: with none (lit windows by day)
+            // it gives nothing, and is not read.
+            if (std::max({emissive.r, emissive.g, emissive.b}) <= 0) it.emissive_texture = 0;
             push(it, model, colour, emissive, offset, eye, draw_distance);
         }
     }
@@ -686,16 +703,19 @@ void SceneRenderer::Impl::collect(Engine& engine, const glm::vec3& eye, float dr
     });
     // The camera's draws, then the shadow map's, from one buffer.
     view_order.clear();
-    shadow_order.clear();
+    for (auto& o : shadow_order) o.clear();
     for (std::size_t i : order) {
         if (items[i].in_view) view_order.push_back(i);
-        if (items[i].in_shadow && !items[i].blend) shadow_order.push_back(i);
+        for (unsigned k = 0; k < 2; ++k)
+            if ((items[i].in_shadow >> k & 1u) && !items[i].blend) shadow_order[k].push_back(i);
     }
     instances.clear();
     for (std::size_t i : view_order) instances.push_back(items[i].instance);
-    for (std::size_t i : shadow_order) instances.push_back(items[i].instance);
+    for (const auto& o : shadow_order)
+        for (std::size_t i : o) instances.push_back(items[i].instance);
     make_runs(view_order, 0, runs);
-    make_runs(shadow_order, view_order.size(), shadow_runs);
+    make_runs(shadow_order[0], view_order.size(), shadow_runs[0]);
+    make_runs(shadow_order[1], view_order.size() + shadow_order[0].size(), shadow_runs[1]);
     glBindBuffer(GL_ARRAY_BUFFER, instance_buffer);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(Instance)), instances.data(), GL_STREAM_DRAW);
 }
@@ -798,6 +818,7 @@ void SceneRenderer::Impl::draw_runs(const std::vector<Run>& list, bool shadow_pa
             glDrawElementsInstanced(GL_TRIANGLES, first.mesh->count, GL_UNSIGNED_INT, nullptr, GLsizei(run.count));
         else glDrawArraysInstanced(GL_TRIANGLES, 0, first.mesh->count, GLsizei(run.count));
         ++draw_calls;
+        (shadow_pass ? shadow_triangles : view_triangles) += long(first.mesh->count / 3) * long(run.count);
     }
 }
 
@@ -840,9 +861,11 @@ void SceneRenderer::Impl::draw_weather(Engine& engine, const glm::mat4& view_pro
     particles.set("u_camera_right", r * glm::vec3(1, 0, 0));
     particles.set("u_camera_up", r * glm::vec3(0, 1, 0));
     particles.set("u_colour", rain ? glm::vec4(0.75f, 0.8f, 0.88f, 0.45f) : glm::vec4(1, 1, 1, 0.9f));
+    particles.set("u_light", scene_light);
     particles.set("u_period", 1.0f);
     glDrawArraysInstanced(GL_TRIANGLES, 0, 6, rain ? q.rain : q.snow);
     ++draw_calls;
+    view_triangles += 2L * (rain ? q.rain : q.snow);
 }
 
 // Each effect one instanced draw, its particles placed and moved in the vertex shader:
@@ -875,9 +898,12 @@ void SceneRenderer::Impl::draw_effects(const glm::mat4& view_proj, const Object&
             particles.set("u_box", glm::vec3(e.radius, e.height, e.radius) * fx.scale);
             particles.set("u_size", e.size * fx.scale);
             particles.set("u_colour", e.color);
+            // Smoke is lit by the scene; flames, stars and sparks give their own light.
+            particles.set("u_light", glowing ? glm::vec3(1.0f) : scene_light);
             const int n = std::clamp(int(std::lround(float(e.count.n) * q.effect_share)), 1, ParticleEffect::kMaxCount);
             glDrawArraysInstanced(GL_TRIANGLES, 0, 6, n);
             ++draw_calls;
+            view_triangles += 2L * n;
         }
     }
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -888,6 +914,8 @@ SceneRenderer::~SceneRenderer() = default;
 int SceneRenderer::meshes_drawn() const { return impl_->meshes_drawn; }
 int SceneRenderer::draw_calls() const { return impl_->draw_calls; }
 double SceneRenderer::build_ms() const { return impl_->build_ms; }
+long SceneRenderer::view_triangles() const { return impl_->view_triangles; }
+long SceneRenderer::shadow_triangles() const { return impl_->shadow_triangles; }
 
 void SceneRenderer::draw(Engine& engine, int framebuffer_w, int framebuffer_h, int quality) {
     Impl& s = *impl_;
@@ -895,6 +923,7 @@ void SceneRenderer::draw(Engine& engine, int framebuffer_w, int framebuffer_h, i
     ++s.frame_no;
     s.meshes_drawn = 0;
     s.draw_calls = 0;
+    s.view_triangles = s.shadow_triangles = 0;
     glViewport(0, 0, framebuffer_w, framebuffer_h);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
@@ -910,7 +939,7 @@ void SceneRenderer::draw(Engine& engine, int framebuffer_w, int framebuffer_h, i
     if (quality < 0) quality = engine.rendering().quality() < 0 ? 2 : engine.rendering().quality();
     const int level = std::clamp(quality, 0, 2);
     const QualityLevel& q = kQuality[level];
-    s.textures.set_anisotropy(q.anisotropy);
+    s.textures.set_filtering(q.anisotropy, q.trilinear);
     const Object& eye = camera->object();
     const float aspect = framebuffer_h > 0 ? float(framebuffer_w) / float(framebuffer_h) : 1.0f;
     const float near_clip = std::max(0.01f, camera->near_clip);
@@ -986,7 +1015,7 @@ void SceneRenderer::draw(Engine& engine, int framebuffer_w, int framebuffer_h, i
         for (int k = 0; k < maps; ++k) {
             glViewport(k * q.shadow_size, 0, q.shadow_size, q.shadow_size);
             ++s.frame_no;  // the shadow programs take this map's matrix
-            s.draw_runs(s.shadow_runs, true, false, 0, shadow_matrix[k]);
+            s.draw_runs(s.shadow_runs[k], true, false, 0, shadow_matrix[k]);
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
         glCullFace(GL_BACK);
@@ -1003,6 +1032,16 @@ void SceneRenderer::draw(Engine& engine, int framebuffer_w, int framebuffer_h, i
     if (!spots.empty()) frame_features |= kSpots;
     if (weather == Rendering::Weather::Rain) frame_features |= kWet;
     const float sun_strength = 2.1f * std::pow(daylight, 1.5f) + flash * 2.0f;
+    const glm::vec3 sun = glm::vec3(1.0f, 0.95f, 0.86f) * sun_strength;
+    const glm::vec3 night_ambient(0.035f, 0.045f, 0.08f);
+    const glm::vec3 day_ambient = to_linear(sky_top) * 0.35f + glm::vec3(0.17f, 0.18f, 0.2f);
+    const glm::vec3 ambient = glm::mix(night_ambient, day_ambient, daylight) + glm::vec3(flash * 1.5f);
+    {
+        // What a surface half turned to the sun gets, against the same under a clear
+        // day's sky; as a display colour's scale (the square root of the linear one).
+        const float clear_day = 1.27f;
+        s.scene_light = glm::min(glm::sqrt((ambient + sun * 0.5f) / clear_day), glm::vec3(1.3f));
+    }
     s.frame_uniforms = [&](Program& w) {
         w.set("u_view_proj", view_proj);
         w.set("u_shadow_matrix", shadow_matrix[0]);
@@ -1010,10 +1049,7 @@ void SceneRenderer::draw(Engine& engine, int framebuffer_w, int framebuffer_h, i
         w.set("u_shadow_offset", glm::vec2(texel[0], texel[1]) * 1.5f);
         w.set("u_shadow_texel", glm::vec2(1.0f / float(q.shadow_size * maps), 1.0f / float(q.shadow_size)));
         w.set("u_sun_dir", kSunDirection);
-        w.set("u_sun", glm::vec3(1.0f, 0.95f, 0.86f) * sun_strength);
-        const glm::vec3 night_ambient(0.035f, 0.045f, 0.08f);
-        const glm::vec3 day_ambient = to_linear(sky_top) * 0.35f + glm::vec3(0.17f, 0.18f, 0.2f);
-        const glm::vec3 ambient = glm::mix(night_ambient, day_ambient, daylight) + glm::vec3(flash * 1.5f);
+        w.set("u_sun", sun);
         w.set("u_ambient_sky", ambient);
         w.set("u_ambient_ground", ambient * glm::vec3(0.5f, 0.47f, 0.42f));
         w.set("u_camera", eye.position());

@@ -26,6 +26,10 @@ public:
     int meshes_drawn() const;  // renderers drawn in the last frame
     int draw_calls() const;    // GL draw calls of the last frame, shadows and effects included
     double build_ms() const;   // CPU time of the last frame's gathering, sorting and instance data
+    // Triangles sent in the last frame: to the camera's view (the world and its blended
+    // surfaces) and to the shadow maps (all of them together).
+    long view_triangles() const;
+    long shadow_triangles() const;
 
     struct Impl;
 

@@ -140,28 +140,43 @@ uniform vec4 u_spot_colour[4];    // linear rgb, cosine of the inner cone
 layout(location = 0) out vec4 o_colour;
 
 #if SHADOW_TAPS > 0
-// In the near map where it reaches (a texel short of its edges), else in the far one;
-// either way one place in the texture, looked up once.
+// How far a point lies inside a map, from 0 at its edges to 1 a `band` in (in map units).
+float inside(vec3 p, float band) {
+    vec2 e = min(p.xy, 1.0 - p.xy);
+    return clamp(min(e.x, e.y) / band, 0.0, 1.0) * step(p.z, 1.0) * step(0.0, p.z);
+}
+
+// The near map where it reaches, else the far one; either way one place in the texture,
+// looked up once. The near map hands over to the far one across a band at its edge,
+// pixel by pixel in a fine dither (no seam where their texels change size), and the far
+// map's shadows fade out towards its own edge. The far map's compares are spread wider:
+// its texels are coarse, and its edges are soft rather than blocky.
 float sun_visibility() {
     vec3 p = v_shadow;
-    vec2 margin = vec2(2.0 * u_shadow_texel.y);  // two texels of one map
-    vec2 near_in = step(margin, p.xy) * step(p.xy, 1.0 - margin);
-    float in_near = near_in.x * near_in.y * step(p.z, 1.0);
+    // A texel's margin at the edge, so that a filtered compare never reads past it.
+    float near_w = inside(p, 0.12) * step(2.0 * u_shadow_texel.y, min(min(p.x, p.y), min(1.0 - p.x, 1.0 - p.y)));
 #if SHADOW_FAR
     vec3 q = v_shadow_far;
-    vec3 far_in = step(vec3(margin, 0.0), q) * step(q, vec3(1.0 - margin, 1.0));
-    if (in_near + far_in.x * far_in.y * far_in.z == 0.0) return 1.0;
-    p = in_near > 0.0 ? vec3(p.x * 0.5, p.yz) : vec3(0.5 + q.x * 0.5, q.yz);
+    float far_w = inside(q, 0.1);
+    float dither = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
+    float use_near = step(dither, near_w * 0.999);
+    if (use_near + far_w == 0.0) return 1.0;
+    p = use_near > 0.0 ? vec3(p.x * 0.5, p.yz) : vec3(0.5 + q.x * 0.5, q.yz);
+    vec2 d = u_shadow_texel * mix(1.25, 0.5, use_near);
+    float fade = max(use_near, far_w);
 #else
-    if (in_near == 0.0) return 1.0;
+    if (near_w == 0.0) return 1.0;
+    vec2 d = u_shadow_texel * 0.5;
+    float fade = near_w;
 #endif
 #if SHADOW_TAPS == 1
-    return texture(u_shadow_map, p);
+    float lit = texture(u_shadow_map, p);
 #else
-    // Two filtered compares across the diagonal: a soft edge two texels wide.
-    vec2 d = u_shadow_texel * 0.5;
-    return 0.5 * (texture(u_shadow_map, vec3(p.xy - d, p.z)) + texture(u_shadow_map, vec3(p.xy + d, p.z)));
+    // Two filtered compares across the diagonal: a soft edge two texels wide (more in
+    // the far map).
+    float lit = 0.5 * (texture(u_shadow_map, vec3(p.xy - d, p.z)) + texture(u_shadow_map, vec3(p.xy + d, p.z)));
 #endif
+    return mix(1.0, lit, fade);
 }
 #endif
 
@@ -329,6 +344,7 @@ uniform vec3 u_camera;
 uniform vec3 u_camera_right;
 uniform vec3 u_camera_up;
 uniform vec4 u_colour;
+uniform vec3 u_light;      // the scene's light on smoke, rain and snow (1: lit by themselves)
 out vec2 v_corner;
 out vec4 v_colour;
 
@@ -408,6 +424,7 @@ void main() {
         along = u_camera_up * s;
         v_colour = vec4(u_colour.a > 0.0 ? u_colour.rgb : vec3(0.85, 0.55, 1.0), 0.5 * sin(3.14159 * t) * (0.4 + 0.6 * twinkle));
     }
+    v_colour.rgb *= u_light;
     gl_Position = u_view_proj * vec4(pos + side * c.x + along * c.y, 1.0);
 }
 )";

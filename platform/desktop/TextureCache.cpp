@@ -88,7 +88,7 @@ unsigned int TextureCache::get_encoded(const std::string& key, const std::vector
     return id;
 }
 
-void TextureCache::set_anisotropy(float a) {
+void TextureCache::set_filtering(float a, bool trilinear) {
     if (max_anisotropy_ < 0) {
         // An extension everywhere (GL, GLES, WebGL); without it, plain trilinear filtering.
         GLfloat m = 1;
@@ -100,23 +100,26 @@ void TextureCache::set_anisotropy(float a) {
         max_anisotropy_ = std::max(1.0f, m);
     }
     a = std::clamp(a, 1.0f, max_anisotropy_);
-    if (a == anisotropy_) return;
+    if (a == anisotropy_ && trilinear == trilinear_) return;
     anisotropy_ = a;
-    if (max_anisotropy_ <= 1) return;
+    trilinear_ = trilinear;
     for (auto& [key, id] : textures_) {
         if (!id) continue;
         glBindTexture(GL_TEXTURE_2D, id);
-        glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, anisotropy_);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min_filter());
+        if (max_anisotropy_ > 1) glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, anisotropy_);
     }
     glBindTexture(GL_TEXTURE_2D, 0);
 }
+
+int TextureCache::min_filter() const { return trilinear_ ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST; }
 
 unsigned int TextureCache::upload_pixels(int w, int h, const unsigned char* rgba, bool smooth) {
     GLuint id = 0;
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min_filter());
     // Checkers keep their hard edges up close.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, smooth ? GL_LINEAR : GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);

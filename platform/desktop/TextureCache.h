@@ -25,14 +25,17 @@ public:
     // The GL texture for an encoded image (PNG or JPEG bytes of a model) under `key`; 0
     // when it cannot be decoded, which is reported once, naming `what`.
     unsigned int get_encoded(const std::string& key, const std::vector<unsigned char>& bytes, const std::string& what);
-    // Anisotropic filtering of the textures of the world (1 for none); applied to every
-    // texture, now and later.
-    void set_anisotropy(float a);
+    // Filtering of the textures of the world: anisotropic (1 for none) and between mipmap
+    // levels (trilinear) or from the nearest level alone (half the texel reads, which a
+    // software rasteriser feels); applied to every texture, now and later.
+    void set_filtering(float anisotropy, bool trilinear);
 
 private:
     unsigned int upload(const Texture& t);
     unsigned int upload_pixels(int w, int h, const unsigned char* rgba, bool smooth);
+    int min_filter() const;
     float anisotropy_ = 1, max_anisotropy_ = -1;
+    bool trilinear_ = true;
 
     std::filesystem::path content_dir_;
     std::map<std::string, unsigned int> textures_;

@@ -147,7 +147,7 @@ void Autopilot::act(double started) {
     if (pressed_ > 0) control(result_);
 }
 
-Autopilot::Result Autopilot::drive(double limit) {
+Autopilot::Result Autopilot::drive(double limit, const std::function<void()>& watch) {
     Result r;
     r.points = route_.size();
     const double t = g_.now() + kIntro[level_] + 1;
@@ -159,6 +159,7 @@ Autopilot::Result Autopilot::drive(double limit) {
     while (g_.now() < end) {
         control(r);
         g_.run_for(kTick);
+        if (watch) watch();
         r.won = g_.when("on victorypanal");
         r.failed = g_.when("on failpanal");
         if (r.won >= 0 || r.failed >= 0) break;

@@ -4,6 +4,7 @@
 // level's route (the points under `levels[k]/route`, the bus's lane), slowing for bends by
 // their curvature and for the bus stops ahead, and pressing the engine and seat-belt buttons
 // when the intro hands over. The physics, the zones and the level flow are the real ones.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,8 +33,9 @@ public:
     Autopilot(TestGame& g, int level, Style style = Style::Careful);
 
     // Loads nothing: the level's scene must be loaded. Drives until the level is won or
-    // failed, or `limit` seconds after the hand-over.
-    Result drive(double limit = 400);
+    // failed, or `limit` seconds after the hand-over; `watch`, when given, looks at the
+    // game after every tick of the driver.
+    Result drive(double limit = 400, const std::function<void()>& watch = {});
 
     // One look and act of the driver, for a caller that runs the frames itself (the
     // window): presses the engine and seat-belt buttons when the intro has handed over,

@@ -27,8 +27,15 @@ def street_lamp():
     return root, {"nodes": ("lamp", "light"), "views": [((7, 7, 11), (0, 4, 0.9)), ((3, 5, 6), (0, 6, 1.5), {"night": True})]}
 
 
-def car(name, colour, burnt=False):
-    """A 4.3 m hatchback: wheels, head and brake lights as nodes like the buses'."""
+# The police car's light bar: a blue and a red beacon on the roof. Each lit lens is a node
+# of its own that a scene can drop into the bar to blink it; the unlit lens under it shows then.
+BEACONS = (("beacon_blue", 0.3, "lens_blue", "lamp_blue"), ("beacon_red", -0.3, "lens_red", "lamp_brake"))
+BEACON_Y, BEACON_Z = 1.6, -0.55
+
+
+def car(name, colour, burnt=False, police=False):
+    """A 4.3 m hatchback: wheels, head and brake lights as nodes like the buses'. A police
+    car wears dark blue paint with a white band and carries a light bar (BEACONS)."""
     root = Node(name)
     bn, m = mesh_node("body")
     root.add(bn)
@@ -44,6 +51,16 @@ def car(name, colour, burnt=False):
     m.box(MAT["trim_black"], (0, 0.36, -2.16), (1.7, 0.14, 0.06))
     for sx in (1, -1):
         m.box(MAT["trim_black"], (sx * (hw + 0.08), 1.0, 0.95), (0.14, 0.1, 0.16))
+    if police:
+        for sx in (1, -1):
+            m.box(MAT["white"], (sx * (hw + 0.005), 0.6, -0.1), (0.02, 0.2, 3.2))
+        m.box(MAT["white"], (0, 0.935, 1.35), (1.2, 0.02, 0.8))   # the bonnet's roundel
+        m.box(MAT["trim_black"], (0, 1.5, BEACON_Z), (1.2, 0.07, 0.3))
+        for node, x, unlit, lit in BEACONS:
+            m.box(MAT[unlit], (x, BEACON_Y, BEACON_Z), (0.48, 0.11, 0.24))
+            ln, lm = mesh_node(node, t=(x, BEACON_Y, BEACON_Z))
+            lm.box(MAT[lit], (0, 0, 0), (0.5, 0.13, 0.26))
+            root.add(ln)
     if burnt:
         for k in range(6):
             x = (hash2(k, 1, 9) - 0.5) * 1.4
@@ -444,17 +461,15 @@ def office_set():
 
 
 def lake():
-    """A 40 x 30 m pond with a muddy shore, its water 0.3 m below the ground around it."""
+    """A 40 x 30 m pond: a ring of muddy shore and the water, both lying just over the
+    ground around them (the ground is one plane the pond cannot dip into)."""
     root, m = mesh_node("lake")
-    def h(x, z):
-        r = (x / 20) ** 2 + (z / 15) ** 2
-        return -0.6 * max(0.0, 1 - r) ** 0.5
-    m.heightfield(MAT["dirt"], -21, -16, 21, 16, 14, 10, h)
-    pts = []
-    for k in range(16):
-        a = 2 * math.pi * k / 16
-        pts.append((18.5 * math.cos(a), -0.3, -13.8 * math.sin(a)))
-    m.poly(MAT["water"], pts, [(p[0] / 10, p[2] / 10) for p in pts])
+    for mat, rx, rz, y in (("dirt", 20.0, 15.0, 0.03), ("water", 18.5, 13.8, 0.06)):
+        pts = []
+        for k in range(24):
+            a = 2 * math.pi * k / 24
+            pts.append((rx * math.cos(a), y, -rz * math.sin(a)))
+        m.poly(MAT[mat], pts, [(p[0] / 4, p[2] / 4) for p in pts])
     return root, {"views": [((20, 18, 30), (0, 0, 0))]}
 
 
@@ -470,6 +485,9 @@ def models():
     for name, col in (("car_red", (0.75, 0.08, 0.06)), ("car_blue", (0.1, 0.25, 0.6)), ("car_white", (0.9, 0.9, 0.88)),
                       ("car_green", (0.12, 0.4, 0.25))):
         out[name] = (car(name, col), {"nodes": ("body", "wheel_fl", "wheel_fr", "wheel_rl", "wheel_rr", "headlights", "brakelights")})
+    out["car_police"] = (car("car_police", (0.06, 0.12, 0.4), police=True),
+                         {"nodes": ("body", "wheel_fl", "wheel_fr", "wheel_rl", "wheel_rr", "headlights", "brakelights")
+                          + tuple(b[0] for b in BEACONS), "views": [((5, 3.5, 6), (0, 0.9, 0))]})
     out["car_burnt"] = (car("car_burnt", (0, 0, 0), burnt=True), {"nodes": ("fire_point",), "views": [((4, 3, 5), (0, 0.7, 0))]})
     out["truck"] = (truck(), {"nodes": ("body", "wheel_fl", "wheel_fr", "wheel_rl", "wheel_rr", "headlights", "brakelights")})
     for fn in (fence_chainlink, fence_wood, barrier_guardrail, barrier_concrete):

@@ -10,11 +10,16 @@ camera of the level manager shows has that camera turned towards it.
 """
 
 import math
+import os
 import random
+import sys
 
-from . import figures, props
-from .figures import person, thing
-from .props import bus, obj, part
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "models"))
+from props import BEACONS, BEACON_Y, BEACON_Z  # noqa: E402  the police car's light bar, as modelled
+
+from . import figures, props  # noqa: E402
+from .figures import person, thing  # noqa: E402
+from .props import bus, obj, part  # noqa: E402
 
 # ---------------------------------------------------------------- helpers
 
@@ -46,7 +51,7 @@ MATERIALS = {
     "fence": {"color": [0.55, 0.42, 0.28, 1]}, "elephant": {"color": [0.5, 0.5, 0.52, 1]},
     "giraffe": {"color": [0.9, 0.7, 0.3, 1]}, "zebra": {"color": [0.92, 0.92, 0.92, 1]},
     "lion": {"color": [0.8, 0.6, 0.3, 1]}, "water": {"color": [0.25, 0.45, 0.7, 1]},
-    "cone": {"color": [1.0, 0.45, 0.05, 1]}, "police": {"color": [0.1, 0.15, 0.5, 1]},
+    "cone": {"color": [1.0, 0.45, 0.05, 1]},
     "stall": {"color": [0.2, 0.55, 0.3, 1]}, "veg0": {"color": [0.9, 0.2, 0.1, 1]},
     "veg1": {"color": [0.95, 0.6, 0.1, 1]}, "veg2": {"color": [0.35, 0.7, 0.2, 1]},
     "station": {"color": [0.75, 0.75, 0.78, 1]}, "stationroof": {"color": [0.25, 0.35, 0.55, 1]},
@@ -124,6 +129,20 @@ def rocks(n, spread, seed, big=1.0):
     return kids
 
 
+def police_car(name, position, yaw):
+    """The police car, its beacons flashing in turn: each lit lens drops into the light
+    bar for half of every 0.8 s, the blue one while the red one shows."""
+    beacons = []
+    for k, (node, x, _, _) in enumerate(BEACONS):
+        up, down = [x, BEACON_Y, BEACON_Z], [x, BEACON_Y - 0.2, BEACON_Z]
+        a, b = (up, down) if k == 0 else (down, up)
+        beacons.append(obj(node, components=[keys(
+            [(0, a, [0, 0, 0]), (0.39, a, [0, 0, 0]), (0.4, b, [0, 0, 0]), (0.79, b, [0, 0, 0]), (0.8, a, [0, 0, 0])],
+            loop=True)]))
+    return thing(name, "car_police", position=position, yaw=yaw, expand=True, hide=["brakelights"],
+                 children=[obj("car_police", children=beacons)])
+
+
 def fuel_station():
     # Pumps along the road, the kiosk behind them, the pole sign at the kerb.
     return [thing("station", "fuel_station", yaw=-90)]
@@ -148,6 +167,15 @@ def park():
 
 # ---------------------------------------------------------------- the sets
 
+BALLOON_D, BALLOON_S = -16, 158   # level 4's balloon field, beside the road
+
+
+def balloon_flight():
+    """The balloon's climb from its field (road coordinates): 24 m in 10 s, then up and
+    away down the road."""
+    return [(0, [BALLOON_D, 0, BALLOON_S], [0, 0, 0]), (10, [BALLOON_D, 24, BALLOON_S + 4], [0, 20, 0]),
+            (40, [BALLOON_D - 20, 80, BALLOON_S + 60], [0, 45, 0])]
+
 # slot or our own name -> (level, [d, s], yaw, children(), components to add, camera)
 # camera: ("own", eye, target) in the set's frame, or ("slot", camera slot, eye [d, y, s],
 # target [d, y, s]) in road coordinates. `keep` clears scenery within that many metres.
@@ -167,7 +195,7 @@ def sets():
         "buspassengers": dict(level=0, at=[-7.5, -8], yaw=0, keep=4, kids=people(
             "waiting", [[0, 0, 0, -90], [0.5, 0, 1.2, -90], [-0.4, 0, 2.3, -80]], 5)),
         # Cameras of the level-0 intro, a tour of the showroom.
-        "lelcam1": dict(level=0, camera=([14, 9, -14], [-14, 3, 14])),
+        "lelcam1": dict(level=0, camera=([6.5, 9, -14], [-14, 3, 14])),   # over the pavement, clear of the shops
         "lvecam2": dict(level=0, camera=([-4, 3, 4], [-11, 2, 16])),
         "lvlcam3": dict(level=0, camera=([-9, 2.2, 3], [-14, 1.2, 8])),
         "lvelcam4": dict(level=0, camera=([6, 14, -6], [-12, 1, 14])),
@@ -189,7 +217,7 @@ def sets():
             obj("child0", active=True, components=[keys([(0, [0, 0, -70], [0, 0, 0]), (8, [0, 0, -16], [0, 0, 0])])],
                 children=props.bus_parts("showroom"))]),
         "lvl2seen4": dict(level=1, at=[-9, 48], yaw=20, keep=7, kids=props.bus_parts("city", flat_tyre=True)),
-        "lvl2cam2": dict(level=1, camera=([12, 5, 18], [-4, 1.5, 38])),
+        "lvl2cam2": dict(level=1, camera=([-1, 2.8, 30], [-9, 1.4, 40.5])),   # close on the driver on the phone
         "lookpark": dict(level=1, at=[-22, 152], yaw=0, keep=14, kids=park()),
         "lvl2cam3": dict(level=1, camera=([8, 5, 138], [-22, 1.5, 152])),
 
@@ -199,14 +227,19 @@ def sets():
         "fuelstation": dict(level=3, at=[-11.0, 2], yaw=0, keep=16, kids=fuel_station()),
         "lvl4cutseen2": dict(level=3, at=[-10, 4], yaw=0, keep=2, kids=people("attendant2", [[0, 0, 0, -90]], 31, "wave")),
 
-        # Level 4: the hot-air balloon rising and its burner's flame.
-        "lvl5hotball": dict(level=4, at=[-26, 155], yaw=0, keep=8, kids=balloon_parts(),
-                            components_replace={"Animator": keys([(0, [-26, 0, 155], [0, 0, 0]), (10, [-26, 24, 155], [0, 20, 0])])}),
-        "fireeffect": dict(level=4, at=[-26, 155], yaw=0, keep=0, kids=[
-            obj("burner", position=[0, 2.2, 0], children=flames(0.9))]),
-        "lvl5cutseen2": dict(level=4, at=[-26, 155], yaw=0, keep=0, kids=[
-            obj("aloft", position=[0, 30, 0], children=balloon_parts())]),
-        "lvl5cutseencam": dict(level=4, camera=([6, 3, 138], [-26, 9, 158])),
+        # Level 4: the hot-air balloon on its field by the road. When the bus stops to
+        # watch, the burner roars and the balloon lifts off and drifts away; the flame
+        # rides with it, and the launch crew is left waving on the field.
+        "lvl5hotball": dict(level=4, at=[BALLOON_D, BALLOON_S], yaw=0, keep=12, active=True, kids=balloon_parts(),
+                            components_replace={"Animator": dict(keys(balloon_flight()), enabled=False)}),
+        "fireeffect": dict(level=4, at=[BALLOON_D, BALLOON_S], yaw=0, keep=0, kids=[
+            obj("burner", position=[0, 2.2, 0], children=flames(0.9))],
+            components_replace={"Animator": keys(balloon_flight())}),
+        "lvl5cutseen2": dict(level=4, at=[BALLOON_D, BALLOON_S], yaw=0, keep=0, kids=people(
+            "crew", [[4.5, 0, -3, -150], [5.5, 0, 0, -120], [4, 0, 3.5, -100]], 41, "wave")),
+        # Its camera looks over the bus held at the zone (150 m), so the flame and the
+        # rising balloon show above the bus's roof.
+        "lvl5cutseencam": dict(level=4, camera=([5, 5, 133], [BALLOON_D, 10, BALLOON_S + 2])),
 
         # Level 5: departure from the bus station, the views, the zoo and the landslide.
         "stationhall": dict(level=5, at=[-14.75, 6.5], yaw=0, keep=18, kids=station_hall() + [
@@ -226,11 +259,12 @@ def sets():
                 enumerate([(0, 0, 0), (2, 1, 2), (-2, 0.5, 2.5), (4, 1.5, 4), (-4, 1, 4.5)])])]),
         "girlboye": dict(level=5, at=[-8, 92], yaw=0, keep=4, kids=people(
             "child", [[0, 0, 0, -90], [0, 0, 1.2, -90]], 52, "wave", pool=figures.CHILDREN)),
-        "lvl6camgirlboye": dict(level=5, camera=([4, 2.5, 82], [-8, 1.2, 92])),
+        # On the verge ahead of the bus that stopped for them, so the bus does not hide them.
+        "lvl6camgirlboye": dict(level=5, camera=([-4.8, 1.9, 98], [-8, 1.0, 92.6])),
         "viewlake": dict(level=5, at=[-40, 140], yaw=0, keep=25, kids=[
             thing("lake", "lake")] + [dict(r, position=[r["position"][0], 0, r["position"][2] + (17 if r["position"][2] > 0 else -17)])
                                       for r in rocks(5, 18, 53, 1.5)]),
-        "lvl6cutseencam": dict(level=5, camera=([6, 6, 126], [-40, 0, 142])),
+        "lvl6cutseencam": dict(level=5, camera=([-6, 9, 136], [-40, 0, 142])),   # down onto the lake
         "zoo": dict(level=5, at=[-24, 172], yaw=0, keep=16, kids=[
             fence_line("fence0", 12, -14, 12, 14), fence_line("fence1", -12, -14, -12, 14, gap=4.5),
             fence_line("fence2", -12, -14, 12, -14), fence_line("fence3", -12, 14, 12, 14),
@@ -267,12 +301,9 @@ def sets():
         # Level 8: the road block at the end.
         "roadblock": dict(level=8, at=[0, 366], yaw=0, keep=0, kids=[
             thing("block", "road_block"),
-            obj("policecar", position=[5.5, 0, 4], rotation=[0, 70, 0], children=[
-                part("body", "cube", [1.8, 0.8, 4.3], "police", [0, 0.75, 0]),
-                part("cabin", "cube", [1.6, 0.7, 2.3], "carglass", [0, 1.5, -0.2]),
-                part("light", "cube", [0.8, 0.2, 0.3], "taillamp", [0, 1.95, -0.2])])]
+            police_car("policecar", [-2.6, 0, -4.5], 60)]
             + people("officer", [[2, 0, -1.5, 180]], 81, "wave")),
-        "lvl9anicam": dict(level=8, camera=([9, 5, 350], [0, 1.5, 366])),
+        "lvl9anicam": dict(level=8, camera=([7, 3.5, 353], [0.5, 1.2, 364])),
         "lvl9cam2": dict(level=8, camera=([-12, 6, 140], [0, 1.5, 156])),
 
         # Level 9: the vegetable seller, the arrival with the crowd and the town's buses.
@@ -281,7 +312,7 @@ def sets():
             part("roof", "cube", [3.4, 0.15, 2], "shop1", [0, 2.5, 0])] +
             [part("veg%d" % i, "sphere", [0.5, 0.4, 0.5], "veg%d" % (i % 3), [-1.1 + 0.45 * i, 1.05, 0]) for i in range(6)] +
             people("seller", [[0, 0, -1.2, 0]], 91)),
-        "lvl10cam": dict(level=9, camera=([8, 4, 144], [-9, 1.2, 156])),
+        "lvl10cam": dict(level=9, camera=([-4.5, 2.4, 166], [-9, 1.2, 156])),   # ahead of the bus, on the stall's side
         # The crowd is one object that two stories switch on: the runaway bus of level 1
         # and the arrival of level 9. It stays at the scene's root with a group standing in
         # each level's world.
@@ -310,5 +341,6 @@ def sets():
             part("tower", "cylinder", [4, 12, 4], "hut", [0, 6, 0]), part("cap", "sphere", [4.4, 3, 4.4], "thatch", [0, 12, 0]),
             part("sail0", "cube", [0.4, 11, 1.2], "canopy", [0, 11, 2.3], [0, 0, 45]),
             part("sail1", "cube", [0.4, 11, 1.2], "canopy", [0, 11, 2.3], [0, 0, -45])]),
-        "stationhall7": dict(level=7, at=[-14, 312], yaw=0, keep=18, kids=station_hall()),
+        # Set back behind the drop-off's shelter, so the stop and its camera stand in front of it.
+        "stationhall7": dict(level=7, at=[-27, 318], yaw=0, keep=18, kids=station_hall()),
     }

@@ -74,7 +74,8 @@ const status = (page) => page.evaluate(() => JSON.parse(Module.ccall("velmora_we
 const setting = (page, key) => page.evaluate((k) => Module.ccall("velmora_web_setting", "string", ["string"], [k]), key);
 
 // Fingers through the DevTools protocol, as the touch screen sends them: each event
-// lists the fingers down now; one missing from the list has lifted.
+// lists the fingers down now, new ones land and known ones move; an empty list lifts them
+// all (a finger left out of a list stays down).
 async function fingers(page, points) {
   const cdp = page._velmoraCdp || (page._velmoraCdp = await page.createCDPSession());
   const touchPoints = points.map((p) => ({ x: p.x, y: p.y, id: p.id, radiusX: 8, radiusY: 8, force: 1 }));
@@ -218,10 +219,18 @@ test("the page loads, draws its menu and a player taps through to the first leve
   const both = await status(page);
   assert.ok(both.accelerate, "the pedal is held");
   assert.ok(both.wheel > 0.5 || both.right, `steering right at the same time (wheel ${both.wheel})`);
+  // Both thumbs lift, and the pedal's lands again alone: the wheel goes back straight.
+  // Held at 0.8 of full lock the bus would circle off the road into the houses beside it
+  // within seconds.
+  await fingers(page, []);
+  await fingers(page, [{ x: 1180, y: 600, id: 1 }]);
+  await page.waitForFunction(() => JSON.parse(Module.ccall("velmora_web_status", "string", [], [])).wheel === 0,
+                             { timeout: 30000 });
   const t0 = both.time;
   await page.waitForFunction((t) => JSON.parse(Module.ccall("velmora_web_status", "string", [], [])).time > t + 8, { timeout: 240000 }, t0);
   const driven = await status(page);
   await fingers(page, []);
+  assert.ok(driven.accelerate, "the pedal is still held with one thumb");
   assert.ok(driven.speed > 10, `the pedal drives the bus (${driven.speed} km/h after 8 s)`);
 
   assert.deepEqual(errors.filter((e) => / fault /.test(e)), []);

@@ -17,7 +17,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 using namespace velmora::game;
 
@@ -115,8 +117,10 @@ TEST(ShippedScene, TheSkipButtonCanOnlyBePressedDuringTheIntro) {
 }
 
 // The bus stops of the shipped levels: driven with care, the bus stops at the pick-up,
-// every waiting passenger walks to the door and boards, and where the level ends at a
-// drop-off the level's passengers get off there and the win is stored.
+// the front door swings open, every waiting passenger walks to the door and boards, the
+// door shuts, and where the level ends at a drop-off the door opens again, the level's
+// passengers get off there and the win is stored. The stops swap the swinging door for a
+// closed leaf and back: exactly one of the two shows at any moment of the drive.
 TEST(ShippedScene, BusStopsBoardTheirPassengersAndTheDropOffEndsTheLevel) {
     struct Case {
         int level;
@@ -132,10 +136,40 @@ TEST(ShippedScene, BusStopsBoardTheirPassengersAndTheDropOffEndsTheLevel) {
         reset_level_statics(c.level);
         g.load_scene("Gameplay");
         const double t = panel[c.level] + 1;
-        Autopilot(g, c.level).drive();
+        const std::string bus = Autopilot::bus_path(c.level);
+        const std::string door = bus + (c.level <= 4 ? "/child2/child0/child9" : "/child2/child1");
+        const std::string closed = bus + (c.level <= 4 ? "/child2/child0/child10" : "/child2/child2");
+        // Each tick: how far the leaf on show stands open (degrees), and how far its free
+        // edge, which trails the hinge when shut, reaches out to the bus's right (+X).
+        struct Leaf {
+            double when;
+            float open, out;
+        };
+        std::vector<Leaf> swing;
+        int leaves_wrong = 0;
+        Autopilot(g, c.level).drive(400, [&] {
+            const bool d = g.on(door);
+            if (d == g.on(closed)) return void(++leaves_wrong);
+            const glm::quat q = g.obj(d ? door : closed).local_rotation();
+            swing.push_back({g.now(), glm::degrees(2.0f * std::acos(std::min(1.0f, std::abs(q.w)))),
+                             (q * glm::vec3(0, 0, -1)).x});
+        });
+        EXPECT_EQ(leaves_wrong, 0) << "ticks with both leaves or neither on show";
+        auto expect_door_swings = [&](double zone_off, const char* stop) {
+            Leaf widest{0, 0, 0};
+            float after = 90;
+            for (const Leaf& l : swing) {
+                if (l.when > zone_off && l.when < zone_off + 13 && l.open > widest.open) widest = l;
+                if (l.when > zone_off + 13.5 && after == 90) after = l.open;
+            }
+            EXPECT_GT(widest.open, 80.0f) << "the door swings open at the " << stop;
+            EXPECT_GT(widest.out, 0.9f) << "out towards the kerb, not into the bus";
+            EXPECT_LT(after, 1.0f) << "and is shut when the bus is ready to go on";
+        };
         const std::string here = c.level ? "levels[" + std::to_string(c.level) + "]" : "levels";
         const double stop = g.when("disable " + here + "/stop0 BoxCollider");
         ASSERT_GT(stop, t) << "the bus reached the stop";
+        expect_door_swings(stop, "pick-up");
         for (int k = 0; k < 3; ++k) {
             const std::string walker = std::string(c.boarding) + "/passenger" + std::to_string(k);
             // Walking starts at step 5 (5 s in) and must end before step 6 (6 or 7 s later).
@@ -147,6 +181,7 @@ TEST(ShippedScene, BusStopsBoardTheirPassengersAndTheDropOffEndsTheLevel) {
         if (c.drop_off) {
             const double drop = g.when("disable " + here + "/stop1 BoxCollider");
             ASSERT_GT(drop, stop);
+            expect_door_swings(drop, "drop-off");
             // The passengers take 8 s to get off the city bus, 6 s the coach.
             EXPECT_NEAR(won, drop + (c.level <= 4 ? 21.5 : 19.5), 1e-9) << "the victory panel comes on after the drop-off";
             for (int k = 0; k < 3; ++k)

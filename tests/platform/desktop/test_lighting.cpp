@@ -147,5 +147,25 @@ TEST_F(Lighting, ParticleEffectsShowAndMoveWhileLiveAndNotWhenOff) {
     EXPECT_EQ(count(320, 380, 20, true), 0) << "the effect whose object is off shows";
 }
 
+// The same row under the night sky: the smoke is lit by the scene, so it no longer shows
+// as grey puffs glowing in the dark, while the fire, the burst and the sparkle give their
+// own light and still stand out.
+TEST_F(Lighting, SmokeIsDarkAtNightWhileFireStillGlows) {
+    shoot("EffectsNight", {0.5});
+    const Png p = Png::read(file("EffectsNight", 0));
+    const double grass = luma(p, 320, 600, 4);
+    auto brighter = [&](int cx) {
+        int n = 0;
+        for (int y = 340; y <= 400; ++y)
+            for (int x = cx - 30; x <= cx + 30; ++x) {
+                const auto c = p.at(x, y);
+                n += 0.2126 * c[0] + 0.7152 * c[1] + 0.0722 * c[2] > grass + 25;
+            }
+        return n;
+    };
+    EXPECT_LT(brighter(195), 20) << "the smoke glows at night";
+    for (int x : {70, 445, 570}) EXPECT_GT(brighter(x), 100) << "the glowing effect at " << x << " is dark";
+}
+
 }  // namespace
 }  // namespace velmora::test
