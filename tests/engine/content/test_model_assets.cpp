@@ -179,7 +179,7 @@ TEST(ModelAssets, OnlyTheHeadlampsOfTheVehiclesAreNightLights) {
     for (const char* file : {"bus_city", "bus_coach", "car_red", "car_police"}) {
         SCOPED_TRACE(file);
         TestGame g;
-        g.load_text(scene(R"([{"name": "v", "components": [{"type": "MeshRenderer", "model": "m"}]}])",
+        g.load_text(model_scene(R"([{"name": "v", "components": [{"type": "MeshRenderer", "model": "m"}]}])",
                           std::string(R"({"m": {"file": "models/)") + file + R"(.glb"}})"));
         std::map<std::string, bool> night;
         for (const ModelMaterial& mm : g.comp<MeshRenderer>("v").model()->materials)
