@@ -559,7 +559,7 @@ def add_task_stops(scene, roots):
                 g = move_under(name, k)
                 g["_roadkids"] = True
                 out1 = [DOOR[0] - 2.5, 0.0, door[2]]
-                out2 = [SHELTER_X - 4.0, 0.0, door[2] + 3.0]
+                out2 = [SHELTER_X - 4.0, 0.0, door[2] + 6.0]   # round the shelter's end, not through it
                 g["children"] = [way_marker("out1", out1), way_marker("out2", out2)] + [
                     walker("passenger%d" % j, [DOOR[0], 0.0, door[2] - 0.5 + 0.5 * j], [
                         {"type": "Petrol", "MovementSpeed": 2, "PassengerWayPoints": [
@@ -605,7 +605,14 @@ def call(op, arg=None):
     return a
 
 
+# The least a finger needs: 9 mm on a 5-inch 16:9 phone held sideways, whose 720 canvas
+# rows span 62.3 mm (104 rows), with a little to spare. Every button of the driving scene
+# is at least this tall and this wide.
+FINGER = 106
+
+
 def button(label, rect, actions):
+    assert rect[2] >= FINGER and rect[3] >= FINGER, label + " is smaller than a fingertip"
     return {"type": "Button", "label": label, "rect": rect, "onClick": actions}
 
 
@@ -750,7 +757,7 @@ def dress(scene):
         eye = [-7.0, 3.5, 12.0]
         kids(name, obj("wreckcam", position=eye, rotation=look_at(eye, [0.0, 1.2, 0.0]),
                        components=[{"type": "Camera", "depth": -0.5, "far": 600}]))
-        end_eye = [9.0, 4.0, 11.0]
+        end_eye = [5.5, 3.5, 10.0]   # on the verge ahead of the bus, inside the band kept free of trees
         root(name)["children"][0].setdefault("children", []).append(
             obj("finishcam", position=end_eye, rotation=look_at(end_eye, [0.0, 1.5, 0.0]),
                 components=[{"type": "Camera", "depth": 1.5, "far": 600}]))
@@ -850,63 +857,72 @@ def dress(scene):
             {"type": "Text", "text": digit, "rect": [604, 170, 136, 200], "size": 120, "color": [0.98, 0.76, 0.2, 1]})
 
     # Buttons.
-    add("fastbtn", button("Skip", [1120, 90, 140, 60], [call("skip")]))
-    add("seatbeltbtn", button("Seat belt", [1080, 460, 180, 70],
+    # The top right corner (1150 and on, down to 125) is the web page's full-screen button
+    # on a phone, whose 52 page pixels are about 104 canvas rows there.
+    add("fastbtn", button("Skip", [1134, 136, 126, 106], [call("skip")]))
+    add("seatbeltbtn", button("Seat belt", [1080, 450, 180, 106],
                               [call("seatbelt"), {"target": "seatbeltbtn", "setActive": False}]))
     # Weather, time of day and respawns live in a drawer at the left edge, opened and
     # closed by the player; the drawer belongs to the driving controls (`playerbtn`), so
-    # it never shows over an intro, a cutscene or the end-of-level panels.
+    # it never shows over an intro, a cutscene or the end-of-level panels. Open, it
+    # spans three columns of finger-sized buttons under the pause button, clear of the
+    # steering below it.
     drawer = "playerbtn/drawer"
     in_drawer = {"showWith": [drawer]}
 
-    def drawer_button(label, y, actions):
-        return dict(button(label, [30, y, 170, 52], actions), **in_drawer)
+    def drawer_button(label, column, row, actions):
+        return dict(button(label, [30 + 150 * column, 146 + 116 * row, 140, 106], actions), **in_drawer)
 
     rain_on = {"target": "weather/rain", "setActive": True}
     rain_off = {"target": "weather/rain", "setActive": False}
-    add("daybtn", drawer_button("Day", 320, [call("day"), rain_off]))
-    add("daybtn2", drawer_button("Day", 320, [call("day2"), rain_off]))
+    add("daybtn", drawer_button("Day", 1, 0, [call("day"), rain_off]))
+    add("daybtn2", drawer_button("Day", 1, 0, [call("day2"), rain_off]))
     # The engine button goes with the instruction panel that asks for it: pressing it
     # during an intro would hand the controls over under the intro's cameras.
     kids("panalplayerbtn",
-         obj("enginebtn", components=[dict(button("Start engine", [1060, 380, 200, 70],
+         obj("enginebtn", components=[dict(button("Start engine", [1060, 334, 200, 106],
                                                   [call("enginestrt"), {"target": "startersound", "setActive": True},
                                                    {"target": "panalplayerbtn/enginebtn", "setActive": False}] +
                                                   [{"target": n, "setActive": False} for n in INSTRUCTION_PANELS]),
                                            showWith=INSTRUCTION_PANELS)]),
-         obj("pausebtn", components=[button("Pause", [20, 20, 120, 50], [call("pause")])]),
-         obj("rainbtn", components=[drawer_button("Rain", 140, [call("rain"), rain_on])]),
-         obj("snowbtn", components=[drawer_button("Snow", 200, [call("snow"), rain_off])]),
-         obj("nightbtn", components=[drawer_button("Night", 260, [call("night")])]))
+         # Pausing closes the drawer, which the pause panel would half cover.
+         obj("pausebtn", components=[button("Pause", [20, 20, 120, 106],
+                                            [call("pause"), {"target": drawer, "setActive": False},
+                                             {"target": "playerbtn/drawerbtn", "setActive": True}])]),
+         obj("rainbtn", components=[drawer_button("Rain", 0, 1, [call("rain"), rain_on])]),
+         obj("snowbtn", components=[drawer_button("Snow", 1, 1, [call("snow"), rain_off])]),
+         obj("nightbtn", components=[drawer_button("Night", 2, 0, [call("night")])]))
     # Respawns put the second-mode bus back on the road; they belong to its levels.
     kids("cammode2",
-         obj("respawnbtn", components=[drawer_button("Respawn", 400, [call("postions")])]),
-         obj("respawnbtn2", components=[drawer_button("Respawn 2", 460, [call("postions2")])]))
+         obj("respawnbtn", components=[drawer_button("Respawn", 0, 2, [call("postions")])]),
+         obj("respawnbtn2", components=[drawer_button("Respawn 2", 1, 2, [call("postions2")])]))
     # The driving controls themselves are the vehicle controller's (its scheme); this
     # group only shows while the player may drive.
     add("playerbtn", {"type": "Text", "text": "", "rect": [560, 20, 160, 40], "size": 28})
     kids("playerbtn",
-         obj("drawerbtn", components=[button("More >", [20, 80, 120, 50],
+         obj("drawerbtn", components=[button("More >", [20, 136, 120, 106],
                                              [{"target": drawer, "setActive": True},
                                               {"target": "playerbtn/drawerbtn", "setActive": False}])]),
          obj("drawer", active=False, components=[{"type": "Image", "color": [0.05, 0.07, 0.14, 0.85],
-                                                   "rect": [20, 80, 190, 450]}],
-             children=[obj("closebtn", components=[button("< Close", [30, 86, 170, 48],
+                                                   "rect": [20, 136, 460, 358]}],
+             children=[obj("closebtn", components=[button("< Close", [30, 146, 140, 106],
                                                           [{"target": drawer, "setActive": False},
                                                            {"target": "playerbtn/drawerbtn", "setActive": True}])])]))
     kids("pausepanal",
-         obj("resumebtn", components=[button("Resume", [420, 440, 200, 70], [call("resume")])]),
-         obj("homebtn", components=[button("Home", [660, 440, 200, 70], [call("home")])]))
+         obj("resumebtn", components=[button("Resume", [420, 430, 200, 106], [call("resume")])]),
+         obj("homebtn", components=[button("Home", [660, 430, 200, 106], [call("home")])]))
     kids("failpanal",
          obj("why", components=[{"type": "Text", "rect": [370, 250, 540, 150], "size": 28, "centred": True,
                                   "text": "The bus crashed into a barrier, or there were no respawns left. "
                                           "Stay on the road and try again."}]),
-         obj("restartbtn", components=[button("Restart", [420, 440, 200, 70], [call("Restart")])]),
-         obj("homebtn", components=[button("Home", [660, 440, 200, 70], [call("home")])]))
+         obj("restartbtn", components=[button("Restart", [420, 430, 200, 106], [call("Restart")])]),
+         obj("homebtn", components=[button("Home", [660, 430, 200, 106], [call("home")])]))
+    # One row under the stars and the figures the window draws on the panel, clear of the
+    # driving controls at its right.
     kids("completepnal2",
-         obj("nextbtn", components=[button("Next", [540, 360, 200, 70], [call("next")])]),
-         obj("restartbtn", components=[button("Restart", [420, 450, 200, 70], [call("Restart")])]),
-         obj("homebtn", components=[button("Home", [660, 450, 200, 70], [call("home")])]),
+         obj("nextbtn", components=[button("Next", [555, 430, 170, 106], [call("next")])]),
+         obj("restartbtn", components=[button("Restart", [370, 430, 170, 106], [call("Restart")])]),
+         obj("homebtn", components=[button("Home", [740, 430, 170, 106], [call("home")])]),
          closing_screen())
     add("completepnal2", {"type": "closingscreen", "plain": "completepnal2/nextbtn", "screen": "completepnal2/closing",
                           "title": "completepnal2/closing/title", "message": "completepnal2/closing/message",
@@ -932,8 +948,8 @@ def closing_screen():
                children=[text("title", [190, 72, 900, 64], 48, gold),
                          text("message", [260, 276, 760, 110], 30),
                          text("totals", [260, 398, 760, 50], 32, gold),
-                         obj("menubtn", components=[button("Back to the menu", [250, 500, 380, 84], [call("next")])]),
-                         obj("againbtn", components=[button("Drive again", [650, 500, 380, 84], [call("Restart")])])])
+                         obj("menubtn", components=[button("Back to the menu", [250, 480, 380, 106], [call("next")])]),
+                         obj("againbtn", components=[button("Drive again", [650, 480, 380, 106], [call("Restart")])])])
 
 
 # ---------------------------------------------------------------- sound

@@ -81,7 +81,7 @@ void DrivingControls::draw(VehicleControls& controls, const Input& axes, const U
         controls.set_horn(false);
         return;
     }
-    // Every control is at least 110 canvas units tall: 9 to 10 mm on a 5-inch phone held
+    // Every control is at least 106 canvas units each way: 9 to 10 mm on a 5-inch phone held
     // sideways, where the canvas spans about 110 mm.
     const float px = 22 * canvas.scale;
     ImFont* font = fonts_.for_size(px);

@@ -35,8 +35,8 @@ public:
 
     // Where the controls sit on the canvas (x, y, width, height): pedals, horn and
     // indicators, then the left and right buttons (scheme 0) or the wheel (scheme 2).
-    static constexpr glm::vec4 kBrake{960, 555, 130, 110}, kDrive{1110, 540, 140, 120}, kHorn{1040, 420, 130, 110},
-        kIndicatorLeft{960, 420, 70, 110}, kIndicatorRight{1180, 420, 70, 110}, kLeft{30, 555, 120, 110},
+    static constexpr glm::vec4 kBrake{960, 555, 130, 110}, kDrive{1110, 540, 140, 120}, kHorn{1032, 420, 112, 110},
+        kIndicatorLeft{916, 420, 106, 110}, kIndicatorRight{1154, 420, 106, 110}, kLeft{30, 555, 120, 110},
         kRight{170, 555, 120, 110}, kWheel{30, 555, 300, 110};
     static std::vector<glm::vec4> canvas_rects(bool buttons_scheme);
 

@@ -173,6 +173,27 @@ TEST(ModelAssets, NightLightMaterialsAreMarkedFromTheirExtras) {
     EXPECT_EQ(night, (std::map<std::string, bool>{{"lamp_street", true}, {"palette", false}}));
 }
 
+// Vehicle headlamp lenses glow only in the dark, with the beams; brake lights, indicators
+// and the police beacons are switched by their nodes and glow whenever they show.
+TEST(ModelAssets, OnlyTheHeadlampsOfTheVehiclesAreNightLights) {
+    for (const char* file : {"bus_city", "bus_coach", "car_red", "car_police"}) {
+        SCOPED_TRACE(file);
+        TestGame g;
+        g.load_text(scene(R"([{"name": "v", "components": [{"type": "MeshRenderer", "model": "m"}]}])",
+                          std::string(R"({"m": {"file": "models/)") + file + R"(.glb"}})"));
+        std::map<std::string, bool> night;
+        for (const ModelMaterial& mm : g.comp<MeshRenderer>("v").model()->materials)
+            if (mm.name.rfind("lamp_", 0) == 0) night[mm.name] = mm.night_light;
+        EXPECT_TRUE(night.at("lamp_head"));
+        EXPECT_FALSE(night.at("lamp_brake"));
+        for (const char* lit : {"lamp_indicator", "lamp_blue"}) {
+            if (night.count(lit)) {
+                EXPECT_FALSE(night.at(lit)) << lit;
+            }
+        }
+    }
+}
+
 TEST(ModelAssets, AWheelsVisualRollsFasterWithSpeedAndRidesItsSuspension) {
     TestGame g;
     g.load_text(R"({"format": "velmora-scene/1", "name": "Yard", "objects": [

@@ -1,7 +1,7 @@
 // Every screen of the shipped game lays out on a 16:9 and a 19.5:9 phone and a 4:3
 // tablet: no two buttons the player can reach at the same time overlap, and none lies
-// under an ad banner (where its clicks would go to the banner). On the menus, every
-// button, field and slider is big enough for a fingertip on a small phone.
+// under an ad banner (where its clicks would go to the banner). Every button, field,
+// slider and driving control is big enough for a fingertip on a small phone.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -104,19 +104,25 @@ void expect_finger_sized(TestGame& g, const std::string& screen) {
     const float pixels_per_mm = std::hypot(1280.0f, 720.0f) / (5 * 25.4f);
     const UiCanvas canvas = UiCanvas::fit(1280, 720);
     int seen = 0;
-    auto check = [&](const Component& c, const glm::vec4& rect) {
+    auto check = [&](const std::string& what, const glm::vec4& rect) {
         const glm::vec4 r = canvas.rect_to_window(rect);
         const float mm = std::min(r.z - r.x, r.w - r.y) / pixels_per_mm;
-        EXPECT_GE(mm, 9.0f) << screen << ": " << c.object().path() << " is " << mm << " mm";
+        EXPECT_GE(mm, 9.0f) << screen << ": " << what << " is " << mm << " mm";
         ++seen;
     };
     for_each_live_object(g.engine(), [&](Object& o) {
         for (auto& c : o.components()) {
-            if (auto* b = dynamic_cast<Button*>(c.get()); b && b->shown()) check(*b, b->rect);
-            if (auto* s = dynamic_cast<Slider*>(c.get()); s && s->live()) check(*s, s->rect);
-            if (auto* f = dynamic_cast<InputField*>(c.get()); f && f->live()) check(*f, f->rect);
+            if (auto* b = dynamic_cast<Button*>(c.get()); b && b->shown()) check(b->object().path(), b->rect);
+            if (auto* s = dynamic_cast<Slider*>(c.get()); s && s->live()) check(s->object().path(), s->rect);
+            if (auto* f = dynamic_cast<InputField*>(c.get()); f && f->live()) check(f->object().path(), f->rect);
         }
     });
+    // The window's own driving controls while the player drives: pedals, horn,
+    // indicators and the steering of either scheme.
+    VehicleControls& vc = g.engine().vehicles();
+    if (vc.active() && vc.active()->takes_input())
+        for (bool buttons : {false, true})
+            for (const glm::vec4& r : DrivingControls::canvas_rects(buttons)) check("driving control", r);
     EXPECT_GT(seen, 0) << screen;
 }
 
@@ -184,16 +190,61 @@ TEST(Layout, TheDrivingViewFitsEveryScreen) {
         g.load_scene("Gameplay");
         const double panel = level == 0 ? 78.5 : 3;
         g.run_until(panel + 0.5);
-        expect_clear(g, "instruction panel");
+        const auto both = [&](const std::string& screen) {
+            expect_clear(g, screen);
+            expect_finger_sized(g, screen);
+        };
+        both("instruction panel");
         g.do_("press panalplayerbtn/enginebtn");
         g.run_for(2);
+        both("the seat belt");
         g.do_("press seatbeltbtn");
         g.run_for(level == 0 ? 8 : 1);
-        expect_clear(g, "driving");
+        both("driving");
         g.do_("press playerbtn/drawerbtn");
         g.run_for(0.1);
-        expect_clear(g, "driving with the drawer open");
+        both("driving with the drawer open");
         g.engine().vehicles().select_scheme(0);
-        expect_clear(g, "driving with the touch buttons");
+        both("driving with the touch buttons");
     }
+}
+
+// The panels over the driving view: paused, failed, won, and the closing screen of a
+// line over the last level's win panel.
+TEST(Layout, TheDrivingPanelsFitEveryScreen) {
+    TestGame g;
+    Mainmanue::levelno = 6;
+    g.load_scene("Gameplay");
+    g.run_until(3.5);
+    g.do_("press panalplayerbtn/enginebtn");
+    g.run_for(2);
+    g.do_("press seatbeltbtn");
+    g.run_for(1);
+    g.do_("press panalplayerbtn/pausebtn");
+    g.run_for(6.5);  // an ad break first
+    ASSERT_TRUE(g.on("pausepanal"));
+    expect_clear(g, "pause panel");
+    expect_finger_sized(g, "pause panel");
+    g.do_("press pausepanal/resumebtn");
+    g.run_for(0.1);
+    const std::vector<std::string> panels = {"failpanal", "completepnal2"};
+    for (const auto& p : panels) {
+        only(g, {p}, panels);
+        expect_clear(g, p);
+        expect_finger_sized(g, p);
+    }
+    g.obj("completepnal2/closing").on();
+    expect_finger_sized(g, "the closing screen");
+}
+
+TEST(Layout, TheStartSceneFitsEveryScreen) {
+    TestGame g;
+    g.load_scene("Start");
+    g.run_for(0.1);
+    expect_clear(g, "start");
+    expect_finger_sized(g, "start");
+    g.do_("press UI/offerbtn");
+    g.run_for(0.1);
+    expect_clear(g, "the offer");
+    expect_finger_sized(g, "the offer");
 }
