@@ -559,7 +559,7 @@ def add_task_stops(scene, roots):
                 g = move_under(name, k)
                 g["_roadkids"] = True
                 out1 = [DOOR[0] - 2.5, 0.0, door[2]]
-                out2 = [SHELTER_X - 4.0, 0.0, door[2] + 3.0]
+                out2 = [SHELTER_X - 4.0, 0.0, door[2] + 6.0]   # round the shelter's end, not through it
                 g["children"] = [way_marker("out1", out1), way_marker("out2", out2)] + [
                     walker("passenger%d" % j, [DOOR[0], 0.0, door[2] - 0.5 + 0.5 * j], [
                         {"type": "Petrol", "MovementSpeed": 2, "PassengerWayPoints": [
@@ -757,7 +757,7 @@ def dress(scene):
         eye = [-7.0, 3.5, 12.0]
         kids(name, obj("wreckcam", position=eye, rotation=look_at(eye, [0.0, 1.2, 0.0]),
                        components=[{"type": "Camera", "depth": -0.5, "far": 600}]))
-        end_eye = [9.0, 4.0, 11.0]
+        end_eye = [5.5, 3.5, 10.0]   # on the verge ahead of the bus, inside the band kept free of trees
         root(name)["children"][0].setdefault("children", []).append(
             obj("finishcam", position=end_eye, rotation=look_at(end_eye, [0.0, 1.5, 0.0]),
                 components=[{"type": "Camera", "depth": 1.5, "far": 600}]))

@@ -461,17 +461,15 @@ def office_set():
 
 
 def lake():
-    """A 40 x 30 m pond with a muddy shore, its water 0.3 m below the ground around it."""
+    """A 40 x 30 m pond: a ring of muddy shore and the water, both lying just over the
+    ground around them (the ground is one plane the pond cannot dip into)."""
     root, m = mesh_node("lake")
-    def h(x, z):
-        r = (x / 20) ** 2 + (z / 15) ** 2
-        return -0.6 * max(0.0, 1 - r) ** 0.5
-    m.heightfield(MAT["dirt"], -21, -16, 21, 16, 14, 10, h)
-    pts = []
-    for k in range(16):
-        a = 2 * math.pi * k / 16
-        pts.append((18.5 * math.cos(a), -0.3, -13.8 * math.sin(a)))
-    m.poly(MAT["water"], pts, [(p[0] / 10, p[2] / 10) for p in pts])
+    for mat, rx, rz, y in (("dirt", 20.0, 15.0, 0.03), ("water", 18.5, 13.8, 0.06)):
+        pts = []
+        for k in range(24):
+            a = 2 * math.pi * k / 24
+            pts.append((rx * math.cos(a), y, -rz * math.sin(a)))
+        m.poly(MAT[mat], pts, [(p[0] / 4, p[2] / 4) for p in pts])
     return root, {"views": [((20, 18, 30), (0, 0, 0))]}
 
 

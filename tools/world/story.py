@@ -195,7 +195,7 @@ def sets():
         "buspassengers": dict(level=0, at=[-7.5, -8], yaw=0, keep=4, kids=people(
             "waiting", [[0, 0, 0, -90], [0.5, 0, 1.2, -90], [-0.4, 0, 2.3, -80]], 5)),
         # Cameras of the level-0 intro, a tour of the showroom.
-        "lelcam1": dict(level=0, camera=([14, 9, -14], [-14, 3, 14])),
+        "lelcam1": dict(level=0, camera=([6.5, 9, -14], [-14, 3, 14])),   # over the pavement, clear of the shops
         "lvecam2": dict(level=0, camera=([-4, 3, 4], [-11, 2, 16])),
         "lvlcam3": dict(level=0, camera=([-9, 2.2, 3], [-14, 1.2, 8])),
         "lvelcam4": dict(level=0, camera=([6, 14, -6], [-12, 1, 14])),
@@ -217,7 +217,7 @@ def sets():
             obj("child0", active=True, components=[keys([(0, [0, 0, -70], [0, 0, 0]), (8, [0, 0, -16], [0, 0, 0])])],
                 children=props.bus_parts("showroom"))]),
         "lvl2seen4": dict(level=1, at=[-9, 48], yaw=20, keep=7, kids=props.bus_parts("city", flat_tyre=True)),
-        "lvl2cam2": dict(level=1, camera=([12, 5, 18], [-4, 1.5, 38])),
+        "lvl2cam2": dict(level=1, camera=([-1, 2.8, 30], [-9, 1.4, 40.5])),   # close on the driver on the phone
         "lookpark": dict(level=1, at=[-22, 152], yaw=0, keep=14, kids=park()),
         "lvl2cam3": dict(level=1, camera=([8, 5, 138], [-22, 1.5, 152])),
 
@@ -259,11 +259,12 @@ def sets():
                 enumerate([(0, 0, 0), (2, 1, 2), (-2, 0.5, 2.5), (4, 1.5, 4), (-4, 1, 4.5)])])]),
         "girlboye": dict(level=5, at=[-8, 92], yaw=0, keep=4, kids=people(
             "child", [[0, 0, 0, -90], [0, 0, 1.2, -90]], 52, "wave", pool=figures.CHILDREN)),
-        "lvl6camgirlboye": dict(level=5, camera=([4, 2.5, 82], [-8, 1.2, 92])),
+        # On the verge ahead of the bus that stopped for them, so the bus does not hide them.
+        "lvl6camgirlboye": dict(level=5, camera=([-4.8, 1.9, 98], [-8, 1.0, 92.6])),
         "viewlake": dict(level=5, at=[-40, 140], yaw=0, keep=25, kids=[
             thing("lake", "lake")] + [dict(r, position=[r["position"][0], 0, r["position"][2] + (17 if r["position"][2] > 0 else -17)])
                                       for r in rocks(5, 18, 53, 1.5)]),
-        "lvl6cutseencam": dict(level=5, camera=([6, 6, 126], [-40, 0, 142])),
+        "lvl6cutseencam": dict(level=5, camera=([-6, 9, 136], [-40, 0, 142])),   # down onto the lake
         "zoo": dict(level=5, at=[-24, 172], yaw=0, keep=16, kids=[
             fence_line("fence0", 12, -14, 12, 14), fence_line("fence1", -12, -14, -12, 14, gap=4.5),
             fence_line("fence2", -12, -14, 12, -14), fence_line("fence3", -12, 14, 12, 14),
@@ -311,7 +312,7 @@ def sets():
             part("roof", "cube", [3.4, 0.15, 2], "shop1", [0, 2.5, 0])] +
             [part("veg%d" % i, "sphere", [0.5, 0.4, 0.5], "veg%d" % (i % 3), [-1.1 + 0.45 * i, 1.05, 0]) for i in range(6)] +
             people("seller", [[0, 0, -1.2, 0]], 91)),
-        "lvl10cam": dict(level=9, camera=([8, 4, 144], [-9, 1.2, 156])),
+        "lvl10cam": dict(level=9, camera=([-4.5, 2.4, 166], [-9, 1.2, 156])),   # ahead of the bus, on the stall's side
         # The crowd is one object that two stories switch on: the runaway bus of level 1
         # and the arrival of level 9. It stays at the scene's root with a group standing in
         # each level's world.
@@ -340,5 +341,6 @@ def sets():
             part("tower", "cylinder", [4, 12, 4], "hut", [0, 6, 0]), part("cap", "sphere", [4.4, 3, 4.4], "thatch", [0, 12, 0]),
             part("sail0", "cube", [0.4, 11, 1.2], "canopy", [0, 11, 2.3], [0, 0, 45]),
             part("sail1", "cube", [0.4, 11, 1.2], "canopy", [0, 11, 2.3], [0, 0, -45])]),
-        "stationhall7": dict(level=7, at=[-14, 312], yaw=0, keep=18, kids=station_hall()),
+        # Set back behind the drop-off's shelter, so the stop and its camera stand in front of it.
+        "stationhall7": dict(level=7, at=[-27, 318], yaw=0, keep=18, kids=station_hall()),
     }

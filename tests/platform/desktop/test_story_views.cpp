@@ -24,6 +24,7 @@
 #include "engine/core/Engine.h"
 #include "engine/scene/LiveObjects.h"
 #include "engine/scene/Object.h"
+#include "engine/services/AdService.h"
 #include "engine/services/Device.h"
 #include "engine/systems/ActiveCamera.h"
 #include "platform/desktop/DesktopApp.h"
@@ -113,6 +114,8 @@ struct Tour {
             if (night && now >= Autopilot::intro_length(level)) {
                 night = false;
                 game.do_("call GameManager Gamemanager.night");
+                // The night button brings an interstitial first; the player closes it.
+                game.engine().ads().close_interstitial();
             }
             Camera* cam = active_camera(game.engine());
             if (cam != last) {
