@@ -8,7 +8,7 @@ set(CMAKE_CXX_FLAGS "-isystem ${_web_dir}/compat -fexceptions -mtail-call -Wno-d
 set(CMAKE_EXE_LINKER_FLAGS "-fexceptions -mtail-call -sALLOW_MEMORY_GROWTH=1" CACHE STRING "")
 set(CMAKE_BUILD_TYPE Release CACHE STRING "")
 # Each emcc run costs more than the code it compiles: the sources compiled in batches.
-set(CMAKE_UNITY_BUILD ON CACHE BOOL "")
+set(VELMORA_UNITY ON CACHE BOOL "")
 set(VELMORA_TESTS OFF CACHE BOOL "")
 set(VELMORA_BENCH OFF CACHE BOOL "")
 set(VELMORA_DESKTOP OFF CACHE BOOL "")
