@@ -57,11 +57,12 @@ struct QualityLevel {
     float effect_share;   // of each effect's particles
     float anisotropy;
     bool trilinear;       // filtering between mipmap levels (else from the nearest one)
+    float smallest;       // pixels across (of 720) below which a thing is not drawn
 };
 constexpr QualityLevel kQuality[3] = {
-    {1024, 32, 0, 1, 180, 1200, 900, 0.35f, 1, false},
-    {1024, 28, 90, 1, 280, 2500, 1800, 0.65f, 2, true},
-    {1024, 24, 110, 2, 400, 5000, 3500, 1.0f, 8, true},
+    {1024, 32, 0, 1, 180, 1200, 900, 0.35f, 1, false, 4},
+    {1024, 28, 90, 1, 280, 2500, 1800, 0.65f, 2, true, 3},
+    {1024, 24, 110, 2, 400, 5000, 3500, 1.0f, 8, true, 2},
 };
 
 // An object's place in the world, worked out once a frame on the way down the tree
@@ -218,6 +219,7 @@ struct Item {
     bool ground;    // a flat plane: drawn after the rest, the top ones first
     bool emissive;
     const std::vector<glm::mat4>* joints;  // skinned meshes: joint matrices
+    const ModelPrimitive* skin_source;     // and their vertices at rest
     int order;                             // hierarchy order, for the blended ones
     float depth;    // nearer ones (higher ones, for the ground) are drawn first
     bool in_view;
@@ -256,6 +258,7 @@ struct Cull {
     glm::vec3 light_min[2], light_max[2];  // the near map's box and the far one's
     int maps = 0;
     float shadow_radius = 0;
+    float smallest = 0;  // the radius, over the distance, of the smallest thing drawn
     bool shadows = false;
 
     void set_view(const glm::mat4& m) {
@@ -305,6 +308,13 @@ struct SceneRenderer::Impl {
     std::map<std::string, GpuMesh> meshes;
     std::deque<std::vector<glm::mat4>> joint_sets;  // this frame's skins
     std::size_t joint_sets_used = 0;
+    // Skinned meshes posed on the CPU, one buffer each this frame (a software rasteriser
+    // pays dearly for the per-vertex joint look-ups of a skinning shader; a few thousand
+    // vertices posed here cost a fraction of that), drawn as plain meshes with the index
+    // buffer of the mesh at rest.
+    std::deque<GpuMesh> posed_meshes;
+    std::vector<float> posed_vertices;
+    void pose_skins();
     std::vector<NodePose> poses;
     std::vector<glm::mat4> node_world;
     std::vector<Item> items;
@@ -355,6 +365,10 @@ SceneRenderer::Impl::~Impl() {
         glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(1, &m.vbo);
         if (m.ibo) glDeleteBuffers(1, &m.ibo);
+    }
+    for (GpuMesh& m : posed_meshes) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
     }
     glDeleteBuffers(1, &instance_buffer);
     glDeleteVertexArrays(1, &empty_vao);
@@ -457,9 +471,11 @@ void SceneRenderer::Impl::push(Item it, const glm::mat4& model, const glm::vec4&
     const float stretch = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
                                     glm::length(glm::vec3(model[2]))});
     const float radius = it.mesh->radius * stretch;
-    const float near_side = glm::length(centre - eye) - radius;
+    const float distance = glm::length(centre - eye);
+    const float near_side = distance - radius;
     if (near_side > draw_distance) return;
-    it.in_view = cull.in_view(centre, radius);
+    // What would cover less than a few pixels is not drawn (it still casts its shadow).
+    it.in_view = radius > distance * cull.smallest && cull.in_view(centre, radius);
     // Landscape bigger than the shadow map (hills) casts nothing into it: its own faces
     // turned from the sun are dark already, and it would fill the whole map.
     it.in_shadow = it.casts && radius < cull.shadow_radius ? cull.in_shadow(centre, radius) : 0u;
@@ -569,6 +585,7 @@ void SceneRenderer::Impl::add_model(Object& o, const Pose& pose, const MeshRende
             it.order = order_no;
             it.casts = true;
             it.joints = p.skinned ? joints : nullptr;
+            it.skin_source = it.joints ? &p : nullptr;
             glm::vec4 colour(1.0f);
             glm::vec3 emissive(0.0f);
             if (p.material >= 0) {
@@ -682,6 +699,7 @@ void SceneRenderer::Impl::collect(Engine& engine, const glm::vec3& eye, float dr
                  mat ? mat->texture_offset("_MainTex") : glm::vec2(0.0f), eye, draw_distance);
         }
     });
+    pose_skins();
     // Opaque ones sorted to share draws; blended ones after them in hierarchy order.
     order.resize(items.size());
     for (std::size_t i = 0; i < items.size(); ++i) order[i] = i;
@@ -718,6 +736,63 @@ void SceneRenderer::Impl::collect(Engine& engine, const glm::vec3& eye, float dr
     make_runs(shadow_order[1], view_order.size() + shadow_order[0].size(), shadow_runs[1]);
     glBindBuffer(GL_ARRAY_BUFFER, instance_buffer);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(Instance)), instances.data(), GL_STREAM_DRAW);
+}
+
+void SceneRenderer::Impl::pose_skins() {
+    std::size_t used = 0;
+    for (Item& it : items) {
+        if (!it.joints || !it.skin_source) continue;
+        const ModelPrimitive& p = *it.skin_source;
+        const std::vector<glm::mat4>& js = *it.joints;
+        const std::size_t n = p.vertices.size() / 16;
+        posed_vertices.resize(n * 8);
+        const float* src = p.vertices.data();
+        float* out = posed_vertices.data();
+        for (std::size_t v = 0; v < n; ++v, src += 16, out += 8) {
+            glm::mat4 skin(0.0f);
+            for (int k = 0; k < 4; ++k) {
+                const float w = src[12 + k];
+                if (w <= 0) continue;
+                const std::size_t j = std::min(std::size_t(src[8 + k]), js.size() - 1);
+                skin += js[j] * w;
+            }
+            const glm::vec3 pos = glm::vec3(skin * glm::vec4(src[0], src[1], src[2], 1.0f));
+            const glm::vec3 nrm = glm::mat3(skin) * glm::vec3(src[3], src[4], src[5]);
+            out[0] = pos.x, out[1] = pos.y, out[2] = pos.z;
+            out[3] = nrm.x, out[4] = nrm.y, out[5] = nrm.z;
+            out[6] = src[6], out[7] = src[7];
+        }
+        if (used == posed_meshes.size()) {
+            GpuMesh m;
+            glGenVertexArrays(1, &m.vao);
+            glBindVertexArray(m.vao);
+            glGenBuffers(1, &m.vbo);
+            glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+            const int sizes[3] = {3, 3, 2};
+            std::size_t offset = 0;
+            for (int k = 0; k < 3; ++k) {
+                glEnableVertexAttribArray(GLuint(k));
+                glVertexAttribPointer(GLuint(k), sizes[k], GL_FLOAT, GL_FALSE, 8 * sizeof(float),
+                                      reinterpret_cast<void*>(offset));
+                offset += std::size_t(sizes[k]) * sizeof(float);
+            }
+            posed_meshes.push_back(m);
+        }
+        GpuMesh& m = posed_meshes[used++];
+        const GpuMesh& rest = *it.mesh;
+        glBindVertexArray(m.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(posed_vertices.size() * sizeof(float)), posed_vertices.data(),
+                     GL_STREAM_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, rest.ibo);
+        m.count = rest.count;
+        m.indexed = rest.indexed;
+        m.centre = rest.centre;
+        m.radius = rest.radius;
+        it.mesh = &m;
+        it.joints = nullptr;
+    }
+    glBindVertexArray(0);
 }
 
 void SceneRenderer::Impl::make_runs(const std::vector<std::size_t>& from, std::size_t base, std::vector<Run>& out) {
@@ -978,6 +1053,8 @@ void SceneRenderer::draw(Engine& engine, int framebuffer_w, int framebuffer_h, i
     float texel[2] = {0, 0};
     const bool shadows = (daylight > 0.05f || flash > 0);
     s.cull.set_view(view_proj);
+    // A sphere of radius r at distance d is about r / d / tan(fov / 2) half-heights across.
+    s.cull.smallest = q.smallest / 720.0f * std::tan(glm::radians(camera->fov) * 0.5f);
     s.cull.shadows = shadows;
     s.cull.light_rotation = light_rotation;
     s.cull.maps = maps;
