@@ -22,7 +22,8 @@ build=${FUZZ_BUILD_DIR:-build-fuzz}
 VELMORA_FUZZ=1 scripts/install-deps.sh
 if [ -z "${FUZZ_BUILD_DIR:-}" ]; then
   # -O1 with line tables: quick to build, fast enough to fuzz, and reports name the line.
-  CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Fuzz -DCMAKE_CXX_FLAGS_FUZZ="-O1 -gline-tables-only" \
+  source scripts/build-env.sh
+  CC=clang-14 CXX=clang++-14 velmora_configure build-fuzz -DCMAKE_BUILD_TYPE=Fuzz -DCMAKE_CXX_FLAGS_FUZZ="-O1 -gline-tables-only" \
     -DVELMORA_FUZZ=ON \
     -DVELMORA_TESTS=OFF -DVELMORA_BENCH=OFF -DVELMORA_DESKTOP=OFF -DVELMORA_WERROR=OFF >/dev/null
 fi

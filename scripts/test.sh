@@ -1,17 +1,23 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: once in an optimised build with the window (its
 # tests run in a virtual display), once under AddressSanitizer and
-# UndefinedBehaviorSanitizer without it. The sanitizer build (clang, -O1) also carries
+# UndefinedBehaviorSanitizer without it. The sanitizer build (clang, -O1, with line tables
+# so that every report names its lines) also carries
 # libFuzzer's coverage hooks, so the fuzz targets are built in the same tree and
 # `FUZZ_BUILD_DIR=build-san scripts/fuzz.sh` runs them without building again.
+#
+# Both trees are built with Ninja, batched sources and LLVM's linker. A compiler cache
+# (ccache, in ~/.cache/ccache or $CCACHE_DIR, outside the clone) makes a second run on
+# the same machine quick; CCACHE_DISABLE=1 turns it off.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 VELMORA_DESKTOP=1 VELMORA_FUZZ=1 scripts/install-deps.sh
 jobs=$(nproc)
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_TESTS=ON -DVELMORA_BENCH=ON -DVELMORA_DESKTOP=ON -DVELMORA_WERROR=ON
+source scripts/build-env.sh
+velmora_configure build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_TESTS=ON -DVELMORA_BENCH=ON -DVELMORA_DESKTOP=ON -DVELMORA_WERROR=ON
 cmake --build build -j"$jobs"
 ctest --test-dir build --no-tests=error --output-on-failure -j"$jobs"
-CC=clang-14 CXX=clang++-14 cmake -S . -B build-san -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
+CC=clang-14 CXX=clang++-14 velmora_configure build-san -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only" \
   -DVELMORA_FUZZ=ON -DVELMORA_TESTS=ON -DVELMORA_BENCH=OFF -DVELMORA_DESKTOP=OFF -DVELMORA_WERROR=ON
 cmake --build build-san -j"$jobs"
 UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir build-san --no-tests=error --output-on-failure -j"$jobs"

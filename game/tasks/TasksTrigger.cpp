@@ -17,7 +17,7 @@ namespace {
 
 using GmSlot = Slot LevelManager::*;
 
-LevelManager& gm() { return session::Gamemanager::instac.get(); }
+LevelManager& manager() { return session::Gamemanager::instac.get(); }
 
 Object& below(Object& o, const std::vector<std::size_t>& path) {
     Object* at = &o;
@@ -25,16 +25,29 @@ Object& below(Object& o, const std::vector<std::size_t>& path) {
     return *at;
 }
 
+}  // namespace
+
+// The blocks' rows (PickupBlock, DropBlock, declared in the header) hold these, so they
+// are the game's own types, not the file's.
+
 // Which bus a block drives and where its doors sit below it (child index paths).
 struct BusRig {
     Object& (*pick)(LevelManager&);
     std::vector<std::size_t> door_path, closed_door_path, seated_path;  // seated: passengers inside (first mode)
 
-    Object& bus() const { return pick(gm()); }
+    Object& bus() const { return pick(manager()); }
     Object& door() const { return below(bus(), door_path); }
     Object& closed_door() const { return below(bus(), closed_door_path); }
     Object& seated() const { return below(bus(), seated_path); }
 };
+
+// A slot of the level manager switched only in one level.
+struct LevelSlot {
+    int level;
+    GmSlot slot;
+};
+
+namespace {
 
 Object& first_mode_bus(LevelManager& m) { return m.selected_bus(); }
 Object& second_mode_bus(LevelManager& m) { return m.mode2bus.get(); }
@@ -45,17 +58,11 @@ const BusRig kSecondModeBus{&second_mode_bus, {2, 1}, {2, 2}, {}};
 // Step 1 of every block: the controls go, the zone works once, its marker goes and the
 // bus is braked.
 void hold(Object& zone, const BusRig& rig) {
-    gm().playerbtn.off();
+    manager().playerbtn.off();
     zone.get<BoxCollider>().disable();
     zone.child(0).off();
     rig.bus().get<Rigidbody>().set_drag(6);
 }
-
-// A slot of the level manager switched only in one level.
-struct LevelSlot {
-    int level;
-    GmSlot slot;
-};
 
 void switch_for_level(LevelManager& m, const std::vector<LevelSlot>& list, bool on) {
     for (const auto& e : list)
@@ -147,46 +154,46 @@ Sequence TasksTrigger::pickup(const PickupBlock& b) {
     const BusRig& rig = *b.rig;
 
     // 1: the bus arrives and is held.
-    gm().arivalsound.on();
+    manager().arivalsound.on();
     hold(object(), rig);
     co_await wait(1);
 
     // 2: cut to black and park the bus on the stop.
-    gm().BlackScreen.on();
-    if (b.seated_on_arrival) (gm().*b.seated_on_arrival).on();
+    manager().BlackScreen.on();
+    if (b.seated_on_arrival) (manager().*b.seated_on_arrival).on();
     rig.bus().place(busPosition->position(), busPosition->rotation());
-    gm().drivecam.off();
+    manager().drivecam.off();
     co_await wait(1);
 
     // 3: the stop seen from the zone's camera.
-    if (b.hide_step == 3) switch_for_level(gm(), b.hides, false);
-    gm().BlackScreen.off();
+    if (b.hide_step == 3) switch_for_level(manager(), b.hides, false);
+    manager().BlackScreen.off();
     firstCamera.on();
     co_await wait(1.5);
 
     // 4: the doors open.
     rig.door().get<Animator>().enable();
     if (b.animate_zone_camera) firstCamera->get<Animator>().enable();
-    gm().dooropn.on();
-    gm().dooropnsound1.on();
+    manager().dooropn.on();
+    manager().dooropnsound1.on();
     co_await wait(1.5);
 
     // 5: the passengers walk; the level manager releases the first-mode bus's brake.
-    gm().arivalsound.off();
-    if (b.hide_step == 5) switch_for_level(gm(), b.hides, false);
-    (gm().*b.walkers).on();
-    gm().dooropn.off();
-    gm().dooropnsound1.off();
-    gm().Wait();
+    manager().arivalsound.off();
+    if (b.hide_step == 5) switch_for_level(manager(), b.hides, false);
+    (manager().*b.walkers).on();
+    manager().dooropn.off();
+    manager().dooropnsound1.off();
+    manager().Wait();
     co_await wait(b.walk_time);
 
     // 6: the doors close.
-    (gm().*b.walkers).off();
+    (manager().*b.walkers).off();
     rig.door().get<Animator>().disable();
     rig.closed_door().on();
     rig.door().off();
-    gm().doorclosed.on();
-    gm().doorclosed1.on();
+    manager().doorclosed.on();
+    manager().doorclosed1.on();
     co_await wait(3);
 
     // 7: back to the chase camera, the bus free to roll; the next target shows.
@@ -198,32 +205,32 @@ Sequence TasksTrigger::pickup(const PickupBlock& b) {
             break;
         case Step7::AnimateDoor: rig.door().get<Animator>().enable(); break;
     }
-    gm().drivecam.on();
+    manager().drivecam.on();
     rig.bus().get<Rigidbody>().set_drag(0.1f);
     dropPoint.on();
     co_await wait(3);
 
     // 8: the seat-belt scene.
-    gm().seatbeltsound.on();
-    gm().doorclosed.off();
-    gm().doorclosed1.off();
-    (gm().*b.belt_camera).on();
+    manager().seatbeltsound.on();
+    manager().doorclosed.off();
+    manager().doorclosed1.off();
+    (manager().*b.belt_camera).on();
     co_await wait(4);
 
     // 9: the start-of-journey panel.
-    (gm().*b.belt_camera).off();
-    gm().seatbeltsound.off();
-    gm().strtjourneypnl.on();
-    gm().strtjourney.on();
+    (manager().*b.belt_camera).off();
+    manager().seatbeltsound.off();
+    manager().strtjourneypnl.on();
+    manager().strtjourney.on();
     co_await wait(3);
 
     // 10: the controls come back.
-    gm().playerbtn.on();
-    gm().strtjourneypnl.off();
-    gm().strtjourney.off();
-    if (b.driving_sound) gm().allsounds.child(1).on();
+    manager().playerbtn.on();
+    manager().strtjourneypnl.off();
+    manager().strtjourney.off();
+    if (b.driving_sound) manager().allsounds.child(1).on();
     firstCamera.off();
-    switch_for_level(gm(), b.shows, true);
+    switch_for_level(manager(), b.shows, true);
 }
 
 Sequence TasksTrigger::dropoff(const DropBlock& b) {
@@ -234,16 +241,16 @@ Sequence TasksTrigger::dropoff(const DropBlock& b) {
     co_await wait(1);
 
     // 2: cut to black and park the bus; it stays braked from here on.
-    gm().BlackScreen.on();
-    gm().drivecam.off();
+    manager().BlackScreen.on();
+    manager().drivecam.off();
     rig.bus().get<Rigidbody>().set_drag(5);
     rig.bus().place(busPosition->position(), busPosition->rotation());
     co_await wait(1);
 
     // 3: the arrival from the zone's camera.
     firstCamera.on();
-    gm().BlackScreen.off();
-    gm().reachdestination.on();
+    manager().BlackScreen.off();
+    manager().reachdestination.on();
     co_await wait(1.5);
 
     // 4: the doors open.
@@ -253,8 +260,8 @@ Sequence TasksTrigger::dropoff(const DropBlock& b) {
     co_await wait(1.5);
 
     // 5: the level's passengers get off.
-    gm().reachdestination.off();
-    gm().DropPassengers();
+    manager().reachdestination.off();
+    manager().DropPassengers();
     co_await wait(b.walk_time);
 
     // 6: the doors close.
@@ -269,30 +276,30 @@ Sequence TasksTrigger::dropoff(const DropBlock& b) {
 
     // 8: the celebration.
     firstCamera.child(0).on();
-    gm().congsound.on();
+    manager().congsound.on();
     co_await wait(1);
 
     // 9: music gives way to applause.
-    gm().gameplaymusic.off();
-    gm().mode3music.off();
-    gm().nightmusic.off();
-    gm().clap.on();
-    gm().winsound.on();
+    manager().gameplaymusic.off();
+    manager().mode3music.off();
+    manager().nightmusic.off();
+    manager().clap.on();
+    manager().winsound.on();
     co_await wait(2);
 
     // 10: the victory panel, with an interstitial.
-    gm().pickpoint.off();
-    gm().clap.off();
+    manager().pickpoint.off();
+    manager().clap.off();
     firstCamera.off();
-    gm().victorypanal.on();
+    manager().victorypanal.on();
     session::CallAds::instance->hideTopBanner();
     session::CallAds::instance->showIntersitial();
     co_await wait(5);
 
     // 11: the level-complete panel.
-    gm().victorypanal.off();
-    gm().completepnal2.on();
-    gm().winsound.off();
+    manager().victorypanal.off();
+    manager().completepnal2.on();
+    manager().winsound.off();
 }
 
 void TasksTrigger::MovePassenger() { start(MovePassengerSteps(), "MovePassenger"); }

@@ -12,15 +12,15 @@
 namespace velmora::audio {
 namespace {
 
-constexpr int kRate = 44100;
+constexpr int kLimiterRate = 44100;
 constexpr float kCeiling = 0.89f;
 
 // Stereo frames of a sum of sines, `level` times full scale at its loudest.
 std::vector<float> chord(double seconds, float level, std::initializer_list<float> hz) {
-    std::vector<float> s(std::size_t(seconds * kRate) * 2);
+    std::vector<float> s(std::size_t(seconds * kLimiterRate) * 2);
     for (std::size_t i = 0; i < s.size() / 2; ++i) {
         float v = 0;
-        for (float f : hz) v += std::sin(2.0f * 3.14159265f * f * float(i) / kRate);
+        for (float f : hz) v += std::sin(2.0f * 3.14159265f * f * float(i) / kLimiterRate);
         s[2 * i] = s[2 * i + 1] = level * v / float(hz.size());
     }
     return s;
@@ -52,7 +52,7 @@ TEST(Limiter, LoudPeaksLeaveAtTheCeilingWithTheirShape) {
         SCOPED_TRACE(c.what);
         std::vector<float> s = chord(1.0, c.level, c.hz);
         const std::vector<float> in = s;
-        Limiter lim(kRate, kCeiling);
+        Limiter lim(kLimiterRate, kCeiling);
         lim.process(s.data(), int(s.size() / 2));
         float peak = 0;
         for (float v : s) peak = std::max(peak, std::fabs(v));
@@ -63,9 +63,9 @@ TEST(Limiter, LoudPeaksLeaveAtTheCeilingWithTheirShape) {
 }
 
 TEST(Limiter, QuietSoundPassesLateButUnchangedAndTheGainComesBack) {
-    Limiter lim(kRate, kCeiling);
+    Limiter lim(kLimiterRate, kCeiling);
     const int late = lim.delay_frames();
-    EXPECT_LE(late, kRate / 200) << "no more than 5 ms late";
+    EXPECT_LE(late, kLimiterRate / 200) << "no more than 5 ms late";
     std::vector<float> quiet = chord(0.2, 0.5f, {330.0f});
     std::vector<float> s = quiet;
     lim.process(s.data(), int(s.size() / 2));

@@ -22,7 +22,7 @@ using velmora::test::TestGame;
 
 namespace {
 
-std::string scene(const std::string& objects, const std::string& models) {
+std::string model_scene(const std::string& objects, const std::string& models) {
     return R"({"format": "velmora-scene/1", "name": "T", "objects": )" + objects + R"(, "assets": {"models": )" + models +
            "}}";
 }
@@ -31,7 +31,7 @@ const char* kBus = R"({"citybus": {"file": "models/bus_city.glb"}})";
 
 TEST(ModelAssets, ExpandedModelBringsItsNodesInAsObjectsAndJoinsDeclaredOnes) {
     TestGame g;
-    g.load_text(scene(R"([{"name": "bus", "components": [{"type": "MeshRenderer", "model": "citybus", "expand": true}],
+    g.load_text(model_scene(R"([{"name": "bus", "components": [{"type": "MeshRenderer", "model": "citybus", "expand": true}],
         "children": [{"name": "bus_city", "children": [{"name": "door_front", "active": false}]},
                      {"name": "w0", "components": [{"type": "WheelCollider", "visual": "bus/bus_city/wheel_fl"}]}]},
         {"name": "spare", "components": [{"type": "MeshRenderer", "model": "citybus", "node": "wheel_fl"}]}])",
@@ -104,7 +104,7 @@ TEST(ModelAssets, AMissingOrBrokenModelIsRefusedAtLoadWithTheFileAndTheCause) {
         cfg.content_dir = content;
         TestGame g(cfg);
         try {
-            g.engine().loader().load_text(scene(c.objects, c.models), "town.json");
+            g.engine().loader().load_text(model_scene(c.objects, c.models), "town.json");
             ADD_FAILURE() << c.what << ": loaded";
         } catch (const LoadError& e) {
             EXPECT_EQ(e.file(), "town.json") << c.what;
@@ -117,7 +117,7 @@ TEST(ModelAssets, AMissingOrBrokenModelIsRefusedAtLoadWithTheFileAndTheCause) {
 
 TEST(ModelAssets, TheAnimatorPlaysWalkWhileTheFlagIsOnAndFadesBackToIdle) {
     TestGame g;
-    g.load_text(scene(R"([{"name": "walker", "components": [{"type": "MeshRenderer", "model": "p"},
+    g.load_text(model_scene(R"([{"name": "walker", "components": [{"type": "MeshRenderer", "model": "p"},
         {"type": "Animator", "parameters": {"walk": true}, "fade": 0.25}]}])",
                       R"({"p": {"file": "models/person_passenger_a.glb"}})"));
     Animator& a = g.comp<Animator>("walker");
@@ -147,7 +147,7 @@ TEST(ModelAssets, TheAnimatorPlaysWalkWhileTheFlagIsOnAndFadesBackToIdle) {
 TEST(ModelAssets, TheAnimatorsSpeedAndPhaseSetWhereInItsClipAPersonIs) {
     // A crowd out of step: `phase` is where the first clip starts, `speed` its rate.
     TestGame g;
-    g.load_text(scene(R"([{"name": "still", "components": [{"type": "MeshRenderer", "model": "p"},
+    g.load_text(model_scene(R"([{"name": "still", "components": [{"type": "MeshRenderer", "model": "p"},
         {"type": "Animator", "parameters": {"walk": true}, "speed": 0, "phase": 0.3}]},
         {"name": "slow", "components": [{"type": "MeshRenderer", "model": "p"}, {"type": "Animator", "parameters": {"walk": true}}]},
         {"name": "fast", "components": [{"type": "MeshRenderer", "model": "p"},
@@ -165,7 +165,7 @@ TEST(ModelAssets, TheAnimatorsSpeedAndPhaseSetWhereInItsClipAPersonIs) {
 
 TEST(ModelAssets, NightLightMaterialsAreMarkedFromTheirExtras) {
     TestGame g;
-    g.load_text(scene(R"([{"name": "lamp", "components": [{"type": "MeshRenderer", "model": "l"}]}])",
+    g.load_text(model_scene(R"([{"name": "lamp", "components": [{"type": "MeshRenderer", "model": "l"}]}])",
                       R"({"l": {"file": "models/street_lamp.glb"}})"));
     const Model& m = *g.comp<MeshRenderer>("lamp").model();
     std::map<std::string, bool> night;
@@ -179,7 +179,7 @@ TEST(ModelAssets, OnlyTheHeadlampsOfTheVehiclesAreNightLights) {
     for (const char* file : {"bus_city", "bus_coach", "car_red", "car_police"}) {
         SCOPED_TRACE(file);
         TestGame g;
-        g.load_text(scene(R"([{"name": "v", "components": [{"type": "MeshRenderer", "model": "m"}]}])",
+        g.load_text(model_scene(R"([{"name": "v", "components": [{"type": "MeshRenderer", "model": "m"}]}])",
                           std::string(R"({"m": {"file": "models/)") + file + R"(.glb"}})"));
         std::map<std::string, bool> night;
         for (const ModelMaterial& mm : g.comp<MeshRenderer>("v").model()->materials)

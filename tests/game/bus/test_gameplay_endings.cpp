@@ -20,13 +20,13 @@ using velmora::test::TestGame;
 
 namespace {
 
-constexpr double kEnter = 1.0;
+constexpr double kEnterAt = 1.0;
 
 // Expected trace events, at seconds after the zone entry or the crash.
 using Timeline = std::vector<std::pair<double, std::string>>;
 
 void expect_timeline(TestGame& g, const Timeline& t) {
-    for (const auto& [at, event] : t) EXPECT_DOUBLE_EQ(g.when(event, kEnter), kEnter + at) << event;
+    for (const auto& [at, event] : t) EXPECT_DOUBLE_EQ(g.when(event, kEnterAt), kEnterAt + at) << event;
 }
 
 // The level is over: no controls, no drive camera, one interstitial, no fault.
@@ -71,8 +71,8 @@ TEST(WonEndings, VictoryPanelThenCompletionPanelWithOneInterstitial) {
         SCOPED_TRACE(w.zone);
         TestGame g;
         test::drive_level(g, w.level);
-        g.script(std::to_string(kEnter) + " enter Zones/" + w.zone + " " + w.via + "\n");
-        g.run_until(kEnter + w.complete + 5);
+        g.script(std::to_string(kEnterAt) + " enter Zones/" + w.zone + " " + w.via + "\n");
+        g.run_until(kEnterAt + w.complete + 5);
 
         expect_timeline(g, w.own);
         const double applause = w.victory - 2;
@@ -80,7 +80,7 @@ TEST(WonEndings, VictoryPanelThenCompletionPanelWithOneInterstitial) {
                             {w.victory, "on victorypanal"}, {w.victory, "ad interstitial"},
                             {w.complete, "off victorypanal"}, {w.complete, "on completepnal2"},
                             {w.complete, "off winsound"}});
-        EXPECT_DOUBLE_EQ(g.when(std::string("drag ") + w.braked + " 5"), kEnter);
+        EXPECT_DOUBLE_EQ(g.when(std::string("drag ") + w.braked + " 5"), kEnterAt);
         const std::string other = std::string(w.braked) == "bus" ? "mode2bus" : "bus";
         EXPECT_EQ(g.comp<Rigidbody>(other).drag(), 0.01f);
         EXPECT_TRUE(g.on("completepnal2"));

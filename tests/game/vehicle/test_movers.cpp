@@ -13,7 +13,7 @@ using velmora::test::TestGame;
 
 namespace {
 
-std::string scene(const std::string& objects) {
+std::string movers_scene(const std::string& objects) {
     return R"({"format": "velmora-scene/1", "name": "Movers", "objects": )" + objects + "}";
 }
 
@@ -31,7 +31,7 @@ const char* kPath = R"(
 
 TEST(WaypointMover, WaitsUntilEnabledThenWalksThePathAtItsSpeedFacingTheWayAndStopsAtTheEnd) {
     TestGame g;
-    g.load_text(scene(std::string("[") + kPath + R"(,
+    g.load_text(movers_scene(std::string("[") + kPath + R"(,
       {"name": "Bus", "components": [{"type": "WaypointMover", "enabled": false, "speed": 5,
                                      "path": ["Ways/p", "Ways/p[1]", "Ways/p[2]"]}]}])"));
     auto& m = g.comp<WaypointMover>("Bus");
@@ -57,7 +57,7 @@ TEST(WaypointMover, WaitsUntilEnabledThenWalksThePathAtItsSpeedFacingTheWayAndSt
 
 TEST(WaypointMover, LoopsBackToTheFirstPointAndCopesWithLongFramesAndEmptyEntries) {
     TestGame g;
-    g.load_text(scene(std::string("[") + kPath + R"(,
+    g.load_text(movers_scene(std::string("[") + kPath + R"(,
       {"name": "Walker", "position": [0, 0, 10], "components": [{"type": "WaypointMover", "speed": 10, "loop": true,
                                      "path": ["Ways/p", null, "Ways/p[1]", "Ways/p[2]"]}]}])"));
     // It starts on p[0]. A frame of 2.5 s covers 25 m: 10 to p[1], 10 to p[2], then 5 of
@@ -71,7 +71,7 @@ TEST(WaypointMover, LoopsBackToTheFirstPointAndCopesWithLongFramesAndEmptyEntrie
 
 TEST(WaypointMover, APathOfOnePointOnTheSpotEndsAtOnce) {
     TestGame g;
-    g.load_text(scene(R"([{"name": "Here", "position": [1, 0, 1]},
+    g.load_text(movers_scene(R"([{"name": "Here", "position": [1, 0, 1]},
       {"name": "Still", "position": [1, 0, 1], "components": [{"type": "WaypointMover", "loop": true, "path": ["Here"]}]},
       {"name": "Done", "position": [1, 0, 1], "components": [{"type": "WaypointMover", "path": ["Here"]}]}])"));
     g.run_until(1);
@@ -81,7 +81,7 @@ TEST(WaypointMover, APathOfOnePointOnTheSpotEndsAtOnce) {
 
 TEST(AnimatorClip, PlaysKeysWhileEnabledRestartsWhenEnabledAgainAndHoldsTheLastKey) {
     TestGame g;
-    g.load_text(scene(R"([{"name": "Door", "children": [{"name": "leaf", "components": [{"type": "Animator",
+    g.load_text(movers_scene(R"([{"name": "Door", "children": [{"name": "leaf", "components": [{"type": "Animator",
         "clip": "open", "enabled": false, "parameters": {"open": false}, "keys": [
           {"time": 0, "position": [0, 0, 0], "rotation": [0, 0, 0]},
           {"time": 2, "position": [2, 0, 0]},
@@ -111,7 +111,7 @@ TEST(AnimatorClip, PlaysKeysWhileEnabledRestartsWhenEnabledAgainAndHoldsTheLastK
 
 TEST(AnimatorClip, ALoopingClipWrapsAround) {
     TestGame g;
-    g.load_text(scene(R"([{"name": "Sign", "components": [{"type": "Animator", "loop": true, "keys": [
+    g.load_text(movers_scene(R"([{"name": "Sign", "components": [{"type": "Animator", "loop": true, "keys": [
           {"time": 0, "position": [0, 0, 0]}, {"time": 1, "position": [0, 1, 0]}]}]}])"));
     g.run_until(2.25, 0.25);
     expect_near(g.obj("Sign").position(), {0, 0.25f, 0});

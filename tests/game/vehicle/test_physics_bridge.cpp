@@ -42,7 +42,7 @@ public:
     void collision_enter(Collision& c) override { g_events.push_back(object().name() + " hit " + c.object->name()); }
 };
 
-std::string scene(const std::string& objects) {
+std::string town_scene(const std::string& objects) {
     return R"({"format": "velmora-scene/1", "name": "Town", "objects": [
       {"name": "Road", "position": [0, -0.25, 0], "components": [{"type": "BoxCollider", "size": [40, 0.5, 600]}]},)" +
            objects + "]}";
@@ -76,7 +76,7 @@ protected:
 };
 
 TEST_F(Physics, EveryEngineHasThePhysicsSystemAndMirrorsTheScene) {
-    g.load_text(scene(bus()));
+    g.load_text(town_scene(bus()));
     auto& rb = g.comp<Rigidbody>("Bus");
     ASSERT_TRUE(physics().body_of(rb).valid());
     EXPECT_TRUE(physics().collider_of(g.comp<BoxCollider>("Road")).valid());
@@ -100,7 +100,7 @@ TEST(PhysicsDrag, DragStopsARollingBusOrLetsItRoll) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.drag);
         TestGame t;
-        t.load_text(scene(bus()));
+        t.load_text(town_scene(bus()));
         t.run_until(1);
         auto& rb = t.comp<Rigidbody>("Bus");
         rb.velocity = {0, 0, 15};
@@ -116,7 +116,7 @@ const std::string kCarControll =
          "FL_Wheel": "Bus/FL", "FR_Wheel": "Bus/FR", "BL_Wheel": "Bus/BL", "BR_Wheel": "Bus/BR"})";
 
 TEST_F(Physics, CarControllDrivesTheRearWheelsBrakesAtZeroThrottleAndSteersTheFront) {
-    g.load_text(scene(bus(kCarControll)));
+    g.load_text(town_scene(bus(kCarControll)));
     auto wheel = [&](const char* n) -> WheelCollider& { return g.comp<WheelCollider>(std::string("Bus/") + n); };
     g.run_until(1);
     // No input: the rear wheels hold the brake, the front ones stand straight, the bus stands.
@@ -158,7 +158,7 @@ TEST_F(Physics, CarControllDrivesTheRearWheelsBrakesAtZeroThrottleAndSteersTheFr
 TEST_F(Physics, TriggersGiveOneEnterAndOneExitPerOverlapToBothSides) {
     // A walker on a kinematic body walks through two overlapping zones and a third one
     // that is switched off; a static box inside a zone makes nothing.
-    g.load_text(scene(R"(
+    g.load_text(town_scene(R"(
       {"name": "Zones", "children": [
         {"name": "stopA", "position": [0, 1, 10], "components": [{"type": "BoxCollider", "trigger": true, "size": [4, 2, 4]}, {"type": "Listener"}]},
         {"name": "stopB", "position": [0, 1, 11], "components": [{"type": "BoxCollider", "trigger": true, "size": [4, 2, 4]}, {"type": "Listener"}]},
@@ -175,7 +175,7 @@ TEST_F(Physics, TriggersGiveOneEnterAndOneExitPerOverlapToBothSides) {
 }
 
 TEST_F(Physics, ADisabledColliderStopsItsEventsAndMakesNoExit) {
-    g.load_text(scene(R"(
+    g.load_text(town_scene(R"(
       {"name": "zone", "position": [0, 1, 10], "components": [{"type": "BoxCollider", "trigger": true, "size": [4, 2, 4]}, {"type": "Listener"}]},
       {"name": "Ways", "children": [{"name": "w", "position": [0, 1, 30]}]},
       {"name": "Walker", "position": [0, 1, 0], "components": [{"type": "Rigidbody", "kinematic": true},
@@ -193,7 +193,7 @@ TEST_F(Physics, ADisabledColliderStopsItsEventsAndMakesNoExit) {
 }
 
 TEST_F(Physics, TriggerPairsNeedABodyThatMovesOnOneSide) {
-    g.load_text(scene(R"(
+    g.load_text(town_scene(R"(
       {"name": "zone", "position": [0, 1, 0], "components": [{"type": "BoxCollider", "trigger": true, "size": [4, 2, 4]}, {"type": "Listener"}]},
       {"name": "sign", "position": [0, 1, 0], "components": [{"type": "SphereCollider", "radius": 0.5}, {"type": "Listener"}]},
       {"name": "post", "position": [0, 1, 0], "components": [{"type": "Rigidbody", "mass": 0}, {"type": "BoxCollider"}, {"type": "Listener"}]})"));
@@ -202,7 +202,7 @@ TEST_F(Physics, TriggerPairsNeedABodyThatMovesOnOneSide) {
 }
 
 TEST_F(Physics, CollisionsReportTheObjectHitToBothSides) {
-    g.load_text(scene(R"(
+    g.load_text(town_scene(R"(
       {"name": "crate", "position": [0, 3, 0], "components": [{"type": "Rigidbody", "mass": 50}, {"type": "BoxCollider"}, {"type": "Listener"}]},
       {"name": "fail", "position": [0, 0.5, 0], "components": [{"type": "BoxCollider", "size": [1, 1, 1]}, {"type": "Listener"}]})"));
     g.run_until(3);
@@ -214,7 +214,7 @@ TEST_F(Physics, CollisionsReportTheObjectHitToBothSides) {
 
 TEST_F(Physics, CollidersOnChildObjectsRideOnTheBodyAndTheBusHitsWhatIsInItsWay) {
     // The listener sits on the bus: it hears the events of the colliders of its children.
-    g.load_text(scene(bus(kCarControll + R"(, {"type": "Listener"})",
+    g.load_text(town_scene(bus(kCarControll + R"(, {"type": "Listener"})",
                           R"(, {"name": "sensor", "position": [0, 0, 6], "components": [{"type": "SphereCollider", "trigger": true}]})") +
                       R"(,
       {"name": "fail", "position": [0, 1.5, -235], "components": [{"type": "BoxCollider", "size": [6, 3, 1]}]},
@@ -228,7 +228,7 @@ TEST_F(Physics, CollidersOnChildObjectsRideOnTheBodyAndTheBusHitsWhatIsInItsWay)
 }
 
 TEST_F(Physics, GameCodeMovesTeleportTheBodyAndRemovingTheBodyLeavesItsCollidersStatic) {
-    g.load_text(scene(bus()));
+    g.load_text(town_scene(bus()));
     g.run_until(1);
     g.obj("Bus").place({20, 1.6f, 100}, euler_to_quat({0, 90, 0}));
     g.run_for(0.5);
@@ -257,7 +257,7 @@ const std::string kChaseCam =
          "children": [{"name": "rig", "children": [{"name": "cam", "components": [{"type": "Camera"}]}]}]})";
 
 TEST_F(Physics, TheVehicleControllerDrivesTheActiveBusFromTheAxesAndTheOnScreenPedals) {
-    g.load_text(scene(bus(kController) + kChaseCam));
+    g.load_text(town_scene(bus(kController) + kChaseCam));
     auto& vc = g.comp<VehicleController>("Bus");
     auto& controls = g.engine().vehicles();
     ASSERT_EQ(controls.active(), &vc);
@@ -278,7 +278,7 @@ TEST_F(Physics, TheVehicleControllerDrivesTheActiveBusFromTheAxesAndTheOnScreenP
 }
 
 TEST_F(Physics, ABusWhoseDrivingControlsAreHiddenTakesNoInput) {
-    g.load_text(scene(bus(R"(, {"type": "VehicleController", "maxSpeed": 30, "camera": "drivecam", "controls": "hud"})") +
+    g.load_text(town_scene(bus(R"(, {"type": "VehicleController", "maxSpeed": 30, "camera": "drivecam", "controls": "hud"})") +
                       kChaseCam + R"(, {"name": "hud", "active": false})"));
     auto& vc = g.comp<VehicleController>("Bus");
     g.engine().vehicles().set_pedal(VehicleControls::Pedal::Accelerate, true);
@@ -295,7 +295,7 @@ TEST_F(Physics, ABusWhoseDrivingControlsAreHiddenTakesNoInput) {
 }
 
 TEST_F(Physics, TheBusHissesAsItsBrakesBringItToRestAndTicksWhileAnIndicatorBlinks) {
-    std::string text = scene(
+    std::string text = town_scene(
         bus(R"(, {"type": "VehicleController", "maxSpeed": 30, "camera": "drivecam", "controls": "hud",
                   "brakeSound": "Bus/hiss", "indicatorSound": "Bus/tick"})",
             R"(, {"name": "hiss", "components": [{"type": "AudioSource", "clip": "hiss", "playOnAwake": false}]},
@@ -337,7 +337,7 @@ TEST_F(Physics, TheBusHissesAsItsBrakesBringItToRestAndTicksWhileAnIndicatorBlin
 // on and the driver has the controls; the other one stays dark. The cab's steering wheel
 // turns with the front wheels.
 TEST_F(Physics, TheBrakeLightsGlowWhileBrakingTheIndicatorBlinksAndTheSteeringWheelTurns) {
-    g.load_text(scene(
+    g.load_text(town_scene(
         bus(R"(, {"type": "VehicleController", "maxSpeed": 30, "camera": "drivecam", "controls": "hud",
                   "brakeLights": "Bus/brake", "leftIndicator": "Bus/left", "rightIndicator": "Bus/right",
                   "steeringWheel": "Bus/cab"})",
@@ -380,7 +380,7 @@ TEST_F(Physics, TheBrakeLightsGlowWhileBrakingTheIndicatorBlinksAndTheSteeringWh
 
 TEST_F(Physics, OnlyTheDrivenBusStaysAwakeAParkedOneSleeps) {
     // Both buses carry a controller; the one enabled last is driven.
-    g.load_text(scene(bus(kController) + "," + bus(kController, "", "Spare", 10) + kChaseCam));
+    g.load_text(town_scene(bus(kController) + "," + bus(kController, "", "Spare", 10) + kChaseCam));
     auto& spare = g.comp<VehicleController>("Spare");
     auto& world = physics().world();
     auto asleep = [&](const char* path) { return world.is_sleeping(physics().body_of(g.comp<Rigidbody>(path))); };
@@ -401,7 +401,7 @@ TEST_F(Physics, OnlyTheDrivenBusStaysAwakeAParkedOneSleeps) {
 }
 
 TEST_F(Physics, ControlSchemesShowTheirOwnSteeringWidgets) {
-    g.load_text(scene(bus(kController) + kChaseCam));
+    g.load_text(town_scene(bus(kController) + kChaseCam));
     auto& controls = g.engine().vehicles();
     EXPECT_TRUE(controls.shows_wheel());  // the steering wheel is the default
     controls.set_button(VehicleControls::TouchButton::Left, true);
@@ -427,7 +427,7 @@ TEST_F(Physics, ControlSchemesShowTheirOwnSteeringWidgets) {
 }
 
 TEST_F(Physics, TheChaseCameraFollowsTheBusSmoothlyAtItsDistanceAndHeight) {
-    g.load_text(scene(bus(kController) + kChaseCam));
+    g.load_text(town_scene(bus(kController) + kChaseCam));
     g.run_until(0.5);
     auto behind = [&] { return g.obj("Bus").position() - g.obj("Bus").forward() * 12.0f + glm::vec3(0, 3, 0); };
     EXPECT_LT(glm::length(g.obj("drivecam").position() - behind()), 0.05f);  // in place from the first frame
@@ -447,7 +447,7 @@ TEST_F(Physics, TheChaseCameraFollowsTheBusSmoothlyAtItsDistanceAndHeight) {
 
 TEST_F(Physics, AChaseCameraWhoseTargetIsSwitchedOffFollowsTheDrivenBus) {
     // The camera names the first bus; the level drives the other one with the first off.
-    g.load_text(scene(bus(kController) + "," + bus(kController, "", "Spare", 10) + kChaseCam));
+    g.load_text(town_scene(bus(kController) + "," + bus(kController, "", "Spare", 10) + kChaseCam));
     g.obj("Bus").off();
     g.run_until(0.5);
     const Object& spare = g.obj("Spare");
@@ -460,7 +460,7 @@ TEST_F(Physics, AChaseCameraWhoseTargetIsSwitchedOffFollowsTheDrivenBus) {
 // The bridge only looks at poses when something has moved since its last step; a zone
 // that game code moves onto a resting bus, long after everything settled, still meets it.
 TEST_F(Physics, AZoneMovedOntoARestingBusAfterAQuietSpellEntersOnce) {
-    g.load_text(scene(bus(R"(, {"type": "Listener"})") +
+    g.load_text(town_scene(bus(R"(, {"type": "Listener"})") +
                       R"(, {"name": "Zone", "position": [0, 1.5, 100], "components": [
                             {"type": "BoxCollider", "trigger": true, "size": [8, 4, 8]}]})"));
     g.comp<Rigidbody>("Bus").set_drag(10);

@@ -49,7 +49,7 @@ namespace {
 
 constexpr int kRate = AudioMixer::kRate;
 
-struct Tour {
+struct SoundTour {
     int level = 0;
     Autopilot::Style style = Autopilot::Style::Careful;
     std::string name;
@@ -83,7 +83,7 @@ double file_frames(const std::string& f) {
     return ::stat(f.c_str(), &st) == 0 ? double(st.st_size) / 4.0 : 0.0;
 }
 
-Recording play(const Tour& run) {
+Recording play(const SoundTour& run) {
     Recording rec;
     const std::string raw = dir() + "/" + run.name + ".raw";
     ::setenv("SDL_AUDIODRIVER", "disk", 1);
@@ -219,7 +219,7 @@ struct Kind {
     float hz, q;
 };
 
-void report(const Tour& run, const Recording& rec) {
+void report(const SoundTour& run, const Recording& rec) {
     std::printf("\n== %s (level %d): %.1f s of sound, won at %.1f, failed at %.1f\n", run.name.c_str(), run.level,
                 double(rec.mono.size()) / kRate, rec.won, rec.failed);
     std::printf("peak %.2f dBFS, %d samples at full scale, longest flat run %d\n", db(rec.peak), rec.clipped, rec.flat);
@@ -264,12 +264,12 @@ void report(const Tour& run, const Recording& rec) {
     for (const std::string& s : rec.stuck) std::printf("heard after its object went off: %s\n", s.c_str());
 }
 
-class ListenThrough : public ::testing::TestWithParam<Tour> {};
+class ListenThrough : public ::testing::TestWithParam<SoundTour> {};
 
 TEST_P(ListenThrough, TheLevelSoundsAsItPlays) {
     if (dir().empty()) GTEST_SKIP() << "set VELMORA_LISTEN=DIR to listen through whole levels";
     std::filesystem::create_directories(dir());
-    const Tour& run = GetParam();
+    const SoundTour& run = GetParam();
     const Recording rec = play(run);
     report(run, rec);
     EXPECT_LE(db(rec.peak), -0.99) << "peaks at or under -1 dBFS";
@@ -279,12 +279,12 @@ TEST_P(ListenThrough, TheLevelSoundsAsItPlays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Levels, ListenThrough,
-    ::testing::Values(Tour{0, Autopilot::Style::Careful, "level0", false, true},
-                      Tour{1, Autopilot::Style::Careful, "level1", true, false},
-                      Tour{3, Autopilot::Style::Careful, "level3", false, true},
-                      Tour{6, Autopilot::Style::Careful, "level6", true, true},
-                      Tour{2, Autopilot::Style::ThrottleOnly, "level2_fail", false, false},
-                      Tour{6, Autopilot::Style::ThrottleOnly, "level6_fail", false, false}),
+    ::testing::Values(SoundTour{0, Autopilot::Style::Careful, "level0", false, true},
+                      SoundTour{1, Autopilot::Style::Careful, "level1", true, false},
+                      SoundTour{3, Autopilot::Style::Careful, "level3", false, true},
+                      SoundTour{6, Autopilot::Style::Careful, "level6", true, true},
+                      SoundTour{2, Autopilot::Style::ThrottleOnly, "level2_fail", false, false},
+                      SoundTour{6, Autopilot::Style::ThrottleOnly, "level6_fail", false, false}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace
