@@ -519,9 +519,11 @@ def add_task_stops(scene, roots):
                     children=[obj("celebration", active=False, components=[
                         {"type": "Text", "text": "Passengers delivered!", "rect": [340, 120, 600, 60], "size": 40}])]),
                     _lookat=[DOOR[0] - 0.1, 1.2, door[2] - 0.5]),
-                # The next target: a marker over the road at the drop-off (or the finish).
+                # The next target: a glowing arrow hanging over the road at the drop-off (or
+                # the finish), pointing down, its face to the oncoming bus. The arrow model
+                # lies flat 2.65 m up, so it is turned nose down about a point that far off.
                 obj(zone + "next", active=False, position=[0.0, 6.0, stops[n + 1][1] if n + 1 < len(stops) else 350.0],
-                    components=[{"type": "MeshRenderer", "mesh": "cube", "size": [1, 1, 1], "material": "stopmark"}]),
+                    children=[world_figures.thing("arrow", "route_arrow", position=[0.0, 0.0, -2.65], rotation=[90.0, 0.0, 0.0])]),
             ])
             if group:
                 # Three passengers wait by the shelter and walk to the door, where they board.

@@ -342,6 +342,17 @@ struct SceneRenderer::Impl {
     // and looks its meshes up without building names.
     std::unordered_map<long, float> model_reach;
     std::unordered_map<std::uint64_t, const GpuMesh*> model_meshes;
+    // And their images' GL textures, by (model serial, image): no names built a frame.
+    std::unordered_map<std::uint64_t, GLuint> model_textures;
+    GLuint model_texture(const Model& m, int image) {
+        const std::uint64_t id = (std::uint64_t(m.serial) << 24) ^ std::uint64_t(image);
+        auto found = model_textures.find(id);
+        if (found != model_textures.end()) return found->second;
+        const ModelImage& im = m.images[std::size_t(image)];
+        const GLuint t = textures.get_encoded(im.key, im.encoded, m.file + ": image " + std::to_string(image));
+        model_textures.emplace(id, t);
+        return t;
+    }
     std::unordered_map<long, std::vector<glm::mat4>> rest_world;  // node matrices at rest
     std::vector<int> todo;                                         // nodes still to draw
     float reach_of(const Model& m);
@@ -594,15 +605,8 @@ void SceneRenderer::Impl::add_model(Object& o, const Pose& pose, const MeshRende
                 colour = glm::vec4(glm::pow(glm::vec3(mm.base_colour), glm::vec3(1 / 2.2f)), mm.base_colour.a);
                 emissive = glm::pow(glm::max(mm.emissive, glm::vec3(0.0f)), glm::vec3(1 / 2.2f));
                 if (mm.night_light) emissive *= night_glow;
-                if (mm.base_image >= 0) {
-                    const ModelImage& im = m.images[std::size_t(mm.base_image)];
-                    it.texture = textures.get_encoded(im.key, im.encoded, m.file + ": image " + std::to_string(mm.base_image));
-                }
-                if (mm.emissive_image >= 0) {
-                    const ModelImage& im = m.images[std::size_t(mm.emissive_image)];
-                    it.emissive_texture =
-                        textures.get_encoded(im.key, im.encoded, m.file + ": image " + std::to_string(mm.emissive_image));
-                }
+                if (mm.base_image >= 0) it.texture = model_texture(m, mm.base_image);
+                if (mm.emissive_image >= 0) it.emissive_texture = model_texture(m, mm.emissive_image);
                 it.cutout = mm.alpha == ModelMaterial::Alpha::Mask ? std::max(0.01f, mm.cutoff) : 0.0f;
                 it.blend = mm.alpha == ModelMaterial::Alpha::Blend;
                 it.two_sided = mm.double_sided;
@@ -654,8 +658,13 @@ void SceneRenderer::Impl::collect(Engine& engine, const glm::vec3& eye, float dr
                                 registry.find(VehicleController::kind_name())};
     for_each_posed(engine, [&](Object& o, const Pose& pose) {
         for (auto& c : o.components()) {
-            if (const KindInfo* k = c->kind_info(); k && k != drawn[0] && k != drawn[1] && k != drawn[2]) continue;
-            if (auto* v = dynamic_cast<VehicleController*>(c.get()); v && v->live()) {
+            const KindInfo* k = c->kind_info();
+            if (k && k != drawn[0] && k != drawn[1] && k != drawn[2]) continue;
+            // A named kind is its class (no type look-ups); the rest are asked.
+            Component* cp = c.get();
+            auto* v = k ? (k == drawn[2] ? static_cast<VehicleController*>(cp) : nullptr)
+                        : dynamic_cast<VehicleController*>(cp);
+            if (v && v->live()) {
                 // Two headlights at the front of the vehicle's box, dipped to the road.
                 glm::vec3 size(2.5f, 3.0f, 10.0f), centre(0, 1.5f, 0);
                 if (auto* box = o.find<BoxCollider>()) size = box->size, centre = box->center;
@@ -668,14 +677,15 @@ void SceneRenderer::Impl::collect(Engine& engine, const glm::vec3& eye, float dr
                 }
                 continue;
             }
-            if (auto* e = dynamic_cast<ParticleEffect*>(c.get()); e && e->live()) {
+            auto* e = k ? (k == drawn[1] ? static_cast<ParticleEffect*>(cp) : nullptr) : dynamic_cast<ParticleEffect*>(cp);
+            if (e && e->live()) {
                 const float k = std::max({std::abs(pose.scale.x), std::abs(pose.scale.y), std::abs(pose.scale.z)});
                 const float reach = (std::max(e->radius, e->height) + e->size) * k;
                 if (glm::length(pose.position - eye) - reach <= draw_distance && cull.in_view(pose.position, reach))
                     effects.push_back({e, pose.position, k});
                 continue;
             }
-            auto* r = dynamic_cast<MeshRenderer*>(c.get());
+            auto* r = k ? (k == drawn[0] ? static_cast<MeshRenderer*>(cp) : nullptr) : dynamic_cast<MeshRenderer*>(cp);
             if (!r || !r->live() || !r->shown) continue;
             ++meshes_drawn;
             if (r->model()) {
