@@ -440,6 +440,19 @@ const GpuMesh& SceneRenderer::Impl::builtin(const std::string& name) {
     return m;
 }
 
+// The bound vertex buffer's layout: position, normal, texture coordinate (and joints and
+// weights for a skinned mesh), interleaved.
+static void vertex_layout(bool skinned) {
+    const GLsizei stride = GLsizei((skinned ? 16 : 8) * sizeof(float));
+    const int sizes[5] = {3, 3, 2, 4, 4};
+    std::size_t offset = 0;
+    for (int k = 0; k < (skinned ? 5 : 3); ++k) {
+        glEnableVertexAttribArray(GLuint(k));
+        glVertexAttribPointer(GLuint(k), sizes[k], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
+        offset += std::size_t(sizes[k]) * sizeof(float);
+    }
+}
+
 GpuMesh& SceneRenderer::Impl::upload(const std::string& key, const std::vector<float>& v,
                                            const std::vector<std::uint32_t>& indices, bool skinned, glm::vec3 centre,
                                            float radius) {
@@ -455,14 +468,7 @@ GpuMesh& SceneRenderer::Impl::upload(const std::string& key, const std::vector<f
     glGenBuffers(1, &m.vbo);
     glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(float)), v.data(), GL_STATIC_DRAW);
-    const GLsizei stride = GLsizei(std::size_t(per) * sizeof(float));
-    const int sizes[5] = {3, 3, 2, 4, 4};
-    std::size_t offset = 0;
-    for (int k = 0; k < (skinned ? 5 : 3); ++k) {
-        glEnableVertexAttribArray(GLuint(k));
-        glVertexAttribPointer(GLuint(k), sizes[k], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
-        offset += std::size_t(sizes[k]) * sizeof(float);
-    }
+    vertex_layout(skinned);
     if (m.indexed) {
         glGenBuffers(1, &m.ibo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
@@ -646,6 +652,14 @@ void SceneRenderer::Impl::bind_instances(const GpuMesh& m, std::size_t first) {
     }
 }
 
+// A component as one of the drawn classes: one of a named kind is its class (no type
+// look-up); the rest are asked.
+template <class T>
+static T* as_kind(Component& c, const KindInfo* kind, const KindInfo* wanted) {
+    if (!kind) return dynamic_cast<T*>(&c);
+    return kind == wanted ? static_cast<T*>(&c) : nullptr;
+}
+
 void SceneRenderer::Impl::collect(Engine& engine, const glm::vec3& eye, float draw_distance, std::vector<Spot>& spots) {
     items.clear();
     effects.clear();
@@ -660,10 +674,7 @@ void SceneRenderer::Impl::collect(Engine& engine, const glm::vec3& eye, float dr
         for (auto& c : o.components()) {
             const KindInfo* k = c->kind_info();
             if (k && k != drawn[0] && k != drawn[1] && k != drawn[2]) continue;
-            // A named kind is its class (no type look-ups); the rest are asked.
-            Component* cp = c.get();
-            auto* v = k ? (k == drawn[2] ? static_cast<VehicleController*>(cp) : nullptr)
-                        : dynamic_cast<VehicleController*>(cp);
+            auto* v = as_kind<VehicleController>(*c, k, drawn[2]);
             if (v && v->live()) {
                 // Two headlights at the front of the vehicle's box, dipped to the road.
                 glm::vec3 size(2.5f, 3.0f, 10.0f), centre(0, 1.5f, 0);
@@ -677,7 +688,7 @@ void SceneRenderer::Impl::collect(Engine& engine, const glm::vec3& eye, float dr
                 }
                 continue;
             }
-            auto* e = k ? (k == drawn[1] ? static_cast<ParticleEffect*>(cp) : nullptr) : dynamic_cast<ParticleEffect*>(cp);
+            auto* e = as_kind<ParticleEffect>(*c, k, drawn[1]);
             if (e && e->live()) {
                 const float k = std::max({std::abs(pose.scale.x), std::abs(pose.scale.y), std::abs(pose.scale.z)});
                 const float reach = (std::max(e->radius, e->height) + e->size) * k;
@@ -685,7 +696,7 @@ void SceneRenderer::Impl::collect(Engine& engine, const glm::vec3& eye, float dr
                     effects.push_back({e, pose.position, k});
                 continue;
             }
-            auto* r = k ? (k == drawn[0] ? static_cast<MeshRenderer*>(cp) : nullptr) : dynamic_cast<MeshRenderer*>(cp);
+            auto* r = as_kind<MeshRenderer>(*c, k, drawn[0]);
             if (!r || !r->live() || !r->shown) continue;
             ++meshes_drawn;
             if (r->model()) {
@@ -778,14 +789,7 @@ void SceneRenderer::Impl::pose_skins() {
             glBindVertexArray(m.vao);
             glGenBuffers(1, &m.vbo);
             glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-            const int sizes[3] = {3, 3, 2};
-            std::size_t offset = 0;
-            for (int k = 0; k < 3; ++k) {
-                glEnableVertexAttribArray(GLuint(k));
-                glVertexAttribPointer(GLuint(k), sizes[k], GL_FLOAT, GL_FALSE, 8 * sizeof(float),
-                                      reinterpret_cast<void*>(offset));
-                offset += std::size_t(sizes[k]) * sizeof(float);
-            }
+            vertex_layout(false);
             posed_meshes.push_back(m);
         }
         GpuMesh& m = posed_meshes[used++];
