@@ -126,6 +126,9 @@ struct GpuMesh {
     bool closed = false;  // a built-in solid: only its faces turned from the sun go in the shadow map
     glm::vec3 centre{0.0f};
     float radius = 1;
+    // Where its vertex array's instance attributes point now (bytes into the instance
+    // buffer); none until its first draw. Set only when a run starts elsewhere.
+    mutable std::size_t instance_base = SIZE_MAX;
 };
 
 // What a variant of the world's shaders does; a software rasteriser runs both sides of
@@ -441,6 +444,10 @@ void SceneRenderer::Impl::init() {
     particles.build(shaders::kParticleVertex, shaders::kParticleFragment, false, false);
     glGenBuffers(1, &instance_buffer);
     glGenVertexArrays(1, &empty_vao);
+    // The joints of a mesh at rest (its vertex array has no such arrays): none, whole
+    // weight on the first.
+    glVertexAttrib4f(3, 0, 0, 0, 0);
+    glVertexAttrib4f(4, 1, 0, 0, 0);
 }
 
 Program& SceneRenderer::Impl::world_program(unsigned features) {
@@ -676,25 +683,28 @@ void SceneRenderer::Impl::add_model(Object& o, const Pose& pose, const MeshRende
     }
 }
 
+// A mesh's vertex array keeps its instance attributes (enabled, one step an instance)
+// from its first draw on; a run pointed to anew only where it starts elsewhere in the
+// instance buffer. Every GL call counts where each one is a message to another process
+// (WebGL), and these were three quarters of a frame's calls. A mesh at rest has no
+// joints: its vertex array never enables them, and the rest values of their generic
+// attributes are set once with the buffers.
 void SceneRenderer::Impl::bind_instances(const GpuMesh& m, std::size_t first) {
     bind_vao(m.vao);
+    const std::size_t base = first * sizeof(Instance);
+    if (m.instance_base == base) return;
     glBindBuffer(GL_ARRAY_BUFFER, instance_buffer);
     const GLsizei stride = sizeof(Instance);
-    const std::size_t base = first * sizeof(Instance);
-    const int sizes[7] = {4, 4, 4, 4, 4, 4, 4};
     for (int k = 0; k < 7; ++k) {
         const GLuint loc = GLuint(5 + k);
-        glEnableVertexAttribArray(loc);
-        glVertexAttribPointer(loc, sizes[k], GL_FLOAT, GL_FALSE, stride,
+        if (m.instance_base == SIZE_MAX) {
+            glEnableVertexAttribArray(loc);
+            glVertexAttribDivisor(loc, 1);
+        }
+        glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<void*>(base + std::size_t(k) * 4 * sizeof(float)));
-        glVertexAttribDivisor(loc, 1);
     }
-    if (!m.skinned) {
-        glDisableVertexAttribArray(3);
-        glDisableVertexAttribArray(4);
-        glVertexAttrib4f(3, 0, 0, 0, 0);
-        glVertexAttrib4f(4, 1, 0, 0, 0);
-    }
+    m.instance_base = base;
 }
 
 // A component as one of the drawn classes: one of a named kind is its class (no type

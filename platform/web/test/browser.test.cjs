@@ -299,11 +299,15 @@ test("frame rate at 1280 x 720 in the lowest quality, driving level 1", async ()
   const [f1, ms1] = await take(), frames = f1 - f0;
   const fps = frames / ((Date.now() - t0) / 1000);
   const speed = (await status(page)).speed;
+  const renderer = await page.evaluate(() => {
+    const info = Module.ctx.getExtension("WEBGL_debug_renderer_info");
+    return info ? Module.ctx.getParameter(info.UNMASKED_RENDERER_WEBGL) : "";
+  });
   await fingers(page, []);
   figures["frame rate 1280x720 quality 0, level 1 driving"] =
     `${fps.toFixed(1)} fps (the game's frame ${((ms1 - ms0) / frames).toFixed(0)} ms on the main thread, ` +
     `${speed.toFixed(0)} km/h, ${os.cpus().length} cores, chromium on ${execFileSync("nproc", { encoding: "utf8" }).trim()}, ` +
-    `load ${os.loadavg()[0].toFixed(1)})`;
+    `load ${os.loadavg()[0].toFixed(1)}; ${renderer})`;
   assert.ok(frames > 0, "frames are drawn");
   await page.close();
 });

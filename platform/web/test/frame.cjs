@@ -9,7 +9,7 @@
 const os = require("node:os");
 const { spawn, execFileSync } = require("node:child_process");
 const path = require("node:path");
-const { launch, chromiumArgs } = require("./chromium.cjs");
+const { launch, chromiumArgs, cpuMs } = require("./chromium.cjs");
 const { startDriving, sleep } = require("./drive.cjs");
 
 const dist = path.resolve(process.argv[2] || "build-web/dist");
@@ -37,7 +37,8 @@ const profile = process.argv.includes("--profile");
         const f = gl[k].bind(gl);
         gl[k] = (...a) => { window.glCalls[k] = (window.glCalls[k] || 0) + 1; return f(...a); };
       }
-      window.glAttributes = gl.getContextAttributes();
+      const info = gl.getExtension("WEBGL_debug_renderer_info");
+      window.glAttributes = { ...gl.getContextAttributes(), renderer: info ? gl.getParameter(info.UNMASKED_RENDERER_WEBGL) : "" };
     });
     const take = () => page.evaluate(() => ({ frames: velmoraFrames(), ms: velmoraFrameMs(), calls: { ...window.glCalls },
                                               status: JSON.parse(Module.ccall("velmora_web_status", "string", [], [])) }));
@@ -48,15 +49,16 @@ const profile = process.argv.includes("--profile");
       await cdp.send("Profiler.setSamplingInterval", { interval: 200 });
       await cdp.send("Profiler.start");
     }
-    const a = await take(), t0 = Date.now();
+    const a = await take(), t0 = Date.now(), c0 = cpuMs(browser);
     await sleep(seconds * 1000);
-    const b = await take(), s = (Date.now() - t0) / 1000, frames = b.frames - a.frames;
+    const b = await take(), s = (Date.now() - t0) / 1000, frames = b.frames - a.frames, cpu = cpuMs(browser) - c0;
     const samples = profile ? (await cdp.send("Profiler.stop")).profile : null;
     console.log(`chromium flags: ${chromiumArgs().join(" ")}`);
     console.log(`cores chromium may use: ${execFileSync("nproc", { encoding: "utf8" }).trim()}; load ${os.loadavg().map((l) => l.toFixed(1)).join(" ")}`);
-    console.log(`context: ${JSON.stringify(await page.evaluate(() => window.glAttributes))}`);
+    console.log(`WebGL: ${JSON.stringify(await page.evaluate(() => window.glAttributes))}`);
     console.log(`level 1 driving at ${b.status.speed.toFixed(1)} km/h: ${(frames / s).toFixed(1)} fps, ${(1000 * s / frames).toFixed(1)} ms a frame, ` +
-                `of which the game's frame on the main thread ${((b.ms - a.ms) / frames).toFixed(1)} ms`);
+                `of which the game's frame on the main thread ${((b.ms - a.ms) / frames).toFixed(1)} ms; ` +
+                `the browser's CPU ${(cpu / frames).toFixed(0)} ms a frame over all its processes and threads`);
     const calls = Object.entries(b.calls).map(([k, v]) => [k, (v - (a.calls[k] || 0)) / frames]).filter(([, v]) => v > 0)
       .sort((x, y) => y[1] - x[1]);
     console.log(`WebGL calls a frame: ${calls.reduce((t, [, v]) => t + v, 0).toFixed(0)}`);
