@@ -167,7 +167,6 @@ enum Feature : unsigned {
     kTwoSided = 1u << 2,
     kEmissive = 1u << 3,
     kEmissiveMap = 1u << 4,
-    kSkinned = 1u << 5,
     kShadowOneTap = 1u << 6,
     kShadowTwoTaps = 1u << 7,
     kShadowFar = 1u << 10,  // a second, coarser map over the road ahead
@@ -178,7 +177,7 @@ enum Feature : unsigned {
 std::string defines(unsigned f) {
     auto d = [](const char* name, bool on) { return std::string("#define ") + name + (on ? " 1\n" : " 0\n"); };
     return d("TEXTURED", f & kTextured) + d("CUTOUT", f & kCutout) + d("TWO_SIDED", f & kTwoSided) +
-           d("EMISSIVE", f & kEmissive) + d("EMISSIVE_MAP", f & kEmissiveMap) + d("SKINNED", f & kSkinned) +
+           d("EMISSIVE", f & kEmissive) + d("EMISSIVE_MAP", f & kEmissiveMap) +
            d("SPOTS", f & kSpots) + d("WET", f & kWet) + d("SHADOW_FAR", f & kShadowFar) + "#define SHADOW_TAPS " +
            (f & kShadowTwoTaps ? "2" : f & kShadowOneTap ? "1" : "0") + "\n";
 }
@@ -584,13 +583,14 @@ const GpuMesh& SceneRenderer::Impl::builtin(const std::string& name) {
     return m;
 }
 
-// The bound vertex buffer's layout: position, normal, texture coordinate (and joints and
-// weights for a skinned mesh), interleaved.
+// The bound vertex buffer's layout: position, normal, texture coordinate, interleaved (a
+// skinned mesh at rest has its joints and weights after them, read on the CPU alone: the
+// walkers are posed there).
 static void vertex_layout(bool skinned) {
     const GLsizei stride = GLsizei((skinned ? 16 : 8) * sizeof(float));
-    const int sizes[5] = {3, 3, 2, 4, 4};
+    const int sizes[3] = {3, 3, 2};
     std::size_t offset = 0;
-    for (int k = 0; k < (skinned ? 5 : 3); ++k) {
+    for (int k = 0; k < 3; ++k) {
         glEnableVertexAttribArray(GLuint(k));
         glVertexAttribPointer(GLuint(k), sizes[k], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
         offset += std::size_t(sizes[k]) * sizeof(float);
@@ -1060,12 +1060,6 @@ void SceneRenderer::Impl::bind_instances(const GpuMesh& m, std::size_t first) {
                               reinterpret_cast<void*>(base + std::size_t(k) * 4 * sizeof(float)));
         glVertexAttribDivisor(loc, 1);
     }
-    if (!m.skinned) {
-        glDisableVertexAttribArray(3);
-        glDisableVertexAttribArray(4);
-        glVertexAttrib4f(3, 0, 0, 0, 0);
-        glVertexAttrib4f(4, 1, 0, 0, 0);
-    }
 }
 
 // A component as one of the drawn classes: one of a named kind is its class (no type
@@ -1270,7 +1264,6 @@ void SceneRenderer::Impl::make_runs(const std::vector<std::size_t>& from, std::s
         if (first.two_sided) f |= kTwoSided;
         if (first.emissive) f |= kEmissive;
         if (first.emissive_texture) f |= kEmissiveMap;
-        if (first.joints) f |= kSkinned;
         // Sorted nearest first within the run: its first item is its nearest (highest).
         out.push_back({from[i], base + i, run, f, first.blend, first.casts, first.ground, first.depth});
         i += run;
@@ -1293,8 +1286,8 @@ void SceneRenderer::Impl::draw_runs(const std::vector<Run>& list, bool shadow_pa
         const Item& first = items[run.item];
         Program* p;
         if (shadow_pass) {
-            // Only what shapes the depth: cut-outs and skins.
-            unsigned f = run.features & (kSkinned | kCutout);
+            // Only what shapes the depth: cut-outs.
+            unsigned f = run.features & kCutout;
             if (f & kCutout) f |= run.features & kTextured;
             p = &shadow_program(f);
             if (p->frame != frame_no) {
@@ -1314,9 +1307,6 @@ void SceneRenderer::Impl::draw_runs(const std::vector<Run>& list, bool shadow_pa
         if (first.mesh->merged) bind_vao(first.mesh->vao);
         else bind_instances(*first.mesh, run.first);
         if (run.features & kCutout) p->set("u_cutout", first.cutout);
-        if (first.joints)
-            glUniformMatrix4fv(p->at("u_joints"), GLsizei(std::min<std::size_t>(32, first.joints->size())), GL_FALSE,
-                               glm::value_ptr(first.joints->front()));
         // The shadow maps read a texture only for a cut-out's holes.
         if ((run.features & kTextured) && (!shadow_pass || (run.features & kCutout))) bind_texture(0, first.texture);
         if (!shadow_pass && (run.features & kEmissiveMap)) bind_texture(2, first.emissive_texture);
