@@ -167,6 +167,18 @@ def park():
 
 # ---------------------------------------------------------------- the sets
 
+# Level 1's runaway bus at rest: [x to the road's right, y, s, yaw] (on the pavement's top).
+PUNCTURE = (7.5, 0.1, 44.0, 12.0)
+
+
+def punctured_bus(name="punctured", d=0.0, active=None):
+    """The runaway city bus where it came to rest with its flat tyre, as a child of a set
+    standing `d` metres to the road's left at the level's start."""
+    x, y, s, yaw = PUNCTURE
+    return obj(name, active=active, position=[x + d, y, s], rotation=[0, yaw, 0],
+               children=props.bus_parts("city", flat_tyre=True, flat="fl"))
+
+
 BALLOON_D, BALLOON_S = -16, 158   # level 4's balloon field, beside the road
 
 
@@ -202,22 +214,29 @@ def sets():
         "lvlcam5": dict(level=0, camera=([6, 2.5, 10], [-1.75, 1.8, 0])),
         "lvlcam6": dict(level=0, camera=([8, 6, -10], [-9, 1.5, 11])),
 
-        # Level 1: the runaway bus and its puncture, the call for another one.
+        # Level 1: the runaway bus and its puncture, the call for another one. The bus
+        # swerves to the kerb and comes to rest half on the pavement with its front left
+        # tyre flat (PUNCTURE); the same bus stands there in every set that is on after
+        # the runaway's last frame goes off, so the call is made beside it, and it is still
+        # there when the drive begins (`lvl2seen4`).
         "lvl2cutseen": dict(level=1, at=[0, 0], yaw=0, keep=0, kids=[
-            cam([13, 5, 8], [-1, 1.5, 32])] + people("onlooker", [[-7, 0, 28, -90], [-7.5, 0, 30, -70],
-                                                                  [-7, 0, 33, -110], [7, 0, 35, 90]], 11)),
+            cam([13, 5, 8], [-1, 1.5, 32]), punctured_bus()] + people(
+                "onlooker", [[-7, 0, 28, -90], [-7.5, 0, 30, -70], [-7, 0, 33, -110], [7, 0, 35, 90]], 11)),
         "buslvl2": dict(level=1, at=[-1.75, 0], yaw=0, keep=0, replace_children=True, kids=[
             obj("child0", active=True, position=[0, 0, 22], children=props.bus_parts("city")),
             obj("child1", active=False, position=[0.5, 0, 28], rotation=[0, 12, 0], children=props.bus_parts("city")),
-            obj("child2", active=False, position=[1.5, 0, 34], rotation=[0, 28, 0], children=props.bus_parts("city")),
-            obj("child3", active=False, position=[2.0, 0.0, 38], rotation=[0, 35, 3],
-                children=props.bus_parts("city", flat_tyre=True))]),
-        "cutseen2": dict(level=1, at=[-9, 40], yaw=-60, keep=3, kids=people("driver", [[0, 0, 0]], 12, "phone")),
+            obj("child2", active=False, position=[3.0, 0, 36], rotation=[0, 24, 0], children=props.bus_parts("city")),
+            punctured_bus("child3", -1.75, active=False)]),
+        # The driver on the phone in the road by the bus's flat corner, turned to the camera.
+        "cutseen2": dict(level=1, at=[0, 0], yaw=0, keep=0, kids=[punctured_bus()] + people(
+            "driver", [[4.1, 0, 51.0, -20]], 12, "phone")),
         "CUTSEEN3": dict(level=1, at=[-1.75, 0], yaw=0, keep=0, replace_children=True, kids=[
             obj("child0", active=True, components=[keys([(0, [0, 0, -70], [0, 0, 0]), (8, [0, 0, -16], [0, 0, 0])])],
                 children=props.bus_parts("showroom"))]),
-        "lvl2seen4": dict(level=1, at=[-9, 48], yaw=20, keep=7, kids=props.bus_parts("city", flat_tyre=True)),
-        "lvl2cam2": dict(level=1, camera=([-1, 2.8, 30], [-9, 1.4, 40.5])),   # close on the driver on the phone
+        "lvl2seen4": dict(level=1, at=[-PUNCTURE[0], PUNCTURE[2]], y=PUNCTURE[1], yaw=PUNCTURE[3], keep=7,
+                          kids=props.bus_parts("city", flat_tyre=True, flat="fl")),
+        # From the road at the bend, looking back past the driver at the bus's flat corner.
+        "lvl2cam2": dict(level=1, camera=([-2.5, 1.7, 56], [-6.6, 0.6, 47.5])),
         "lookpark": dict(level=1, at=[-22, 152], yaw=0, keep=14, kids=park()),
         "lvl2cam3": dict(level=1, camera=([8, 5, 138], [-22, 1.5, 152])),
 
