@@ -62,6 +62,7 @@ MAT = {m.name: m for m in [
     M("leaf_solid", (0.22, 0.42, 0.16, 1)), M("pine", (0.13, 0.3, 0.17, 1)),
     M("rock", texture="rock", scale=2.0),
     M("rock_far", texture="rock", scale=40.0),
+    M("rock_cliff", texture="rock", scale=5.0),
     M("chainlink", texture="chainlink", alpha="MASK", metallic=0.5),
     M("red", (0.8, 0.1, 0.08, 1)), M("white", (0.92, 0.92, 0.9, 1)), M("yellow", (0.95, 0.78, 0.1, 1)),
     M("green", (0.15, 0.5, 0.22, 1)), M("blue", (0.15, 0.3, 0.7, 1)), M("orange", (0.95, 0.45, 0.05, 1)),
