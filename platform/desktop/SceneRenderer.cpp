@@ -170,6 +170,9 @@ GLuint compile(GLenum stage, const char* body, bool common, const std::string& d
     return s;
 }
 
+// Uniform values set, counted for the frame's figures.
+int uniform_sets = 0;
+
 struct Program {
     GLuint id = 0;
     unsigned frame = ~0u;  // the frame whose uniforms it has
@@ -198,12 +201,14 @@ struct Program {
         if (it == locations.end()) it = locations.emplace(name, glGetUniformLocation(id, name.c_str())).first;
         return it->second;
     }
-    void set(const char* n, int v) { glUniform1i(at(n), v); }
-    void set(const char* n, float v) { glUniform1f(at(n), v); }
-    void set(const char* n, glm::vec2 v) { glUniform2fv(at(n), 1, glm::value_ptr(v)); }
-    void set(const char* n, glm::vec3 v) { glUniform3fv(at(n), 1, glm::value_ptr(v)); }
-    void set(const char* n, glm::vec4 v) { glUniform4fv(at(n), 1, glm::value_ptr(v)); }
-    void set(const char* n, const glm::mat4& m) { glUniformMatrix4fv(at(n), 1, GL_FALSE, glm::value_ptr(m)); }
+    void set(const char* n, int v) { glUniform1i(at(n), v), ++uniform_sets; }
+    void set(const char* n, float v) { glUniform1f(at(n), v), ++uniform_sets; }
+    void set(const char* n, glm::vec2 v) { glUniform2fv(at(n), 1, glm::value_ptr(v)), ++uniform_sets; }
+    void set(const char* n, glm::vec3 v) { glUniform3fv(at(n), 1, glm::value_ptr(v)), ++uniform_sets; }
+    void set(const char* n, glm::vec4 v) { glUniform4fv(at(n), 1, glm::value_ptr(v)), ++uniform_sets; }
+    void set(const char* n, const glm::mat4& m) {
+        glUniformMatrix4fv(at(n), 1, GL_FALSE, glm::value_ptr(m)), ++uniform_sets;
+    }
 };
 
 // One thing to draw: a mesh with its texture and per-instance data.
@@ -327,6 +332,46 @@ struct SceneRenderer::Impl {
     long view_triangles = 0, shadow_triangles = 0;
     double build_ms = 0;
 
+    // The GL state as this renderer last left it in the frame, so that nothing is bound
+    // twice, and the changes counted per pass.
+    PassCounts counts[kPasses];
+    Pass pass = kWorldPass;
+    GLuint bound_program = 0, bound_vao = 0, bound_texture[3] = {0, 0, 0};
+    int active_unit = 0;
+    void forget_state() {
+        bound_program = bound_vao = ~0u;
+        for (GLuint& t : bound_texture) t = ~0u;
+        active_unit = -1;
+    }
+    void begin_pass(Pass p) {
+        counts[pass].uniforms += uniform_sets;
+        uniform_sets = 0;
+        pass = p;
+    }
+    void use_program(GLuint id) {
+        if (id == bound_program) return;
+        glUseProgram(id);
+        bound_program = id;
+        ++counts[pass].programs;
+    }
+    void bind_vao(GLuint id) {
+        if (id == bound_vao) return;
+        glBindVertexArray(id);
+        bound_vao = id;
+        ++counts[pass].vertex_arrays;
+    }
+    void bind_texture(int unit, GLuint id) {
+        if (bound_texture[unit] == id) return;
+        if (active_unit != unit) glActiveTexture(GLenum(GL_TEXTURE0 + unit)), active_unit = unit;
+        glBindTexture(GL_TEXTURE_2D, id);
+        bound_texture[unit] = id;
+        ++counts[pass].textures;
+    }
+    void counted_draw() {
+        ++draw_calls;
+        ++counts[pass].draws;
+    }
+
     void init();
     const GpuMesh& builtin(const std::string& name);
     GpuMesh& upload(const std::string& key, const std::vector<float>& vertices,
@@ -404,7 +449,7 @@ Program& SceneRenderer::Impl::world_program(unsigned features) {
     if (it == world_variants.end()) {
         it = world_variants.emplace(features, Program{}).first;
         it->second.build(shaders::kWorldVertex, shaders::kWorldFragment, true, true, defines(features));
-        glUseProgram(it->second.id);
+        use_program(it->second.id);
         it->second.set("u_texture", 0);
         it->second.set("u_shadow_map", 1);
         it->second.set("u_emissive_texture", 2);
@@ -417,7 +462,7 @@ Program& SceneRenderer::Impl::shadow_program(unsigned features) {
     if (it == shadow_variants.end()) {
         it = shadow_variants.emplace(features, Program{}).first;
         it->second.build(shaders::kShadowVertex, shaders::kShadowFragment, false, false, defines(features));
-        glUseProgram(it->second.id);
+        use_program(it->second.id);
         it->second.set("u_texture", 0);
     }
     return it->second;
@@ -634,7 +679,7 @@ void SceneRenderer::Impl::add_model(Object& o, const Pose& pose, const MeshRende
 }
 
 void SceneRenderer::Impl::bind_instances(const GpuMesh& m, std::size_t first) {
-    glBindVertexArray(m.vao);
+    bind_vao(m.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instance_buffer);
     const GLsizei stride = sizeof(Instance);
     const std::size_t base = first * sizeof(Instance);
@@ -851,7 +896,6 @@ void SceneRenderer::Impl::make_runs(const std::vector<std::size_t>& from, std::s
 
 void SceneRenderer::Impl::draw_runs(const std::vector<Run>& list, bool shadow_pass, bool blended,
                                     unsigned frame_features, const glm::mat4& shadow_view_proj) {
-    GLuint bound = ~0u;
     for (const Run& run : list) {
         if (run.blend != blended || (shadow_pass && (run.blend || !run.casts))) continue;
         const Item& first = items[run.item];
@@ -862,33 +906,27 @@ void SceneRenderer::Impl::draw_runs(const std::vector<Run>& list, bool shadow_pa
             if (f & kCutout) f |= run.features & kTextured;
             p = &shadow_program(f);
             if (p->frame != frame_no) {
-                glUseProgram(p->id);
+                use_program(p->id);
                 p->set("u_view_proj", shadow_view_proj);
                 p->frame = frame_no;
             }
         } else {
             p = &world_program(run.features | frame_features);
             if (p->frame != frame_no) {
-                glUseProgram(p->id);
+                use_program(p->id);
                 frame_uniforms(*p);
                 p->frame = frame_no;
             }
         }
-        if (p->id != bound) glUseProgram(p->id), bound = p->id;
+        use_program(p->id);
         bind_instances(*first.mesh, run.first);
         if (run.features & kCutout) p->set("u_cutout", first.cutout);
         if (first.joints)
             glUniformMatrix4fv(p->at("u_joints"), GLsizei(std::min<std::size_t>(32, first.joints->size())), GL_FALSE,
                                glm::value_ptr(first.joints->front()));
-        if (run.features & kTextured) {
-            glActiveTexture(GL_TEXTURE0);
-            glBindTexture(GL_TEXTURE_2D, first.texture);
-        }
-        if (!shadow_pass && (run.features & kEmissiveMap)) {
-            glActiveTexture(GL_TEXTURE2);
-            glBindTexture(GL_TEXTURE_2D, first.emissive_texture);
-            glActiveTexture(GL_TEXTURE0);
-        }
+        // The shadow maps read a texture only for a cut-out's holes.
+        if ((run.features & kTextured) && (!shadow_pass || (run.features & kCutout))) bind_texture(0, first.texture);
+        if (!shadow_pass && (run.features & kEmissiveMap)) bind_texture(2, first.emissive_texture);
         // The projection mirrors Z, which turns counter-clockwise faces clockwise on
         // screen; a mirrored object turns them back. Cut-outs show both sides. The sun's
         // view does not mirror: a solid's faces turned from the sun are its clockwise ones
@@ -908,7 +946,7 @@ void SceneRenderer::Impl::draw_runs(const std::vector<Run>& list, bool shadow_pa
         if (first.mesh->indexed)
             glDrawElementsInstanced(GL_TRIANGLES, first.mesh->count, GL_UNSIGNED_INT, nullptr, GLsizei(run.count));
         else glDrawArraysInstanced(GL_TRIANGLES, 0, first.mesh->count, GLsizei(run.count));
-        ++draw_calls;
+        counted_draw();
         (shadow_pass ? shadow_triangles : view_triangles) += long(first.mesh->count / 3) * long(run.count);
     }
 }
@@ -934,6 +972,7 @@ void SceneRenderer::Impl::ensure_shadow_map(int w, int h) {
     glReadBuffer(GL_NONE);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     shadow_w = w, shadow_h = h;
+    forget_state();
 }
 
 void SceneRenderer::Impl::draw_weather(Engine& engine, const glm::mat4& view_proj, const Object& eye,
@@ -955,7 +994,7 @@ void SceneRenderer::Impl::draw_weather(Engine& engine, const glm::mat4& view_pro
     particles.set("u_light", scene_light);
     particles.set("u_period", 1.0f);
     glDrawArraysInstanced(GL_TRIANGLES, 0, 6, rain ? q.rain : q.snow);
-    ++draw_calls;
+    counted_draw();
     view_triangles += 2L * (rain ? q.rain : q.snow);
 }
 
@@ -993,7 +1032,7 @@ void SceneRenderer::Impl::draw_effects(const glm::mat4& view_proj, const Object&
             particles.set("u_light", glowing ? glm::vec3(1.0f) : scene_light);
             const int n = std::clamp(int(std::lround(float(e.count.n) * q.effect_share)), 1, ParticleEffect::kMaxCount);
             glDrawArraysInstanced(GL_TRIANGLES, 0, 6, n);
-            ++draw_calls;
+            counted_draw();
             view_triangles += 2L * n;
         }
     }
@@ -1007,6 +1046,7 @@ int SceneRenderer::draw_calls() const { return impl_->draw_calls; }
 double SceneRenderer::build_ms() const { return impl_->build_ms; }
 long SceneRenderer::view_triangles() const { return impl_->view_triangles; }
 long SceneRenderer::shadow_triangles() const { return impl_->shadow_triangles; }
+const SceneRenderer::PassCounts& SceneRenderer::pass_counts(Pass p) const { return impl_->counts[p]; }
 
 void SceneRenderer::draw(Engine& engine, int framebuffer_w, int framebuffer_h, int quality) {
     Impl& s = *impl_;
@@ -1015,6 +1055,9 @@ void SceneRenderer::draw(Engine& engine, int framebuffer_w, int framebuffer_h, i
     s.meshes_drawn = 0;
     s.draw_calls = 0;
     s.view_triangles = s.shadow_triangles = 0;
+    for (PassCounts& c : s.counts) c = {};
+    uniform_sets = 0;
+    s.pass = kWorldPass;
     glViewport(0, 0, framebuffer_w, framebuffer_h);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
@@ -1094,10 +1137,13 @@ void SceneRenderer::draw(Engine& engine, int framebuffer_w, int framebuffer_h, i
     const auto build_start = std::chrono::steady_clock::now();
     s.collect(engine, eye.position(), draw_distance, spots);
     s.build_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - build_start).count();
+    // Building the frame binds buffers and textures of its own (uploads, posed walkers).
+    s.forget_state();
     if (!s.beams) spots.clear();
     if (spots.size() > 4) spots.resize(4);
 
     if (shadows) {
+        s.begin_pass(kShadowPass);
         s.ensure_shadow_map(q.shadow_size * maps, q.shadow_size);
         glBindFramebuffer(GL_FRAMEBUFFER, s.shadow_fbo);
         glViewport(0, 0, q.shadow_size * maps, q.shadow_size);
@@ -1118,9 +1164,8 @@ void SceneRenderer::draw(Engine& engine, int framebuffer_w, int framebuffer_h, i
         glViewport(0, 0, framebuffer_w, framebuffer_h);
     }
 
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, shadows ? s.shadow_map : 0);
-    glActiveTexture(GL_TEXTURE0);
+    s.begin_pass(kWorldPass);
+    s.bind_texture(1, shadows ? s.shadow_map : 0);
     unsigned frame_features = 0;
     if (shadows) frame_features |= q.shadow_taps == 1 ? kShadowOneTap : kShadowTwoTaps;
     if (shadows && maps == 2) frame_features |= kShadowFar;
@@ -1175,18 +1220,19 @@ void SceneRenderer::draw(Engine& engine, int framebuffer_w, int framebuffer_h, i
     if (has_sky) {
         glDisable(GL_CULL_FACE);
         glDepthMask(GL_FALSE);
-        glUseProgram(s.sky.id);
+        s.use_program(s.sky.id);
         s.sky.set("u_inverse_view_proj", glm::inverse(view_proj));
         s.sky.set("u_sky_top", sky_top);
         s.sky.set("u_sky_horizon", sky_horizon);
         s.sky.set("u_flash", flash);
         s.sky.set("u_camera", eye.position());
-        glBindVertexArray(s.empty_vao);
+        s.bind_vao(s.empty_vao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
-        ++s.draw_calls;
+        s.counted_draw();
     }
 
 
+    s.begin_pass(kOverPass);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -1194,8 +1240,8 @@ void SceneRenderer::draw(Engine& engine, int framebuffer_w, int framebuffer_h, i
 
     // Rain or snow, and the effects, over the world.
     glDisable(GL_CULL_FACE);
-    glUseProgram(s.particles.id);
-    glBindVertexArray(s.empty_vao);
+    s.use_program(s.particles.id);
+    s.bind_vao(s.empty_vao);
     s.draw_weather(engine, view_proj, eye, q, time);
     s.draw_effects(view_proj, eye, q, engine.time());
 
@@ -1205,6 +1251,8 @@ void SceneRenderer::draw(Engine& engine, int framebuffer_w, int framebuffer_h, i
     glFrontFace(GL_CCW);
     glBindVertexArray(0);
     glUseProgram(0);
+    glActiveTexture(GL_TEXTURE0);
+    s.begin_pass(kOverPass);  // its uniforms counted
 }
 
 }  // namespace velmora
