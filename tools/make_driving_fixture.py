@@ -65,6 +65,10 @@ BUS_DAMPER = 38000
 BUS_LOOK = {"bus": {"model": "bus_city", "hinge": [1.275, 0.0, 5.55], "eye": [-0.575, 2.25, 4.75]},
             "mode2bus": {"model": "bus_coach", "hinge": [1.275, 0.0, 5.65], "eye": [-0.575, 2.95, 4.9]}}
 DOOR_OPEN = -90  # swung out, towards the kerb (the scene's +X is the bus's right)
+# The door's swing once a stop wakes its animator: open in a second, held open, shut in
+# 0.8 s; shut 7.3 s after, before the stops of either mode put the closed door back (7.5 s
+# after, at the earliest).
+DOOR_HOLD, DOOR_SHUT = 6.5, 7.3
 BUS_GRIP_FRONT, BUS_GRIP_REAR = 0.55, 0.65
 
 # Slot objects that are on when the scene starts; every other slot object starts off.
@@ -458,9 +462,11 @@ DOOR_X = BAY_X - 1.9             # where people step in and out, just off the bu
 SHELTER_X = -8.5
 # The middle of the front door from the bus's middle (the hinge of BUS_LOOK less half a leaf).
 DOOR_Z = {"bus": 4.95, "mode2bus": 5.2}
-# How long the stop's people walk (the waits of the level flow: boarding, then alighting)
-# and at what pace; each walk is laid out to end as that time runs out.
-WALK_TIME = {"bus": (6.0, 8.0), "mode2bus": (7.0, 6.0)}
+# A stop wakes the door 3.5 s after the bus drives in and starts its people walking 5 s
+# after: boarding passengers must be in before the door starts to shut (BOARD_BY seconds
+# into their walk); the alighting ones walk as long as the level flow waits for them.
+BOARD_BY = 3.5 + DOOR_HOLD - 5.0
+ALIGHT_TIME = {"bus": 8.0, "mode2bus": 6.0}
 WALK_PACE = 1.25                 # metres a second
 WALKER_RADIUS = 0.3              # their capsules
 MARKER = (0.5, 0.5)              # half the width and depth of a way marker
@@ -540,7 +546,7 @@ def add_task_stops(scene, roots):
             zone = "stop%d" % n
             park = z + STOP_PARK
             bus = "bus" if k <= 4 else "mode2bus"
-            boarding, alighting = WALK_TIME[bus]
+            alighting = ALIGHT_TIME[bus]
             door = [DOOR_X, 0.0, park + DOOR_Z[bus]]
             # The stop's camera stands on the pavement ahead of the bus, looking back along
             # its side: the front door swinging out and the people walking to or from it.
@@ -574,7 +580,7 @@ def add_task_stops(scene, roots):
             if group:
                 # Three passengers leave the shelter in single file along the pavement and
                 # walk up to the door, where they board: each starts as far back as makes its
-                # walk last until the last moments of the boarding, 0.6 s behind the one ahead.
+                # walk last until just before the door shuts, 0.6 s behind the one ahead.
                 g = move_under(group, k)
                 g["_roadkids"] = True
                 far = [DOOR_X - 2.5, 0.0, door[2]]
@@ -583,7 +589,7 @@ def add_task_stops(scene, roots):
                 into = [DOOR_X + 0.35, 0.0, door[2]]
                 markers = [([far[0], far[2]], MARKER), ([into[0], into[2]], DOOR_MARKER)]
                 back = [solve(lambda d: walk_time([far[0], door[2] - d], 0.0, markers, WALK_PACE), 0.5, 15.0,
-                              boarding - 0.5 - 0.6 * (2 - j)) for j in range(3)]
+                              BOARD_BY - 0.25 - 0.6 * (2 - j)) for j in range(3)]
                 g["children"] = [way_marker("toroad", far), way_marker("todoor", into, DOOR_MARKER)] + [
                     walker("passenger%d" % j, [far[0], 0.0, round(door[2] - back[j], 2)], [
                         {"type": "Petrol", "MovementSpeed": WALK_PACE, "PassengerWayPoints": [
@@ -811,7 +817,7 @@ def dress(scene):
         # Open in a second, hold while the passengers walk, close again (ready to drive on).
         door["components"] = [dict(leaf), dict(animator(), keys=[
             {"time": t, "position": hinge, "rotation": [0, a, 0]}
-            for t, a in ((0, 0), (1.0, DOOR_OPEN), (6.2, DOOR_OPEN), (7.2, 0))])]
+            for t, a in ((0, 0), (1.0, DOOR_OPEN), (DOOR_HOLD, DOOR_OPEN), (DOOR_SHUT, 0))])]
         # A camera on the bus shows it whenever no other camera is live (behind the fail
         # panel), and the child shown when a level ends brings the view of the bus at its
         # finish.

@@ -331,11 +331,11 @@ def sets():
         "lvl6cutssencam2": dict(level=5, camera=([6, 6, 160], [-24, 1.5, 172])),
         # The rocky hillside above the road ahead stands there all along; when the bus
         # stops below it, earth slides down its scar and boulders tumble onto the road,
-        # seen from above and behind the bus.
+        # seen from the verge ahead of the bus.
         "landslidehill": dict(level=5, at=[0, 222], yaw=0, keep=20, kids=[
             thing("hillside", "rock_hillside", position=[-21, 0, 2], yaw=90)]),
         "landsliding": dict(level=5, at=[0, 222], yaw=0, keep=0, kids=[
-            cam([5, 7, -26], [-9, 3, 3]),
+            cam([7, 4.5, 16], [-6, 2.0, 0]),
             obj("slide", components=[keys([(0, [-15, 6.5, 2], [0, 0, 0]), (4, [-6, 0, 2], [0, 0, 0])])],
                 children=[thing("earth", "landslide", yaw=90, scale=0.8)])] + tumbling_rocks()),
         "lvl6cutseen3cam": dict(level=5, camera=([8, 8, 276], [-30, 0, 300])),

@@ -170,15 +170,15 @@ TEST(ShippedScene, BusStopsBoardTheirPassengersAndTheDropOffEndsTheLevel) {
         const double stop = g.when("disable " + here + "/stop0 BoxCollider");
         ASSERT_GT(stop, t) << "the bus reached the stop";
         expect_door_swings(stop, "pick-up");
-        // Walking starts at step 5 (5 s in) and the walkers go off with step 6, 6 s later
-        // (7 s on the coach): each walks nearly all of that time and steps in before it ends.
-        const bool city = c.level <= 4;
-        const double boarding = city ? 6 : 7, alighting = city ? 8 : 6;
+        // Walking starts at step 5 (5 s in); the door, woken 3.5 s in, starts to shut
+        // 6.5 s later: each walker walks nearly all that time and steps in before it does.
+        const double door_shuts = stop + 3.5 + 6.5;
         for (int k = 0; k < 3; ++k) {
             const std::string walker = std::string(c.boarding) + "/passenger" + std::to_string(k);
-            EXPECT_GT(g.when("destroy " + walker), stop + 5 + boarding - 2) << walker << " walks until the door shuts";
-            EXPECT_LT(g.when("destroy " + walker), stop + 5 + boarding) << walker << " boarded in time";
+            EXPECT_GT(g.when("destroy " + walker), door_shuts - 2) << walker << " walks until the door shuts";
+            EXPECT_LT(g.when("destroy " + walker), door_shuts) << walker << " boarded in time";
         }
+        const double alighting = c.level <= 4 ? 8 : 6;   // the level flow's wait for them
         const double won = g.when("on victorypanal");
         EXPECT_GT(won, stop);
         if (c.drop_off) {
