@@ -617,13 +617,15 @@ def add_task_stops(scene, roots):
                              "radius": 0.7, "height": 2.2, "period": 2.0, "color": [1.0, 0.85, 0.35, 1]}])]
             else:
                 # The level's passengers step out of the door in single file and walk off
-                # round the front of the shelter and out of the camera's view, at a pace that
-                # takes the one at the door there as the alighting time runs out.
+                # across the pavement, ahead of the shelter and wide of the camera, out of its
+                # view; the walk's length and pace take the one at the door there as the
+                # alighting time runs out.
                 name = "levelpassengers%d" % k
                 g = move_under(name, k)
                 g["_roadkids"] = True
                 out1 = [DOOR_X - 2.5, 0.0, door[2]]
-                out2 = [SHELTER_X - 4.0, 0.0, door[2] + alighting - 2.0]   # the longer the time, the further
+                reach = WALK_PACE * (alighting - 0.4) - 0.9                  # from out1, about
+                out2 = [out1[0] - 0.92 * reach, 0.0, door[2] + 0.39 * reach]
                 markers = [([out1[0], out1[2]], MARKER), ([out2[0], out2[2]], MARKER)]
                 starts = [[DOOR_X - 0.7 * j, door[2]] for j in range(3)]
                 pace = round(solve(lambda v: -walk_time(starts[0], 90.0, markers, v), 0.5, 3.0, -(alighting - 0.4)), 3)
