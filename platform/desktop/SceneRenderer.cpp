@@ -463,6 +463,7 @@ struct SceneRenderer::Impl {
               glm::vec2 offset, const glm::vec3& eye, float draw_distance);
     void collect(Engine& engine, const glm::vec3& eye, float draw_distance, std::vector<Spot>& spots);
     float night_glow = 0.0f;  // how much of their emissive the night-light materials give off
+    bool beams = false;       // the headlights are on: their beams light the road, their lenses glow
     // Per model (by serial): how far its drawn parts reach from its origin at rest, and its
     // primitives' GPU meshes by (mesh, primitive), so a frame skips models out of sight
     // and looks its meshes up without building names.
@@ -1026,7 +1027,8 @@ void SceneRenderer::Impl::add_model(Object& o, const Pose& pose, const MeshRende
                 // Colours of glTF are linear; the shaders take display colours.
                 colour = glm::vec4(glm::pow(glm::vec3(mm.base_colour), glm::vec3(1 / 2.2f)), mm.base_colour.a);
                 emissive = glm::pow(glm::max(mm.emissive, glm::vec3(0.0f)), glm::vec3(1 / 2.2f));
-                if (mm.night_light) emissive *= night_glow;
+                if (mm.beam_light) emissive *= beams ? 1.0f : 0.0f;
+                else if (mm.night_light) emissive *= night_glow;
                 if (mm.base_image >= 0) it.texture = model_texture(m, mm.base_image);
                 if (mm.emissive_image >= 0) it.emissive_texture = model_texture(m, mm.emissive_image);
                 it.cutout = mm.alpha == ModelMaterial::Alpha::Mask ? std::max(0.01f, mm.cutoff) : 0.0f;
@@ -1494,6 +1496,8 @@ void SceneRenderer::draw(Engine& engine, int framebuffer_w, int framebuffer_h, i
     // Street lamps and lit windows come on as the sky darkens: off by day, half lit under
     // an overcast sky, full at night.
     s.night_glow = std::clamp((0.75f - daylight) / 0.5f, 0.0f, 1.0f);
+    // The headlights go on below the same daylight under any sky, lenses and beams together.
+    s.beams = daylight <= 0.6f;
 
     // Shadows: orthographic views from the sun, one over the ground in front of the
     // camera (where the bus is: sharp) and, at the higher qualities, a coarser one over
@@ -1533,7 +1537,7 @@ void SceneRenderer::draw(Engine& engine, int framebuffer_w, int framebuffer_h, i
     s.build_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - build_start).count();
     // Building the frame binds buffers and textures of its own (uploads, posed walkers).
     s.forget_state();
-    if (daylight > 0.6f) spots.clear();
+    if (!s.beams) spots.clear();
     if (spots.size() > 4) spots.resize(4);
 
     if (shadows) {

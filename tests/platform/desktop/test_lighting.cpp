@@ -118,6 +118,22 @@ TEST_F(Lighting, NightIsDarkButTheHeadlightsLightTheRoadAhead) {
     EXPECT_GT(best, beside * 2 + 10) << "spot " << best << " at " << best_x << "," << best_y << ", road behind " << beside;
 }
 
+// The bus's front under three skies: a rain sky is dark enough for the headlights, and
+// then the headlamp lenses glow as brightly as at night, while by day they are only the
+// sunlit glass. The fault this guards: lenses lit at
+// part strength by how dark the sky is, whatever the beams do.
+TEST_F(Lighting, HeadlampLensesLightFullyWithTheBeams) {
+    double lens[3] = {0, 0, 0};
+    const char* skies[3] = {"LensesDay", "LensesOvercast", "LensesNight"};
+    for (int k = 0; k < 3; ++k) {
+        shoot(skies[k], {0.5});
+        const Png p = Png::read(file(skies[k], 0));
+        lens[k] = (luma(p, 200, 362, 6) + luma(p, 440, 362, 6)) / 2;
+    }
+    EXPECT_NEAR(lens[1], lens[2], 10) << "rain " << lens[1] << ", night " << lens[2];
+    EXPECT_LT(lens[0], lens[2] - 50) << "day " << lens[0] << ", night " << lens[2];
+}
+
 // Rain falls through the view: two captures a tenth of a second apart differ in many
 // places, while the same scene without rain is still.
 TEST_F(Lighting, RainParticlesChangeTheImageBetweenFrames) {
