@@ -61,7 +61,7 @@ struct QualityLevel {
     float flat_caster;    // metres: still parts on the ground thinner than this cast nothing
 };
 constexpr QualityLevel kQuality[3] = {
-    {1024, 32, 0, 1, 180, 1200, 900, 0.35f, 1, false, 4, 0.2f},
+    {512, 32, 0, 1, 180, 1200, 900, 0.35f, 1, false, 4, 0.2f},
     {1024, 28, 90, 1, 280, 2500, 1800, 0.65f, 2, true, 3, 0.06f},
     {1024, 24, 110, 2, 400, 5000, 3500, 1.0f, 8, true, 2, 0.06f},
 };
