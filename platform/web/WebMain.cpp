@@ -45,7 +45,8 @@ using namespace velmora;
 namespace {
 
 const CommandLine kLine("velmora",
-    "options (the page's query): scene=NAME level=N seed=N memory-mb=N no-ads script=FILE trace=-|FILE step=SECONDS\n");
+    "options (the page's query): scene=NAME level=N seed=N memory-mb=N no-ads script=FILE trace=-|FILE step=SECONDS\n"
+    "                             quality=0|1|2 (drawn at it whatever the game's setting)\n");
 
 constexpr const char* kDataDir = "/data";
 
@@ -131,6 +132,11 @@ int start() {
         if (a == "--step") {
             if (!CommandLine::to_double(value.c_str(), app.fixed_step) || !(app.fixed_step > 0) || app.fixed_step > 1)
                 return kLine.bad("--step takes seconds above 0 and at most 1, not \"" + value + "\"");
+        } else if (a == "--quality") {
+            long long level = -1;
+            if (!CommandLine::to_long(value.c_str(), level) || level < 0 || level > 2)
+                return kLine.bad("--quality takes 0, 1 or 2, not \"" + value + "\"");
+            app.quality = int(level);
         } else {
             return kLine.bad("unknown option " + a);
         }

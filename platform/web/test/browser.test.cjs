@@ -198,7 +198,7 @@ test("the page loads, draws its menu and a player taps through to the first leve
 test("a gamepad drives the bus (the browser's Gamepad API, faked in the page)", async () => {
   const page = await browser.newPage();
   await page.evaluateOnNewDocument(fakeGamepad);
-  const errors = await openGame(page, "?scene=Gameplay&level=6&memory-mb=2048&no-ads");
+  const errors = await openGame(page, "?scene=Gameplay&level=6&memory-mb=2048&quality=0&no-ads");
   // The engine once the level's instruction panel is up (3 s in), then the seat belt.
   await page.waitForFunction(() => JSON.parse(Module.ccall("velmora_web_status", "string", [], [])).time > 3.5,
                              { timeout: 120000 });
@@ -290,7 +290,7 @@ test("the runner in the page and under node prints the native runner's trace", a
 // after its intro, at the lowest quality. platform/web/test/frame.cjs breaks it down.
 test("frame rate at 1280 x 720 in the lowest quality, driving level 1", async () => {
   const page = await browser.newPage();
-  await openGame(page, "?scene=Gameplay&level=1&memory-mb=2048&no-ads");
+  await openGame(page, "?scene=Gameplay&level=1&memory-mb=2048&quality=0&no-ads");
   await startDriving(page, 1);
   await sleep(1000);
   const take = () => page.evaluate(() => [velmoraFrames(), velmoraFrameMs()]);

@@ -26,7 +26,7 @@ const profile = process.argv.includes("--profile");
   try {
     const page = await browser.newPage();
     await page.setViewport({ width: 1280, height: 720, hasTouch: true, deviceScaleFactor: 1 });
-    await page.goto(base + "index.html?scene=Gameplay&level=1&memory-mb=2048&no-ads", { waitUntil: "load" });
+    await page.goto(base + "index.html?scene=Gameplay&level=1&memory-mb=2048&quality=0&no-ads", { waitUntil: "load" });
     await startDriving(page, 1);
     // Every WebGL call counted by name from here on.
     await page.evaluate(() => {
