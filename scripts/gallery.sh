@@ -8,7 +8,8 @@
 # (TTTTT: tenths of a second since the level loaded); index.txt lists them.
 # For a look at the driving itself: VELMORA_GALLERY_DRIVE=SECONDS also captures every SECONDS
 # while the chase camera is on (every other one from the bus camera: drive_ and cab_ files),
-# VELMORA_GALLERY_NIGHT=1 turns each level to night after its intro, VELMORA_GALLERY_QUALITY=N
+# VELMORA_GALLERY_NIGHT=1 turns each level to night after its intro (VELMORA_GALLERY_SKY=rain or
+# snow to that weather), VELMORA_GALLERY_QUALITY=N
 # draws at quality N (default 0), VELMORA_GALLERY_EVERY=SECONDS sets the story cameras' interval, and VELMORA_GALLERY_LEVELS='3 7' plays only those levels.
 set -euo pipefail
 cd "$(dirname "$0")/.."

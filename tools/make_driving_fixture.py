@@ -65,6 +65,10 @@ BUS_DAMPER = 38000
 BUS_LOOK = {"bus": {"model": "bus_city", "hinge": [1.275, 0.0, 5.55], "eye": [-0.575, 2.25, 4.75]},
             "mode2bus": {"model": "bus_coach", "hinge": [1.275, 0.0, 5.65], "eye": [-0.575, 2.95, 4.9]}}
 DOOR_OPEN = -90  # swung out, towards the kerb (the scene's +X is the bus's right)
+# The door's swing once a stop wakes its animator: open in a second, held open, shut in
+# 0.8 s; shut 7.3 s after, before the stops of either mode put the closed door back (7.5 s
+# after, at the earliest).
+DOOR_HOLD, DOOR_SHUT = 6.5, 7.3
 BUS_GRIP_FRONT, BUS_GRIP_REAR = 0.55, 0.65
 
 # Slot objects that are on when the scene starts; every other slot object starts off.
@@ -454,15 +458,60 @@ TASK_STOPS = {
 # its doors are on its right near the front, the shelter on that side of the road.
 STOP_PARK = 8.0
 BAY_X = -3.0
-DOOR = (BAY_X - 1.9, 3.0)
+DOOR_X = BAY_X - 1.9             # where people step in and out, just off the bus's side
 SHELTER_X = -8.5
+# The middle of the front door from the bus's middle (the hinge of BUS_LOOK less half a leaf).
+DOOR_Z = {"bus": 4.95, "mode2bus": 5.2}
+# A stop wakes the door 3.5 s after the bus drives in and starts its people walking 5 s
+# after: boarding passengers must be in before the door starts to shut (BOARD_BY seconds
+# into their walk); the alighting ones walk as long as the level flow waits for them.
+BOARD_BY = 3.5 + DOOR_HOLD - 5.0
+ALIGHT_TIME = {"bus": 8.0, "mode2bus": 6.0}
+WALK_PACE = 1.25                 # metres a second
+WALKER_RADIUS = 0.3              # their capsules
+MARKER = (0.5, 0.5)              # half the width and depth of a way marker
+DOOR_MARKER = (0.2, 0.5)         # the door's marker is thin across, so they step up to the bus
+TURNING = 6.0                    # the walkers' turning rate (the default)
 
 
-def walker(name, position, components, kind):
+def walk_time(start, yaw, markers, pace, dt=1.0 / 60.0):
+    """Seconds a walker takes, as the walkers' script moves it, from `start` [x, z] (x to
+    the road's left) facing `yaw` (degrees, positive to the right) until it enters the last
+    of `markers` [([x, z], (half x, half z))]: it turns towards its current marker at the
+    turning rate and walks on; touching a marker moves it on to the next."""
+    x, z = start
+    th = math.radians(yaw)
+    target, latched, t = 0, False, 0.0
+    while t < 60.0:
+        (tx, tz), _ = markers[target]
+        want = math.atan2(-(tx - x), tz - z)       # heading to the right of +z
+        th += ((want - th + math.pi) % (2 * math.pi) - math.pi) * min(1.0, dt * TURNING)
+        x -= math.sin(th) * pace * dt
+        z += math.cos(th) * pace * dt
+        t += dt
+        touching = any(math.hypot(max(abs(x - cx) - hx, 0.0), max(abs(z - cz) - hz, 0.0)) < WALKER_RADIUS
+                       for (cx, cz), (hx, hz) in markers)
+        if touching and not latched:
+            if target + 1 == len(markers):
+                return t
+            target += 1
+        latched = touching
+    raise FixtureError("a walker at %s never reaches its last marker" % (start,))
+
+
+def solve(f, lo, hi, goal):
+    """The x in [lo, hi] where the rising function f reaches goal (bisection)."""
+    for _ in range(40):
+        mid = (lo + hi) / 2
+        lo, hi = (mid, hi) if f(mid) < goal else (lo, mid)
+    return (lo + hi) / 2
+
+
+def walker(name, position, components, kind, yaw=0.0):
     import random
     rnd = random.Random(name + str(position))
     pace = next((c["MovementSpeed"] for c in components if c.get("type") == "Petrol"), 2)
-    return obj(name, position=position, components=[
+    return obj(name, position=position, rotation=[0.0, round(yaw, 3), 0.0] if yaw else None, components=[
         world_figures.model(kind),
         world_figures.animator(rnd, pace=pace),
         {"type": "Rigidbody", "kinematic": True},
@@ -471,9 +520,9 @@ def walker(name, position, components, kind):
     ] + components)
 
 
-def way_marker(name, position):
+def way_marker(name, position, half=MARKER):
     return obj(name, tag="Ways", position=position, components=[
-        {"type": "BoxCollider", "trigger": True, "size": [1.0, 2.0, 1.0], "center": [0, 1.0, 0]}])
+        {"type": "BoxCollider", "trigger": True, "size": [2 * half[0], 2.0, 2 * half[1]], "center": [0, 1.0, 0]}])
 
 
 def add_task_stops(scene, roots):
@@ -496,10 +545,12 @@ def add_task_stops(scene, roots):
         for n, (flag, z, group) in enumerate(stops):
             zone = "stop%d" % n
             park = z + STOP_PARK
-            door = [DOOR[0], 0.0, park + DOOR[1]]
+            bus = "bus" if k <= 4 else "mode2bus"
+            alighting = ALIGHT_TIME[bus]
+            door = [DOOR_X, 0.0, park + DOOR_Z[bus]]
             # The stop's camera stands on the pavement ahead of the bus, looking back along
             # its side: the front door swinging out and the people walking to or from it.
-            eye = [DOOR[0] - 5.5, 2.6, door[2] + 7.5]
+            eye = [DOOR_X - 5.5, 2.6, door[2] + 7.5]
             levels[k]["children"].extend([
                 obj(zone, position=[0.0, 0.0, z], components=[
                     {"type": "BoxCollider", "trigger": True, "size": [10, 4, 6], "center": [0, 2, 0]},
@@ -512,13 +563,14 @@ def add_task_stops(scene, roots):
                         {"type": "MeshRenderer", "mesh": "plane", "size": [3.4, 1, 16], "material": "baymark"}]),
                     obj("bayline", position=[1.8, 0.045, 0], components=[
                         {"type": "MeshRenderer", "mesh": "plane", "size": [0.2, 1, 16], "material": "laneline"}])]),
-                obj(zone + "shelter", position=[SHELTER_X - 2.0, 0.0, park + DOOR[1]], rotation=[0.0, -90.0, 0.0],
+                # The shelter stands back from the door, so its people walk up along the bus.
+                obj(zone + "shelter", position=[SHELTER_X - 2.0, 0.0, door[2] - 4.5], rotation=[0.0, -90.0, 0.0],
                     components=[world_figures.model("bus_shelter")]),
                 dict(obj(zone + "cam", active=False, position=eye,
                     components=[{"type": "Camera", "depth": 2, "far": 600}, animator()],
                     children=[obj("celebration", active=False, components=[
                         {"type": "Text", "text": "Passengers delivered!", "rect": [340, 120, 600, 60], "size": 40}])]),
-                    _lookat=[DOOR[0] - 0.1, 1.2, door[2] - 0.5]),
+                    _lookat=[DOOR_X - 0.1, 1.2, door[2] - 0.5]),
                 # The next target: a glowing arrow hanging over the road at the drop-off (or
                 # the finish), pointing down, its face to the oncoming bus. The arrow model
                 # lies flat 2.65 m up, so it is turned nose down about a point that far off.
@@ -526,13 +578,21 @@ def add_task_stops(scene, roots):
                     children=[world_figures.thing("arrow", "route_arrow", position=[0.0, 0.0, -2.65], rotation=[90.0, 0.0, 0.0])]),
             ])
             if group:
-                # Three passengers wait by the shelter and walk to the door, where they board.
+                # Three passengers leave the shelter in single file along the pavement and
+                # walk up to the door, where they board: each starts as far back as makes its
+                # walk last until just before the door shuts, 0.6 s behind the one ahead.
                 g = move_under(group, k)
                 g["_roadkids"] = True
-                far = [DOOR[0] - 2.5, 0.0, door[2]]
-                g["children"] = [way_marker("toroad", far), way_marker("todoor", door)] + [
-                    walker("passenger%d" % j, [SHELTER_X, 0.0, door[2] - 2.0 + 2.0 * j], [
-                        {"type": "Petrol", "MovementSpeed": 2, "PassengerWayPoints": [
+                far = [DOOR_X - 2.5, 0.0, door[2]]
+                # The door's marker stops just clear of the bus's collider: a walker touching
+                # its outer face has its front 0.45 m off the bus's side.
+                into = [DOOR_X + 0.35, 0.0, door[2]]
+                markers = [([far[0], far[2]], MARKER), ([into[0], into[2]], DOOR_MARKER)]
+                back = [solve(lambda d: walk_time([far[0], door[2] - d], 0.0, markers, WALK_PACE), 0.5, 15.0,
+                              BOARD_BY - 0.25 - 0.6 * (2 - j)) for j in range(3)]
+                g["children"] = [way_marker("toroad", far), way_marker("todoor", into, DOOR_MARKER)] + [
+                    walker("passenger%d" % j, [far[0], 0.0, round(door[2] - back[j], 2)], [
+                        {"type": "Petrol", "MovementSpeed": WALK_PACE, "PassengerWayPoints": [
                             here + "/" + group + "/toroad", here + "/" + group + "/todoor"]}],
                         world_figures.ADULTS[(k + n + j) % len(world_figures.ADULTS)])
                     for j in range(3)]
@@ -556,17 +616,24 @@ def add_task_stops(scene, roots):
                             {"type": "ParticleEffect", "effect": "sparkle", "count": 70, "size": 0.14,
                              "radius": 0.7, "height": 2.2, "period": 2.0, "color": [1.0, 0.85, 0.35, 1]}])]
             else:
-                # The level's passengers step out of the door and walk off past the shelter.
+                # The level's passengers step out of the door in single file and walk off
+                # across the pavement, ahead of the shelter and wide of the camera, out of its
+                # view; the walk's length and pace take the one at the door there as the
+                # alighting time runs out.
                 name = "levelpassengers%d" % k
                 g = move_under(name, k)
                 g["_roadkids"] = True
-                out1 = [DOOR[0] - 2.5, 0.0, door[2]]
-                out2 = [SHELTER_X - 4.0, 0.0, door[2] + 6.0]   # round the shelter's end, not through it
+                out1 = [DOOR_X - 2.5, 0.0, door[2]]
+                reach = WALK_PACE * (alighting - 0.4) - 0.9                  # from out1, about
+                out2 = [out1[0] - 0.92 * reach, 0.0, door[2] + 0.39 * reach]
+                markers = [([out1[0], out1[2]], MARKER), ([out2[0], out2[2]], MARKER)]
+                starts = [[DOOR_X - 0.7 * j, door[2]] for j in range(3)]
+                pace = round(solve(lambda v: -walk_time(starts[0], 90.0, markers, v), 0.5, 3.0, -(alighting - 0.4)), 3)
                 g["children"] = [way_marker("out1", out1), way_marker("out2", out2)] + [
-                    walker("passenger%d" % j, [DOOR[0], 0.0, door[2] - 0.5 + 0.5 * j], [
-                        {"type": "Petrol", "MovementSpeed": 2, "PassengerWayPoints": [
+                    walker("passenger%d" % j, [round(starts[j][0], 2), 0.0, starts[j][1]], [
+                        {"type": "Petrol", "MovementSpeed": pace, "PassengerWayPoints": [
                             here + "/" + name + "/out1", here + "/" + name + "/out2"]}],
-                        world_figures.ADULTS[(k + n + j + 3) % len(world_figures.ADULTS)])
+                        world_figures.ADULTS[(k + n + j + 3) % len(world_figures.ADULTS)], yaw=90.0)
                     for j in range(3)]
 
 
@@ -752,7 +819,7 @@ def dress(scene):
         # Open in a second, hold while the passengers walk, close again (ready to drive on).
         door["components"] = [dict(leaf), dict(animator(), keys=[
             {"time": t, "position": hinge, "rotation": [0, a, 0]}
-            for t, a in ((0, 0), (1.0, DOOR_OPEN), (6.2, DOOR_OPEN), (7.2, 0))])]
+            for t, a in ((0, 0), (1.0, DOOR_OPEN), (DOOR_HOLD, DOOR_OPEN), (DOOR_SHUT, 0))])]
         # A camera on the bus shows it whenever no other camera is live (behind the fail
         # panel), and the child shown when a level ends brings the view of the bus at its
         # finish.

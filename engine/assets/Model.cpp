@@ -356,10 +356,13 @@ std::shared_ptr<Model> Model::load(const std::filesystem::path& path, const std:
         else if (mt.alphaMode == "BLEND") mm.alpha = ModelMaterial::Alpha::Blend;
         mm.cutoff = to_float(mt.alphaCutoff, mw);
         mm.double_sided = mt.doubleSided;
-        if (mt.extras.IsObject() && mt.extras.Has("nightLight")) {
-            const tinygltf::Value& v = mt.extras.Get("nightLight");
-            mm.night_light = v.IsBool() && v.Get<bool>();
-        }
+        auto flag = [&](const char* key) {
+            if (!mt.extras.IsObject() || !mt.extras.Has(key)) return false;
+            const tinygltf::Value& v = mt.extras.Get(key);
+            return v.IsBool() && v.Get<bool>();
+        };
+        mm.night_light = flag("nightLight");
+        mm.beam_light = flag("beamLight");
         model->materials.push_back(mm);
     }
     for (std::size_t i = 0; i < m.meshes.size(); ++i) {

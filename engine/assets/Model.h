@@ -42,6 +42,9 @@ struct ModelMaterial {
     // Lit windows and lamps ("extras": {"nightLight": true}): their emissive is for the
     // dark, scaled by the renderer with how dark the sky is.
     bool night_light = false;
+    // Headlamp lenses ("beamLight": true as well): lit fully whenever the vehicles'
+    // headlight beams are on, and dark otherwise.
+    bool beam_light = false;
 };
 
 struct ModelImage {

@@ -66,6 +66,8 @@ struct DesktopApp::Parts {
         double cpu_ms = 0, cpu_max_ms = 0, draw_calls = 0, build_ms = 0, view_triangles = 0, shadow_triangles = 0;
         Uint64 first = 0, last = 0;
         double process_first = 0, process_last = 0;  // the process's CPU seconds, all threads
+        // Per pass: draws, programs, textures, vertex arrays, uniform sets (summed).
+        double passes[SceneRenderer::kPasses][5] = {};
     } stats;
 };
 
@@ -194,6 +196,11 @@ void DesktopApp::render_frame(int frame) {
         p.stats.view_triangles += double(p.scene.view_triangles());
         p.stats.shadow_triangles += double(p.scene.shadow_triangles());
         p.stats.max_draw_calls = std::max(p.stats.max_draw_calls, p.scene.draw_calls());
+        for (int k = 0; k < SceneRenderer::kPasses; ++k) {
+            const SceneRenderer::PassCounts& c = p.scene.pass_counts(SceneRenderer::Pass(k));
+            const int v[5] = {c.draws, c.programs, c.textures, c.vertex_arrays, c.uniforms};
+            for (int i = 0; i < 5; ++i) p.stats.passes[k][i] += v[i];
+        }
         p.stats.renderers = std::max(p.stats.renderers, p.scene.meshes_drawn());
         if (p.stats.frames == 1) p.stats.first = before, p.stats.process_first = process_seconds();
         p.stats.last = before;
@@ -364,6 +371,17 @@ int DesktopApp::finish() {
                          st.shadow_triangles / st.frames,
                          st.renderers, st.frames > 1 && wall > 0 ? (st.frames - 1) / wall : 0.0,
                          st.frames > 1 ? (st.process_last - st.process_first) * 1000.0 / (st.frames - 1) : 0.0);
+        if (st.frames > 0) {
+            // What the driver pays for most on the submitting thread: its state changes.
+            std::fprintf(stderr, "velmora: render stats: a frame's draws / program changes / texture binds / "
+                                 "vertex array binds / uniform sets:");
+            const char* names[SceneRenderer::kPasses] = {"shadow maps", "world and sky", "over the world"};
+            for (int k = 0; k < SceneRenderer::kPasses; ++k)
+                std::fprintf(stderr, "%s %s %.1f / %.1f / %.1f / %.1f / %.1f", k ? ";" : "", names[k],
+                             st.passes[k][0] / st.frames, st.passes[k][1] / st.frames, st.passes[k][2] / st.frames,
+                             st.passes[k][3] / st.frames, st.passes[k][4] / st.frames);
+            std::fprintf(stderr, "\n");
+        }
     }
     if (loop_ && status_ == 0 && loop_->runner.failed_commands() > 0) status_ = 2;
     loop_.reset();

@@ -58,11 +58,12 @@ struct QualityLevel {
     float anisotropy;
     bool trilinear;       // filtering between mipmap levels (else from the nearest one)
     float smallest;       // pixels across (of 720) below which a thing is not drawn
+    float flat_caster;    // metres: still parts on the ground thinner than this cast nothing
 };
 constexpr QualityLevel kQuality[3] = {
-    {1024, 32, 0, 1, 180, 1200, 900, 0.35f, 1, false, 4},
-    {1024, 28, 90, 1, 280, 2500, 1800, 0.65f, 2, true, 3},
-    {1024, 24, 110, 2, 400, 5000, 3500, 1.0f, 8, true, 2},
+    {512, 32, 0, 1, 180, 1200, 900, 0.35f, 1, false, 4, 0.2f},
+    {1024, 28, 90, 1, 280, 2500, 1800, 0.65f, 2, true, 3, 0.06f},
+    {1024, 24, 110, 2, 400, 5000, 3500, 1.0f, 8, true, 2, 0.06f},
 };
 
 // An object's place in the world, worked out once a frame on the way down the tree
@@ -71,6 +72,7 @@ struct Pose {
     glm::vec3 position;
     glm::quat rotation;
     glm::vec3 scale;
+    float ground = 0;  // the height of its root: where the level's ground lies
     // Placed, turned and scaled by `s` (the columns written out: no matrix products).
     glm::mat4 matrix(const glm::vec3& s = glm::vec3(1.0f)) const {
         const glm::mat3 r = glm::mat3_cast(rotation);
@@ -87,8 +89,8 @@ template <class F>
 void visit_posed(Object& o, const Pose* parent, F& visit) {
     if (!o.active_in_hierarchy()) return;
     const Pose p = parent ? Pose{parent->position + parent->rotation * (parent->scale * o.local_position()),
-                                 parent->rotation * o.local_rotation(), parent->scale * o.local_scale()}
-                          : Pose{o.local_position(), o.local_rotation(), o.local_scale()};
+                                 parent->rotation * o.local_rotation(), parent->scale * o.local_scale(), parent->ground}
+                          : Pose{o.local_position(), o.local_rotation(), o.local_scale(), o.local_position().y};
     visit(o, p);
     for (auto& child : o.children()) visit_posed(*child, &p, visit);
 }
@@ -124,9 +126,38 @@ struct GpuMesh {
     GLsizei count = 0;
     bool indexed = false, skinned = false;
     bool closed = false;  // a built-in solid: only its faces turned from the sun go in the shadow map
+    // A merged batch of still things, in world space with colours per vertex: its vertex
+    // array reads the instance data from the frame's first instance (no transform).
+    bool merged = false;
     glm::vec3 centre{0.0f};
     float radius = 1;
+    // The vertices and indices (none: drawn in order) kept for merging still things
+    // (meshes at rest, not skins).
+    std::vector<float> vertices;
+    std::vector<std::uint32_t> indices;
 };
+
+// Floats a vertex of a merged batch: position, normal, texture coordinate (offset
+// applied), colour (rgba) and emissive (rgb, strength).
+constexpr int kMergedFloats = 16;
+
+// Metres a side of the square cells by which a batch's parts are laid out in its buffers
+// (neighbours together), so that the parts in sight make few runs.
+constexpr float kMergeCell = 64.0f;
+
+// Frames a renderer must stand still before it is merged; each time it moves again, it
+// waits four times as long (a blinking lamp is not merged and split every blink).
+constexpr int kSettleFrames = 20;
+
+std::uint64_t mix_hash(std::uint64_t h, const void* data, std::size_t n) {
+    const auto* b = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    return h;
+}
+template <class T>
+std::uint64_t mix_hash(std::uint64_t h, const T& v) {
+    return mix_hash(h, &v, sizeof v);
+}
 
 // What a variant of the world's shaders does; a software rasteriser runs both sides of
 // every branch, so each draw takes the variant built for what it needs.
@@ -136,7 +167,6 @@ enum Feature : unsigned {
     kTwoSided = 1u << 2,
     kEmissive = 1u << 3,
     kEmissiveMap = 1u << 4,
-    kSkinned = 1u << 5,
     kShadowOneTap = 1u << 6,
     kShadowTwoTaps = 1u << 7,
     kShadowFar = 1u << 10,  // a second, coarser map over the road ahead
@@ -147,7 +177,7 @@ enum Feature : unsigned {
 std::string defines(unsigned f) {
     auto d = [](const char* name, bool on) { return std::string("#define ") + name + (on ? " 1\n" : " 0\n"); };
     return d("TEXTURED", f & kTextured) + d("CUTOUT", f & kCutout) + d("TWO_SIDED", f & kTwoSided) +
-           d("EMISSIVE", f & kEmissive) + d("EMISSIVE_MAP", f & kEmissiveMap) + d("SKINNED", f & kSkinned) +
+           d("EMISSIVE", f & kEmissive) + d("EMISSIVE_MAP", f & kEmissiveMap) +
            d("SPOTS", f & kSpots) + d("WET", f & kWet) + d("SHADOW_FAR", f & kShadowFar) + "#define SHADOW_TAPS " +
            (f & kShadowTwoTaps ? "2" : f & kShadowOneTap ? "1" : "0") + "\n";
 }
@@ -169,6 +199,9 @@ GLuint compile(GLenum stage, const char* body, bool common, const std::string& d
     }
     return s;
 }
+
+// Uniform values set, counted for the frame's figures.
+int uniform_sets = 0;
 
 struct Program {
     GLuint id = 0;
@@ -198,13 +231,17 @@ struct Program {
         if (it == locations.end()) it = locations.emplace(name, glGetUniformLocation(id, name.c_str())).first;
         return it->second;
     }
-    void set(const char* n, int v) { glUniform1i(at(n), v); }
-    void set(const char* n, float v) { glUniform1f(at(n), v); }
-    void set(const char* n, glm::vec2 v) { glUniform2fv(at(n), 1, glm::value_ptr(v)); }
-    void set(const char* n, glm::vec3 v) { glUniform3fv(at(n), 1, glm::value_ptr(v)); }
-    void set(const char* n, glm::vec4 v) { glUniform4fv(at(n), 1, glm::value_ptr(v)); }
-    void set(const char* n, const glm::mat4& m) { glUniformMatrix4fv(at(n), 1, GL_FALSE, glm::value_ptr(m)); }
+    void set(const char* n, int v) { glUniform1i(at(n), v), ++uniform_sets; }
+    void set(const char* n, float v) { glUniform1f(at(n), v), ++uniform_sets; }
+    void set(const char* n, glm::vec2 v) { glUniform2fv(at(n), 1, glm::value_ptr(v)), ++uniform_sets; }
+    void set(const char* n, glm::vec3 v) { glUniform3fv(at(n), 1, glm::value_ptr(v)), ++uniform_sets; }
+    void set(const char* n, glm::vec4 v) { glUniform4fv(at(n), 1, glm::value_ptr(v)), ++uniform_sets; }
+    void set(const char* n, const glm::mat4& m) {
+        glUniformMatrix4fv(at(n), 1, GL_FALSE, glm::value_ptr(m)), ++uniform_sets;
+    }
 };
+
+struct Batch;
 
 // One thing to draw: a mesh with its texture and per-instance data.
 struct Item {
@@ -224,7 +261,56 @@ struct Item {
     float depth;    // nearer ones (higher ones, for the ground) are drawn first
     bool in_view;
     unsigned in_shadow;  // the shadow maps it casts into, a bit each
+    glm::vec3 centre;    // its bounding sphere in the world
+    float radius;
+    const Batch* batch;  // a batch of still things: its runs of parts
     Instance instance;
+};
+
+// What the parts of still things merged into one batch share: its draw's state.
+struct BatchKey {
+    GLuint texture, emissive_texture;
+    float cutout;
+    bool two_sided, casts, ground, emissive, closed;
+    auto operator<=>(const BatchKey&) const = default;
+};
+
+// One part of a still renderer in a batch: its mesh, placed, with its colours; where its
+// triangles lie in the batch's index buffer, and its bounds, so that each part is culled
+// on its own and the batch is drawn as runs of the parts in sight.
+struct BatchPart {
+    const GpuMesh* mesh;
+    Instance instance;
+    bool mirrored;
+    float ground;  // the height of the level's ground under it
+    glm::vec3 centre;
+    float radius;
+    bool casts = true;  // a flat part lying on the ground shadows nothing
+    GLsizei first = 0, count = 0;
+};
+
+// Runs of a batch's index buffer: (first index, count).
+using IndexRuns = std::vector<std::pair<GLsizei, GLsizei>>;
+
+struct Batch {
+    std::map<const void*, std::vector<BatchPart>> parts;  // by renderer
+    std::vector<const BatchPart*> ordered;                // as they lie in the buffers
+    bool dirty = true;
+    GpuMesh gpu;
+    glm::vec3 top{0.0f};
+    // This frame's runs of parts to draw: in the view and in each shadow map.
+    IndexRuns view, shadow[2];
+};
+
+// A renderer seen in the last frames: how long it has stood still, and whether its parts
+// are in batches.
+struct StillRenderer {
+    std::uint64_t signature = 0;  // of its place and look
+    int still_frames = 0;
+    int settle = kSettleFrames;
+    unsigned seen = 0;
+    bool merged = false;
+    std::vector<BatchKey> batches;  // where its parts are, while merged
 };
 
 // Items that go in one draw call: instances first to first + count - 1, the first of
@@ -327,6 +413,46 @@ struct SceneRenderer::Impl {
     long view_triangles = 0, shadow_triangles = 0;
     double build_ms = 0;
 
+    // The GL state as this renderer last left it in the frame, so that nothing is bound
+    // twice, and the changes counted per pass.
+    PassCounts counts[kPasses];
+    Pass pass = kWorldPass;
+    GLuint bound_program = 0, bound_vao = 0, bound_texture[3] = {0, 0, 0};
+    int active_unit = 0;
+    void forget_state() {
+        bound_program = bound_vao = ~0u;
+        for (GLuint& t : bound_texture) t = ~0u;
+        active_unit = -1;
+    }
+    void begin_pass(Pass p) {
+        counts[pass].uniforms += uniform_sets;
+        uniform_sets = 0;
+        pass = p;
+    }
+    void use_program(GLuint id) {
+        if (id == bound_program) return;
+        glUseProgram(id);
+        bound_program = id;
+        ++counts[pass].programs;
+    }
+    void bind_vao(GLuint id) {
+        if (id == bound_vao) return;
+        glBindVertexArray(id);
+        bound_vao = id;
+        ++counts[pass].vertex_arrays;
+    }
+    void bind_texture(int unit, GLuint id) {
+        if (bound_texture[unit] == id) return;
+        if (active_unit != unit) glActiveTexture(GLenum(GL_TEXTURE0 + unit)), active_unit = unit;
+        glBindTexture(GL_TEXTURE_2D, id);
+        bound_texture[unit] = id;
+        ++counts[pass].textures;
+    }
+    void counted_draw() {
+        ++draw_calls;
+        ++counts[pass].draws;
+    }
+
     void init();
     const GpuMesh& builtin(const std::string& name);
     GpuMesh& upload(const std::string& key, const std::vector<float>& vertices,
@@ -337,6 +463,7 @@ struct SceneRenderer::Impl {
               glm::vec2 offset, const glm::vec3& eye, float draw_distance);
     void collect(Engine& engine, const glm::vec3& eye, float draw_distance, std::vector<Spot>& spots);
     float night_glow = 0.0f;  // how much of their emissive the night-light materials give off
+    bool beams = false;       // the headlights are on: their beams light the road, their lenses glow
     // Per model (by serial): how far its drawn parts reach from its origin at rest, and its
     // primitives' GPU meshes by (mesh, primitive), so a frame skips models out of sight
     // and looks its meshes up without building names.
@@ -353,6 +480,22 @@ struct SceneRenderer::Impl {
         model_textures.emplace(id, t);
         return t;
     }
+    // Still things merged: each renderer seen lately, and the batches of the cells.
+    std::unordered_map<const MeshRenderer*, StillRenderer> still;
+    std::map<BatchKey, Batch> batches;
+    unsigned frame_count = 0;
+    int batch_loads = -1, batch_level = -1;  // the scene load and quality they were made for
+    bool baking = false;                     // push() gathers a renderer's parts, uncut
+    float flat_caster = 0.06f;               // metres: a part on the ground thinner than this casts nothing
+    int shadow_map_drawn = 0;                // the map being drawn
+    std::vector<Item> baked;
+    std::uint64_t signature_of(const Object& o, const Pose& pose, const MeshRenderer& r, int level) const;
+    bool merge(Object& o, const Pose& pose, const MeshRenderer& r, const glm::vec3& eye, StillRenderer& st);
+    void unmerge(const MeshRenderer* r, StillRenderer& st);
+    void forget_batches();
+    void rebuild_batches(float flat_caster);
+    void push_batches(const glm::vec3& eye, float draw_distance);
+    void add_builtin(const Pose& pose, const MeshRenderer& r, const glm::vec3& eye, float draw_distance, int order_no);
     std::unordered_map<long, std::vector<glm::mat4>> rest_world;  // node matrices at rest
     std::vector<int> todo;                                         // nodes still to draw
     float reach_of(const Model& m);
@@ -381,6 +524,7 @@ SceneRenderer::Impl::~Impl() {
         glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(1, &m.vbo);
     }
+    forget_batches();
     glDeleteBuffers(1, &instance_buffer);
     glDeleteVertexArrays(1, &empty_vao);
     if (shadow_fbo) glDeleteFramebuffers(1, &shadow_fbo);
@@ -403,7 +547,7 @@ Program& SceneRenderer::Impl::world_program(unsigned features) {
     if (it == world_variants.end()) {
         it = world_variants.emplace(features, Program{}).first;
         it->second.build(shaders::kWorldVertex, shaders::kWorldFragment, true, true, defines(features));
-        glUseProgram(it->second.id);
+        use_program(it->second.id);
         it->second.set("u_texture", 0);
         it->second.set("u_shadow_map", 1);
         it->second.set("u_emissive_texture", 2);
@@ -416,7 +560,7 @@ Program& SceneRenderer::Impl::shadow_program(unsigned features) {
     if (it == shadow_variants.end()) {
         it = shadow_variants.emplace(features, Program{}).first;
         it->second.build(shaders::kShadowVertex, shaders::kShadowFragment, false, false, defines(features));
-        glUseProgram(it->second.id);
+        use_program(it->second.id);
         it->second.set("u_texture", 0);
     }
     return it->second;
@@ -440,13 +584,14 @@ const GpuMesh& SceneRenderer::Impl::builtin(const std::string& name) {
     return m;
 }
 
-// The bound vertex buffer's layout: position, normal, texture coordinate (and joints and
-// weights for a skinned mesh), interleaved.
+// The bound vertex buffer's layout: position, normal, texture coordinate, interleaved (a
+// skinned mesh at rest has its joints and weights after them, read on the CPU alone: the
+// walkers are posed there).
 static void vertex_layout(bool skinned) {
     const GLsizei stride = GLsizei((skinned ? 16 : 8) * sizeof(float));
-    const int sizes[5] = {3, 3, 2, 4, 4};
+    const int sizes[3] = {3, 3, 2};
     std::size_t offset = 0;
-    for (int k = 0; k < (skinned ? 5 : 3); ++k) {
+    for (int k = 0; k < 3; ++k) {
         glEnableVertexAttribArray(GLuint(k));
         glVertexAttribPointer(GLuint(k), sizes[k], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
         offset += std::size_t(sizes[k]) * sizeof(float);
@@ -463,6 +608,7 @@ GpuMesh& SceneRenderer::Impl::upload(const std::string& key, const std::vector<f
     m.count = GLsizei(m.indexed ? indices.size() : v.size() / std::size_t(per));
     m.centre = centre;
     m.radius = radius;
+    if (!skinned) m.vertices = v, m.indices = indices;
     glGenVertexArrays(1, &m.vao);
     glBindVertexArray(m.vao);
     glGenBuffers(1, &m.vbo);
@@ -490,13 +636,18 @@ void SceneRenderer::Impl::push(Item it, const glm::mat4& model, const glm::vec4&
     const float radius = it.mesh->radius * stretch;
     const float distance = glm::length(centre - eye);
     const float near_side = distance - radius;
-    if (near_side > draw_distance) return;
-    // What would cover less than a few pixels is not drawn (it still casts its shadow).
-    it.in_view = radius > distance * cull.smallest && cull.in_view(centre, radius);
+    it.centre = centre;
+    it.radius = radius;
     // Landscape bigger than the shadow map (hills) casts nothing into it: its own faces
     // turned from the sun are dark already, and it would fill the whole map.
-    it.in_shadow = it.casts && radius < cull.shadow_radius ? cull.in_shadow(centre, radius) : 0u;
-    if (!it.in_view && !it.in_shadow) return;
+    it.casts = it.casts && radius < cull.shadow_radius;
+    if (!baking) {
+        if (near_side > draw_distance) return;
+        // What would cover less than a few pixels is not drawn (it still casts its shadow).
+        it.in_view = radius > distance * cull.smallest && cull.in_view(centre, radius);
+        it.in_shadow = it.casts ? cull.in_shadow(centre, radius) : 0u;
+        if (!it.in_view && !it.in_shadow) return;
+    }
     it.depth = it.ground ? -centre.y : near_side;
     it.mirrored = glm::determinant(glm::mat3(model)) < 0;
     it.blend = it.blend || (colour.a < 0.999f && it.cutout <= 0);
@@ -507,7 +658,273 @@ void SceneRenderer::Impl::push(Item it, const glm::mat4& model, const glm::vec4&
     it.emissive = std::max({e.r, e.g, e.b}) > 0 || it.emissive_texture;
     it.instance.emissive[3] = it.emissive ? 1.0f : 0.0f;
     it.instance.uv[0] = offset.x, it.instance.uv[1] = offset.y, it.instance.uv[2] = 1, it.instance.uv[3] = 1;
-    items.push_back(it);
+    (baking ? baked : items).push_back(it);
+}
+
+void SceneRenderer::Impl::add_builtin(const Pose& pose, const MeshRenderer& r, const glm::vec3& eye,
+                                      float draw_distance, int order_no) {
+    const glm::vec3 scale = pose.scale * r.size;
+    const glm::mat4 model = pose.matrix(scale);
+    const Material* mat = r.drawn_material();
+    Item it{};
+    it.mesh = &builtin(r.mesh);
+    it.texture = mat && mat->main_texture() ? textures.get(*mat->main_texture()) : 0;
+    it.cutout = mat ? mat->cutout : 0;
+    it.two_sided = it.cutout > 0;
+    // Flat ground shadows nothing; leaving it out of the shadow map saves filling
+    // the whole map with it.
+    it.ground = r.mesh == "plane";
+    it.casts = !it.ground;
+    it.order = order_no;
+    push(it, model, mat ? mat->color : glm::vec4(1.0f), mat ? mat->emissive : glm::vec3(0.0f),
+         mat ? mat->texture_offset("_MainTex") : glm::vec2(0.0f), eye, draw_distance);
+}
+
+// Everything that decides how a renderer looks where it stands: the same from one frame
+// to the next means it stood still.
+std::uint64_t SceneRenderer::Impl::signature_of(const Object& o, const Pose& pose, const MeshRenderer& r,
+                                                int level) const {
+    std::uint64_t h = 1469598103934665603ull;
+    h = mix_hash(h, pose.position);
+    h = mix_hash(h, pose.rotation);
+    h = mix_hash(h, pose.scale);
+    h = mix_hash(h, r.size);
+    h = mix_hash(h, level);
+    h = mix_hash(h, night_glow);
+    if (const Model* m = r.model()) {
+        h = mix_hash(h, m->serial);
+        h = mix_hash(h, r.node_index());
+        h = mix_hash(h, r.subtree);
+        h = mix_hash(h, r.hide.size());
+        // A model's clips move its parts without moving the object.
+        const Animator* a = o.find<Animator>();
+        h = mix_hash(h, bool(a && a->live()));
+    } else {
+        h = mix_hash(h, std::hash<std::string>{}(r.mesh));
+    }
+    const Material* mat = r.drawn_material();
+    h = mix_hash(h, mat);
+    if (mat) {
+        h = mix_hash(h, mat->color);
+        h = mix_hash(h, mat->emissive);
+        h = mix_hash(h, mat->cutout);
+        h = mix_hash(h, mat->main_texture().get());
+        h = mix_hash(h, mat->texture_offset("_MainTex"));
+    }
+    return h;
+}
+
+// Puts a still renderer's parts in the batches of their cells; false (drawn on its own,
+// as before) for what cannot be merged: blended or skinned parts, a live animation.
+bool SceneRenderer::Impl::merge(Object& o, const Pose& pose, const MeshRenderer& r, const glm::vec3& eye,
+                                StillRenderer& st) {
+    if (r.model()) {
+        const Animator* a = o.find<Animator>();
+        if (a && a->live()) return false;
+    }
+    baked.clear();
+    baking = true;
+    if (r.model()) add_model(o, pose, r, eye, 0.0f, 0);
+    else add_builtin(pose, r, eye, 0.0f, 0);
+    baking = false;
+    for (const Item& it : baked)
+        if (it.blend || it.joints || it.skin_source || it.mesh->skinned || it.mesh->merged) return false;
+    for (const Item& it : baked) {
+        const BatchKey k{it.texture, it.emissive_texture, it.cutout, it.two_sided,
+                         it.casts,   it.ground,           it.emissive, it.mesh->closed};
+        Batch& b = batches[k];
+        BatchPart part{it.mesh, it.instance, it.mirrored, pose.ground, it.centre, it.radius};
+        b.parts[&r].push_back(part);
+        b.dirty = true;
+        if (std::find(st.batches.begin(), st.batches.end(), k) == st.batches.end()) st.batches.push_back(k);
+    }
+    st.merged = true;
+    return true;
+}
+
+void SceneRenderer::Impl::unmerge(const MeshRenderer* r, StillRenderer& st) {
+    for (const BatchKey& k : st.batches) {
+        auto b = batches.find(k);
+        if (b == batches.end()) continue;
+        b->second.parts.erase(r);
+        b->second.dirty = true;
+    }
+    st.batches.clear();
+    st.merged = false;
+}
+
+void SceneRenderer::Impl::forget_batches() {
+    for (auto& [k, b] : batches) {
+        if (b.gpu.vao) glDeleteVertexArrays(1, &b.gpu.vao);
+        if (b.gpu.vbo) glDeleteBuffers(1, &b.gpu.vbo);
+        if (b.gpu.ibo) glDeleteBuffers(1, &b.gpu.ibo);
+    }
+    batches.clear();
+    still.clear();
+}
+
+// Each changed batch's parts put in the world, into one vertex and index buffer: colours
+// per vertex, a mirrored part's faces turned back (the batch is drawn unmirrored), the
+// ground's higher layers first.
+void SceneRenderer::Impl::rebuild_batches(float flat_caster) {
+    std::vector<float> v;
+    std::vector<std::uint32_t> idx;
+    std::vector<const BatchPart*> parts;
+    for (auto b = batches.begin(); b != batches.end();) {
+        Batch& batch = b->second;
+        if (!batch.dirty) {
+            ++b;
+            continue;
+        }
+        batch.dirty = false;
+        if (batch.parts.empty()) {
+            if (batch.gpu.vao) glDeleteVertexArrays(1, &batch.gpu.vao);
+            if (batch.gpu.vbo) glDeleteBuffers(1, &batch.gpu.vbo);
+            if (batch.gpu.ibo) glDeleteBuffers(1, &batch.gpu.ibo);
+            b = batches.erase(b);
+            continue;
+        }
+        parts.clear();
+        for (auto& [r, list] : batch.parts)
+            for (BatchPart& part : list) parts.push_back(&part);
+        // Neighbours next to each other, so that the parts in sight make few runs; the
+        // ground's higher layers first (lines and roads before what lies under them).
+        auto cell = [](const BatchPart* p) {
+            return std::pair(int(std::floor(p->centre.x / kMergeCell)), int(std::floor(p->centre.z / kMergeCell)));
+        };
+        std::stable_sort(parts.begin(), parts.end(), [&](const BatchPart* x, const BatchPart* y) {
+            if (b->first.ground && x->centre.y != y->centre.y) return x->centre.y > y->centre.y;
+            return cell(x) < cell(y);
+        });
+        batch.ordered.assign(parts.begin(), parts.end());
+        v.clear();
+        idx.clear();
+        glm::vec3 lo(1e30f), hi(-1e30f);
+        for (const BatchPart* cpart : parts) {
+            BatchPart* part = const_cast<BatchPart*>(cpart);
+            part->first = GLsizei(idx.size());
+            glm::vec3 part_lo(1e30f), part_hi(-1e30f);
+            const GpuMesh& g = *part->mesh;
+            const Instance& in = part->instance;
+            const glm::mat4 m = glm::make_mat4(in.model);
+            const glm::mat3 n3(m);
+            const std::uint32_t base = std::uint32_t(v.size() / kMergedFloats);
+            const std::size_t count = g.vertices.size() / 8;
+            for (std::size_t i = 0; i < count; ++i) {
+                const float* src = &g.vertices[i * 8];
+                const glm::vec3 p = glm::vec3(m * glm::vec4(src[0], src[1], src[2], 1.0f));
+                const glm::vec3 n = n3 * glm::vec3(src[3], src[4], src[5]);
+                part_lo = glm::min(part_lo, p);
+                part_hi = glm::max(part_hi, p);
+                v.insert(v.end(), {p.x, p.y, p.z, n.x, n.y, n.z, src[6] * in.uv[2] + in.uv[0],
+                                   src[7] * in.uv[3] + in.uv[1], in.colour[0], in.colour[1], in.colour[2],
+                                   in.colour[3], in.emissive[0], in.emissive[1], in.emissive[2], in.emissive[3]});
+            }
+            const std::size_t corners = g.indexed ? g.indices.size() : count;
+            for (std::size_t t = 0; t + 2 < corners; t += 3) {
+                std::uint32_t c[3];
+                for (int k = 0; k < 3; ++k) c[k] = base + (g.indexed ? g.indices[t + std::size_t(k)] : std::uint32_t(t) + std::uint32_t(k));
+                if (part->mirrored) std::swap(c[1], c[2]);
+                idx.insert(idx.end(), {c[0], c[1], c[2]});
+            }
+            part->count = GLsizei(idx.size()) - part->first;
+            lo = glm::min(lo, part_lo);
+            hi = glm::max(hi, part_hi);
+            // Flat on the ground (road surfaces, lines, paving, a lake): nothing lies under
+            // it to be shadowed, and in the sun's maps it would cover the most texels.
+            part->casts = !(part_hi.y - part_lo.y < flat_caster && part_lo.y < part->ground + 0.35f);
+        }
+        GpuMesh& g = batch.gpu;
+        if (!g.vao) {
+            glGenVertexArrays(1, &g.vao);
+            glGenBuffers(1, &g.vbo);
+            glGenBuffers(1, &g.ibo);
+            glBindVertexArray(g.vao);
+            glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+            const GLsizei stride = GLsizei(kMergedFloats * sizeof(float));
+            // Position, normal, texture coordinate; colour and emissive per vertex where
+            // the instanced draws have them per instance.
+            const int loc[5] = {0, 1, 2, 9, 10}, size[5] = {3, 3, 2, 4, 4}, at[5] = {0, 3, 6, 8, 12};
+            for (int k = 0; k < 5; ++k) {
+                glEnableVertexAttribArray(GLuint(loc[k]));
+                glVertexAttribPointer(GLuint(loc[k]), size[k], GL_FLOAT, GL_FALSE, stride,
+                                      reinterpret_cast<void*>(std::size_t(at[k]) * sizeof(float)));
+            }
+            // The placement and texture offset of the frame's first instance: none.
+            glBindBuffer(GL_ARRAY_BUFFER, instance_buffer);
+            for (int k : {0, 1, 2, 3, 6}) {
+                const GLuint l = GLuint(5 + k);
+                glEnableVertexAttribArray(l);
+                glVertexAttribPointer(l, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                                      reinterpret_cast<void*>(std::size_t(k) * 4 * sizeof(float)));
+                glVertexAttribDivisor(l, 1);
+            }
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+        } else {
+            glBindVertexArray(g.vao);
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(float)), v.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * sizeof(std::uint32_t)), idx.data(),
+                     GL_STATIC_DRAW);
+        glBindVertexArray(0);
+        g.merged = true;
+        g.indexed = true;
+        g.count = GLsizei(idx.size());
+        g.closed = b->first.closed;
+        g.centre = (lo + hi) * 0.5f;
+        g.radius = glm::length(hi - lo) * 0.5f;
+        batch.top = hi;
+        ++b;
+    }
+}
+
+// The parts of each batch in sight or in the sun's maps, culled one by one as the
+// renderers drawn on their own are, as runs of the batch's index buffer; each batch with
+// any an item of the frame.
+static void add_run(IndexRuns& runs, GLsizei first, GLsizei count) {
+    if (!runs.empty() && runs.back().first + runs.back().second == first) runs.back().second += count;
+    else runs.emplace_back(first, count);
+}
+
+void SceneRenderer::Impl::push_batches(const glm::vec3& eye, float draw_distance) {
+    for (auto& [k, b] : batches) {
+        b.view.clear();
+        b.shadow[0].clear();
+        b.shadow[1].clear();
+        float nearest = 1e30f;
+        for (const BatchPart* part : b.ordered) {
+            const float distance = glm::length(part->centre - eye);
+            const float near_side = distance - part->radius;
+            if (near_side > draw_distance) continue;
+            if (part->radius > distance * cull.smallest && cull.in_view(part->centre, part->radius)) {
+                add_run(b.view, part->first, part->count);
+                nearest = std::min(nearest, near_side);
+            }
+            if (!k.casts || !part->casts) continue;
+            const unsigned maps = cull.in_shadow(part->centre, part->radius);
+            for (unsigned m = 0; m < 2; ++m)
+                if (maps >> m & 1u) add_run(b.shadow[m], part->first, part->count);
+        }
+        if (b.view.empty() && b.shadow[0].empty() && b.shadow[1].empty()) continue;
+        Item it{};
+        it.mesh = &b.gpu;
+        it.batch = &b;
+        it.texture = k.texture;
+        it.emissive_texture = k.emissive_texture;
+        it.cutout = k.cutout;
+        it.two_sided = k.two_sided;
+        it.casts = k.casts;
+        it.ground = k.ground;
+        it.emissive = k.emissive;
+        it.in_view = !b.view.empty();
+        it.in_shadow = (b.shadow[0].empty() ? 0u : 1u) | (b.shadow[1].empty() ? 0u : 2u);
+        it.depth = k.ground ? -b.top.y : nearest;
+        it.centre = b.gpu.centre;
+        it.radius = b.gpu.radius;
+        it.order = -1;
+        items.push_back(it);
+    }
 }
 
 float SceneRenderer::Impl::reach_of(const Model& m) {
@@ -532,7 +949,7 @@ float SceneRenderer::Impl::reach_of(const Model& m) {
 void SceneRenderer::Impl::add_model(Object& o, const Pose& pose, const MeshRenderer& r, const glm::vec3& eye,
                                     float draw_distance, int order_no) {
     const Model& m = *r.model();
-    if (r.node.empty() && r.subtree) {
+    if (r.node.empty() && r.subtree && !baking) {
         // The whole model: nothing to do when it all lies out of sight (a walker's limbs
         // and a growing balloon are kept in by the reach's margin).
         const glm::vec3 sc = pose.scale * r.size;
@@ -610,7 +1027,8 @@ void SceneRenderer::Impl::add_model(Object& o, const Pose& pose, const MeshRende
                 // Colours of glTF are linear; the shaders take display colours.
                 colour = glm::vec4(glm::pow(glm::vec3(mm.base_colour), glm::vec3(1 / 2.2f)), mm.base_colour.a);
                 emissive = glm::pow(glm::max(mm.emissive, glm::vec3(0.0f)), glm::vec3(1 / 2.2f));
-                if (mm.night_light) emissive *= night_glow;
+                if (mm.beam_light) emissive *= beams ? 1.0f : 0.0f;
+                else if (mm.night_light) emissive *= night_glow;
                 if (mm.base_image >= 0) it.texture = model_texture(m, mm.base_image);
                 if (mm.emissive_image >= 0) it.emissive_texture = model_texture(m, mm.emissive_image);
                 it.cutout = mm.alpha == ModelMaterial::Alpha::Mask ? std::max(0.01f, mm.cutoff) : 0.0f;
@@ -632,7 +1050,7 @@ void SceneRenderer::Impl::add_model(Object& o, const Pose& pose, const MeshRende
 }
 
 void SceneRenderer::Impl::bind_instances(const GpuMesh& m, std::size_t first) {
-    glBindVertexArray(m.vao);
+    bind_vao(m.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instance_buffer);
     const GLsizei stride = sizeof(Instance);
     const std::size_t base = first * sizeof(Instance);
@@ -643,12 +1061,6 @@ void SceneRenderer::Impl::bind_instances(const GpuMesh& m, std::size_t first) {
         glVertexAttribPointer(loc, sizes[k], GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<void*>(base + std::size_t(k) * 4 * sizeof(float)));
         glVertexAttribDivisor(loc, 1);
-    }
-    if (!m.skinned) {
-        glDisableVertexAttribArray(3);
-        glDisableVertexAttribArray(4);
-        glVertexAttrib4f(3, 0, 0, 0, 0);
-        glVertexAttrib4f(4, 1, 0, 0, 0);
     }
 }
 
@@ -670,6 +1082,14 @@ void SceneRenderer::Impl::collect(Engine& engine, const glm::vec3& eye, float dr
     const Registry& registry = engine.registry();
     const KindInfo* drawn[3] = {registry.find(MeshRenderer::kind_name()), registry.find(ParticleEffect::kind_name()),
                                 registry.find(VehicleController::kind_name())};
+    // Batches belong to the scene and quality they were made for.
+    ++frame_count;
+    const int level = int(std::lround(cull.shadow_radius * 16));  // what decides who casts
+    if (engine.scenes().loads() != batch_loads || level != batch_level) {
+        forget_batches();
+        batch_loads = engine.scenes().loads();
+        batch_level = level;
+    }
     for_each_posed(engine, [&](Object& o, const Pose& pose) {
         for (auto& c : o.components()) {
             const KindInfo* k = c->kind_info();
@@ -699,27 +1119,37 @@ void SceneRenderer::Impl::collect(Engine& engine, const glm::vec3& eye, float dr
             auto* r = as_kind<MeshRenderer>(*c, k, drawn[0]);
             if (!r || !r->live() || !r->shown) continue;
             ++meshes_drawn;
+            // What has stood still for a while is drawn with its cell's batches, until it
+            // moves or changes its look.
+            StillRenderer& st = still[r];
+            st.seen = frame_count;
+            const std::uint64_t sig = signature_of(o, pose, *r, level);
+            if (st.merged) {
+                if (sig == st.signature) continue;
+                unmerge(r, st);
+                st.settle = std::min(st.settle * 4, 1 << 20);
+            }
+            if (sig != st.signature) st.signature = sig, st.still_frames = 0;
+            else if (++st.still_frames == st.settle && merge(o, pose, *r, eye, st)) continue;
             if (r->model()) {
                 add_model(o, pose, *r, eye, draw_distance, order_no++);
                 continue;
             }
-            const glm::vec3 scale = pose.scale * r->size;
-            const glm::mat4 model = pose.matrix(scale);
-            const Material* mat = r->drawn_material();
-            Item it{};
-            it.mesh = &builtin(r->mesh);
-            it.texture = mat && mat->main_texture() ? textures.get(*mat->main_texture()) : 0;
-            it.cutout = mat ? mat->cutout : 0;
-            it.two_sided = it.cutout > 0;
-            // Flat ground shadows nothing; leaving it out of the shadow map saves filling
-            // the whole map with it.
-            it.ground = r->mesh == "plane";
-            it.casts = !it.ground;
-            it.order = order_no++;
-            push(it, model, mat ? mat->color : glm::vec4(1.0f), mat ? mat->emissive : glm::vec3(0.0f),
-                 mat ? mat->texture_offset("_MainTex") : glm::vec2(0.0f), eye, draw_distance);
+            add_builtin(pose, *r, eye, draw_distance, order_no++);
         }
     });
+    // Renderers gone since the last frame leave their batches.
+    for (auto it = still.begin(); it != still.end();) {
+        if (it->second.seen == frame_count) {
+            ++it;
+            continue;
+        }
+        if (it->second.merged) unmerge(it->first, it->second);
+        it = still.erase(it);
+    }
+    rebuild_batches(flat_caster);
+    push_batches(eye, draw_distance);
+
     pose_skins();
     // Opaque ones sorted to share draws; blended ones after them in hierarchy order.
     order.resize(items.size());
@@ -749,12 +1179,17 @@ void SceneRenderer::Impl::collect(Engine& engine, const glm::vec3& eye, float dr
             if ((items[i].in_shadow >> k & 1u) && !items[i].blend) shadow_order[k].push_back(i);
     }
     instances.clear();
+    // The first instance places nothing: the merged batches read it.
+    Instance none{};
+    for (int k = 0; k < 4; ++k) none.model[k * 5] = 1;
+    none.uv[2] = none.uv[3] = 1;
+    instances.push_back(none);
     for (std::size_t i : view_order) instances.push_back(items[i].instance);
     for (const auto& o : shadow_order)
         for (std::size_t i : o) instances.push_back(items[i].instance);
-    make_runs(view_order, 0, runs);
-    make_runs(shadow_order[0], view_order.size(), shadow_runs[0]);
-    make_runs(shadow_order[1], view_order.size() + shadow_order[0].size(), shadow_runs[1]);
+    make_runs(view_order, 1, runs);
+    make_runs(shadow_order[0], 1 + view_order.size(), shadow_runs[0]);
+    make_runs(shadow_order[1], 1 + view_order.size() + shadow_order[0].size(), shadow_runs[1]);
     glBindBuffer(GL_ARRAY_BUFFER, instance_buffer);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(Instance)), instances.data(), GL_STREAM_DRAW);
 }
@@ -831,7 +1266,6 @@ void SceneRenderer::Impl::make_runs(const std::vector<std::size_t>& from, std::s
         if (first.two_sided) f |= kTwoSided;
         if (first.emissive) f |= kEmissive;
         if (first.emissive_texture) f |= kEmissiveMap;
-        if (first.joints) f |= kSkinned;
         // Sorted nearest first within the run: its first item is its nearest (highest).
         out.push_back({from[i], base + i, run, f, first.blend, first.casts, first.ground, first.depth});
         i += run;
@@ -849,44 +1283,35 @@ void SceneRenderer::Impl::make_runs(const std::vector<std::size_t>& from, std::s
 
 void SceneRenderer::Impl::draw_runs(const std::vector<Run>& list, bool shadow_pass, bool blended,
                                     unsigned frame_features, const glm::mat4& shadow_view_proj) {
-    GLuint bound = ~0u;
     for (const Run& run : list) {
         if (run.blend != blended || (shadow_pass && (run.blend || !run.casts))) continue;
         const Item& first = items[run.item];
         Program* p;
         if (shadow_pass) {
-            // Only what shapes the depth: cut-outs and skins.
-            unsigned f = run.features & (kSkinned | kCutout);
+            // Only what shapes the depth: cut-outs.
+            unsigned f = run.features & kCutout;
             if (f & kCutout) f |= run.features & kTextured;
             p = &shadow_program(f);
             if (p->frame != frame_no) {
-                glUseProgram(p->id);
+                use_program(p->id);
                 p->set("u_view_proj", shadow_view_proj);
                 p->frame = frame_no;
             }
         } else {
             p = &world_program(run.features | frame_features);
             if (p->frame != frame_no) {
-                glUseProgram(p->id);
+                use_program(p->id);
                 frame_uniforms(*p);
                 p->frame = frame_no;
             }
         }
-        if (p->id != bound) glUseProgram(p->id), bound = p->id;
-        bind_instances(*first.mesh, run.first);
+        use_program(p->id);
+        if (first.mesh->merged) bind_vao(first.mesh->vao);
+        else bind_instances(*first.mesh, run.first);
         if (run.features & kCutout) p->set("u_cutout", first.cutout);
-        if (first.joints)
-            glUniformMatrix4fv(p->at("u_joints"), GLsizei(std::min<std::size_t>(32, first.joints->size())), GL_FALSE,
-                               glm::value_ptr(first.joints->front()));
-        if (run.features & kTextured) {
-            glActiveTexture(GL_TEXTURE0);
-            glBindTexture(GL_TEXTURE_2D, first.texture);
-        }
-        if (!shadow_pass && (run.features & kEmissiveMap)) {
-            glActiveTexture(GL_TEXTURE2);
-            glBindTexture(GL_TEXTURE_2D, first.emissive_texture);
-            glActiveTexture(GL_TEXTURE0);
-        }
+        // The shadow maps read a texture only for a cut-out's holes.
+        if ((run.features & kTextured) && (!shadow_pass || (run.features & kCutout))) bind_texture(0, first.texture);
+        if (!shadow_pass && (run.features & kEmissiveMap)) bind_texture(2, first.emissive_texture);
         // The projection mirrors Z, which turns counter-clockwise faces clockwise on
         // screen; a mirrored object turns them back. Cut-outs show both sides. The sun's
         // view does not mirror: a solid's faces turned from the sun are its clockwise ones
@@ -903,10 +1328,22 @@ void SceneRenderer::Impl::draw_runs(const std::vector<Run>& list, bool shadow_pa
             else glEnable(GL_CULL_FACE);
             glFrontFace(first.mirrored ? GL_CCW : GL_CW);
         }
+        if (first.batch) {
+            // A batch: its parts in sight, a run of neighbours a call, nothing changed
+            // between them.
+            const IndexRuns& parts = shadow_pass ? first.batch->shadow[shadow_map_drawn] : first.batch->view;
+            for (const auto& [at, count] : parts) {
+                glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
+                               reinterpret_cast<void*>(std::size_t(at) * sizeof(std::uint32_t)));
+                counted_draw();
+                (shadow_pass ? shadow_triangles : view_triangles) += long(count / 3);
+            }
+            continue;
+        }
         if (first.mesh->indexed)
             glDrawElementsInstanced(GL_TRIANGLES, first.mesh->count, GL_UNSIGNED_INT, nullptr, GLsizei(run.count));
         else glDrawArraysInstanced(GL_TRIANGLES, 0, first.mesh->count, GLsizei(run.count));
-        ++draw_calls;
+        counted_draw();
         (shadow_pass ? shadow_triangles : view_triangles) += long(first.mesh->count / 3) * long(run.count);
     }
 }
@@ -932,6 +1369,7 @@ void SceneRenderer::Impl::ensure_shadow_map(int w, int h) {
     glReadBuffer(GL_NONE);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     shadow_w = w, shadow_h = h;
+    forget_state();
 }
 
 void SceneRenderer::Impl::draw_weather(Engine& engine, const glm::mat4& view_proj, const Object& eye,
@@ -953,7 +1391,7 @@ void SceneRenderer::Impl::draw_weather(Engine& engine, const glm::mat4& view_pro
     particles.set("u_light", scene_light);
     particles.set("u_period", 1.0f);
     glDrawArraysInstanced(GL_TRIANGLES, 0, 6, rain ? q.rain : q.snow);
-    ++draw_calls;
+    counted_draw();
     view_triangles += 2L * (rain ? q.rain : q.snow);
 }
 
@@ -991,7 +1429,7 @@ void SceneRenderer::Impl::draw_effects(const glm::mat4& view_proj, const Object&
             particles.set("u_light", glowing ? glm::vec3(1.0f) : scene_light);
             const int n = std::clamp(int(std::lround(float(e.count.n) * q.effect_share)), 1, ParticleEffect::kMaxCount);
             glDrawArraysInstanced(GL_TRIANGLES, 0, 6, n);
-            ++draw_calls;
+            counted_draw();
             view_triangles += 2L * n;
         }
     }
@@ -1005,6 +1443,7 @@ int SceneRenderer::draw_calls() const { return impl_->draw_calls; }
 double SceneRenderer::build_ms() const { return impl_->build_ms; }
 long SceneRenderer::view_triangles() const { return impl_->view_triangles; }
 long SceneRenderer::shadow_triangles() const { return impl_->shadow_triangles; }
+const SceneRenderer::PassCounts& SceneRenderer::pass_counts(Pass p) const { return impl_->counts[p]; }
 
 void SceneRenderer::draw(Engine& engine, int framebuffer_w, int framebuffer_h, int quality) {
     Impl& s = *impl_;
@@ -1013,6 +1452,9 @@ void SceneRenderer::draw(Engine& engine, int framebuffer_w, int framebuffer_h, i
     s.meshes_drawn = 0;
     s.draw_calls = 0;
     s.view_triangles = s.shadow_triangles = 0;
+    for (PassCounts& c : s.counts) c = {};
+    uniform_sets = 0;
+    s.pass = kWorldPass;
     glViewport(0, 0, framebuffer_w, framebuffer_h);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
@@ -1054,6 +1496,8 @@ void SceneRenderer::draw(Engine& engine, int framebuffer_w, int framebuffer_h, i
     // Street lamps and lit windows come on as the sky darkens: off by day, half lit under
     // an overcast sky, full at night.
     s.night_glow = std::clamp((0.75f - daylight) / 0.5f, 0.0f, 1.0f);
+    // The headlights go on below the same daylight under any sky, lenses and beams together.
+    s.beams = daylight <= 0.6f;
 
     // Shadows: orthographic views from the sun, one over the ground in front of the
     // camera (where the bus is: sharp) and, at the higher qualities, a coarser one over
@@ -1087,13 +1531,17 @@ void SceneRenderer::draw(Engine& engine, int framebuffer_w, int framebuffer_h, i
         s.cull.light_max[k] = glm::vec3(f.x + R, f.y + R, f.z + 150.0f);
     }
     if (maps == 1) shadow_matrix[1] = shadow_matrix[0], texel[1] = texel[0];
+    s.flat_caster = q.flat_caster;
     const auto build_start = std::chrono::steady_clock::now();
     s.collect(engine, eye.position(), draw_distance, spots);
     s.build_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - build_start).count();
-    if (daylight > 0.6f) spots.clear();
+    // Building the frame binds buffers and textures of its own (uploads, posed walkers).
+    s.forget_state();
+    if (!s.beams) spots.clear();
     if (spots.size() > 4) spots.resize(4);
 
     if (shadows) {
+        s.begin_pass(kShadowPass);
         s.ensure_shadow_map(q.shadow_size * maps, q.shadow_size);
         glBindFramebuffer(GL_FRAMEBUFFER, s.shadow_fbo);
         glViewport(0, 0, q.shadow_size * maps, q.shadow_size);
@@ -1106,6 +1554,7 @@ void SceneRenderer::draw(Engine& engine, int framebuffer_w, int framebuffer_h, i
         for (int k = 0; k < maps; ++k) {
             glViewport(k * q.shadow_size, 0, q.shadow_size, q.shadow_size);
             ++s.frame_no;  // the shadow programs take this map's matrix
+            s.shadow_map_drawn = k;
             s.draw_runs(s.shadow_runs[k], true, false, 0, shadow_matrix[k]);
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
@@ -1114,9 +1563,8 @@ void SceneRenderer::draw(Engine& engine, int framebuffer_w, int framebuffer_h, i
         glViewport(0, 0, framebuffer_w, framebuffer_h);
     }
 
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, shadows ? s.shadow_map : 0);
-    glActiveTexture(GL_TEXTURE0);
+    s.begin_pass(kWorldPass);
+    s.bind_texture(1, shadows ? s.shadow_map : 0);
     unsigned frame_features = 0;
     if (shadows) frame_features |= q.shadow_taps == 1 ? kShadowOneTap : kShadowTwoTaps;
     if (shadows && maps == 2) frame_features |= kShadowFar;
@@ -1171,18 +1619,19 @@ void SceneRenderer::draw(Engine& engine, int framebuffer_w, int framebuffer_h, i
     if (has_sky) {
         glDisable(GL_CULL_FACE);
         glDepthMask(GL_FALSE);
-        glUseProgram(s.sky.id);
+        s.use_program(s.sky.id);
         s.sky.set("u_inverse_view_proj", glm::inverse(view_proj));
         s.sky.set("u_sky_top", sky_top);
         s.sky.set("u_sky_horizon", sky_horizon);
         s.sky.set("u_flash", flash);
         s.sky.set("u_camera", eye.position());
-        glBindVertexArray(s.empty_vao);
+        s.bind_vao(s.empty_vao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
-        ++s.draw_calls;
+        s.counted_draw();
     }
 
 
+    s.begin_pass(kOverPass);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -1190,8 +1639,8 @@ void SceneRenderer::draw(Engine& engine, int framebuffer_w, int framebuffer_h, i
 
     // Rain or snow, and the effects, over the world.
     glDisable(GL_CULL_FACE);
-    glUseProgram(s.particles.id);
-    glBindVertexArray(s.empty_vao);
+    s.use_program(s.particles.id);
+    s.bind_vao(s.empty_vao);
     s.draw_weather(engine, view_proj, eye, q, time);
     s.draw_effects(view_proj, eye, q, engine.time());
 
@@ -1201,6 +1650,8 @@ void SceneRenderer::draw(Engine& engine, int framebuffer_w, int framebuffer_h, i
     glFrontFace(GL_CCW);
     glBindVertexArray(0);
     glUseProgram(0);
+    glActiveTexture(GL_TEXTURE0);
+    s.begin_pass(kOverPass);  // its uniforms counted
 }
 
 }  // namespace velmora

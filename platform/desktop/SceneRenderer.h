@@ -30,6 +30,14 @@ public:
     // surfaces) and to the shadow maps (all of them together).
     long view_triangles() const;
     long shadow_triangles() const;
+    // GL state changes of the last frame, per pass (the shadow maps, the opaque world with
+    // its sky, and what is drawn over it: blended surfaces, weather, effects): what a
+    // driver pays for most on the submitting thread.
+    struct PassCounts {
+        int draws = 0, programs = 0, textures = 0, vertex_arrays = 0, uniforms = 0;
+    };
+    enum Pass { kShadowPass, kWorldPass, kOverPass, kPasses };
+    const PassCounts& pass_counts(Pass p) const;
 
     struct Impl;
 

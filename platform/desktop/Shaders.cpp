@@ -30,8 +30,6 @@ const char* const kWorldVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
-layout(location = 3) in vec4 a_joints;
-layout(location = 4) in vec4 a_weights;
 layout(location = 5) in vec4 i_model0;
 layout(location = 6) in vec4 i_model1;
 layout(location = 7) in vec4 i_model2;
@@ -45,19 +43,17 @@ uniform mat4 u_shadow_matrix;      // the near map
 uniform mat4 u_shadow_matrix_far;  // the far one
 uniform vec2 u_shadow_offset;      // metres off the surface to look up each from
 uniform vec3 u_camera;
-#if SKINNED
-uniform mat4 u_joints[32];
-#endif
 
 out vec3 v_world;
 out vec3 v_normal;
-out vec4 v_colour;
+// The same over each triangle (an instance's, a merged part's): not interpolated.
+flat out vec4 v_colour;
 out vec3 v_fog_colour;
 #if TEXTURED || EMISSIVE_MAP
 out vec2 v_uv;
 #endif
 #if EMISSIVE
-out vec3 v_emissive;
+flat out vec3 v_emissive;
 #endif
 #if SHADOW_TAPS > 0
 out vec3 v_shadow;
@@ -68,17 +64,9 @@ out vec3 v_shadow_far;
 
 void main() {
     mat4 model = mat4(i_model0, i_model1, i_model2, i_model3);
-    vec4 p = vec4(a_position, 1.0);
-    vec3 n = a_normal;
-#if SKINNED
-    mat4 skin = a_weights.x * u_joints[int(a_joints.x)] + a_weights.y * u_joints[int(a_joints.y)] +
-                a_weights.z * u_joints[int(a_joints.z)] + a_weights.w * u_joints[int(a_joints.w)];
-    p = skin * p;
-    n = mat3(skin) * n;
-#endif
-    vec4 world = model * p;
+    vec4 world = model * vec4(a_position, 1.0);
     v_world = world.xyz;
-    v_normal = normalize(mat3(model) * n);
+    v_normal = normalize(mat3(model) * a_normal);
 #if TEXTURED || EMISSIVE_MAP
     v_uv = a_uv * i_uv.zw + i_uv.xy;
 #endif
@@ -106,13 +94,13 @@ void main() {
 const char* const kWorldFragment = R"(
 in vec3 v_world;
 in vec3 v_normal;
-in vec4 v_colour;
+flat in vec4 v_colour;
 in vec3 v_fog_colour;
 #if TEXTURED || EMISSIVE_MAP
 in vec2 v_uv;
 #endif
 #if EMISSIVE
-in vec3 v_emissive;
+flat in vec3 v_emissive;
 #endif
 #if SHADOW_TAPS > 0
 in vec3 v_shadow;
@@ -256,8 +244,6 @@ void main() {
 const char* const kShadowVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 2) in vec2 a_uv;
-layout(location = 3) in vec4 a_joints;
-layout(location = 4) in vec4 a_weights;
 layout(location = 5) in vec4 i_model0;
 layout(location = 6) in vec4 i_model1;
 layout(location = 7) in vec4 i_model2;
@@ -265,26 +251,17 @@ layout(location = 8) in vec4 i_model3;
 layout(location = 9) in vec4 i_colour;
 layout(location = 11) in vec4 i_uv;
 uniform mat4 u_view_proj;
-#if SKINNED
-uniform mat4 u_joints[32];
-#endif
 #if CUTOUT
 out vec2 v_uv;
 out float v_alpha;
 #endif
 void main() {
     mat4 model = mat4(i_model0, i_model1, i_model2, i_model3);
-    vec4 p = vec4(a_position, 1.0);
-#if SKINNED
-    mat4 skin = a_weights.x * u_joints[int(a_joints.x)] + a_weights.y * u_joints[int(a_joints.y)] +
-                a_weights.z * u_joints[int(a_joints.z)] + a_weights.w * u_joints[int(a_joints.w)];
-    p = skin * p;
-#endif
 #if CUTOUT
     v_uv = a_uv * i_uv.zw + i_uv.xy;
     v_alpha = i_colour.a;
 #endif
-    gl_Position = u_view_proj * (model * p);
+    gl_Position = u_view_proj * (model * vec4(a_position, 1.0));
 }
 )";
 

@@ -26,8 +26,11 @@ static std::string key_of(const Texture& t) {
 static std::uint8_t byte_of(float v) { return std::uint8_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
 TextureCache::~TextureCache() {
+    // An image that several models share is one texture under several keys.
+    std::set<unsigned int> ids;
     for (auto& [key, id] : textures_)
-        if (id) glDeleteTextures(1, &id);
+        if (id) ids.insert(id);
+    for (unsigned int id : ids) glDeleteTextures(1, &id);
 }
 
 unsigned int TextureCache::get(const Texture& t) {
@@ -73,6 +76,19 @@ unsigned int TextureCache::get_encoded(const std::string& key, const std::vector
                                        const std::string& what) {
     auto it = textures_.find("encoded:" + key);
     if (it != textures_.end()) return it->second;
+    // The same image in several models (the shared palette, the facades, the asphalt) is
+    // one texture: a draw that changes texture costs a driver far more than one that
+    // does not, and the models' draws can then be merged.
+    std::uint64_t hash = 1469598103934665603ull;
+    for (unsigned char b : bytes) hash = (hash ^ b) * 1099511628211ull;
+    const std::string same = "bytes:" + std::to_string(hash) + ":" + std::to_string(bytes.size());
+    if (!bytes.empty()) {
+        auto shared = textures_.find(same);
+        if (shared != textures_.end()) {
+            textures_.emplace("encoded:" + key, shared->second);
+            return shared->second;
+        }
+    }
     int w = 0, h = 0, channels = 0;
     unsigned int id = 0;
     stbi_uc* data = bytes.empty() ? nullptr
@@ -85,6 +101,7 @@ unsigned int TextureCache::get_encoded(const std::string& key, const std::vector
                   << "; drawn without it\n";
     }
     textures_.emplace("encoded:" + key, id);
+    if (id && !bytes.empty()) textures_.emplace(same, id);
     return id;
 }
 

@@ -121,7 +121,7 @@ class Material:
 
     def __init__(self, name, color=(1, 1, 1, 1), texture=None, scale=1.0, emissive=(0, 0, 0),
                  emissive_texture=None, alpha="OPAQUE", metallic=0.0, roughness=0.8, double_sided=False,
-                 night=False):
+                 night=False, beams=False):
         self.name = name
         self.color = tuple(color) if len(color) == 4 else tuple(color) + (1.0,)
         self.texture = texture
@@ -132,7 +132,8 @@ class Material:
         self.metallic = metallic
         self.roughness = roughness
         self.double_sided = double_sided or alpha == "MASK"
-        self.night = night   # emissive only meant to show in the dark (lit windows, lamps)
+        self.night = night or beams   # emissive only meant to show in the dark (lit windows, lamps)
+        self.beams = beams            # ... and then all at once, with the headlights' beams
 
 
 # ---- meshes ------------------------------------------------------------------------------------

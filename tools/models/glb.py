@@ -164,7 +164,7 @@ class _Writer:
         if m.double_sided:
             d["doubleSided"] = True
         if m.night:
-            d["extras"] = {"nightLight": True}
+            d["extras"] = {"nightLight": True, "beamLight": True} if m.beams else {"nightLight": True}
         mats = self.doc.setdefault("materials", [])
         mats.append(d)
         self.materials[m.name] = len(mats) - 1

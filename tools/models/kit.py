@@ -16,9 +16,9 @@ MAT = {m.name: m for m in [
     M("lens_clear", (0.72, 0.74, 0.76, 1), metallic=0.2, roughness=0.2),
     M("lens_red", (0.45, 0.05, 0.04, 1), roughness=0.3),
     M("lens_amber", (0.55, 0.3, 0.02, 1), roughness=0.3),
-    # Headlamps are lit in the dark only, as the headlights' beams are; brake lights and
+    # Headlamps light up with the headlights' beams, in the dark only; brake lights and
     # indicators are switched by their nodes and glow whenever they show.
-    M("lamp_head", (1, 0.98, 0.9, 1), emissive=(1.0, 0.96, 0.85), night=True),
+    M("lamp_head", (1, 0.98, 0.9, 1), emissive=(1.0, 0.96, 0.85), beams=True),
     M("lamp_brake", (0.9, 0.08, 0.05, 1), emissive=(1.0, 0.06, 0.03)),
     M("lamp_indicator", (1, 0.55, 0.05, 1), emissive=(1.0, 0.5, 0.02)),
     M("lamp_green", (0.1, 0.9, 0.3, 1), emissive=(0.1, 1.0, 0.35)),
@@ -62,6 +62,7 @@ MAT = {m.name: m for m in [
     M("leaf_solid", (0.22, 0.42, 0.16, 1)), M("pine", (0.13, 0.3, 0.17, 1)),
     M("rock", texture="rock", scale=2.0),
     M("rock_far", texture="rock", scale=40.0),
+    M("rock_cliff", texture="rock", scale=5.0),
     M("chainlink", texture="chainlink", alpha="MASK", metallic=0.5),
     M("red", (0.8, 0.1, 0.08, 1)), M("white", (0.92, 0.92, 0.9, 1)), M("yellow", (0.95, 0.78, 0.1, 1)),
     M("green", (0.15, 0.5, 0.22, 1)), M("blue", (0.15, 0.3, 0.7, 1)), M("orange", (0.95, 0.45, 0.05, 1)),

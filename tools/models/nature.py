@@ -245,6 +245,45 @@ def city_backdrop():
     return root, {"views": [((30, 30, 90), (0, 12, 0)), ((30, 30, 90), (0, 12, 0), {"night": True})]}
 
 
+def rock_hillside():
+    """The hillside the landslide comes down: 30 m along X, its foot along the road side
+    (z = +11), a steep rock face up to a grassy crest about 13 m high at z = -1, and a
+    gentle grass slope down to the ground at z = -12. A scar of fresh earth runs down the
+    face where the slide broke away (x about 0), and boulders sit on its ledges and at its
+    foot; the ends fall to the ground, so it stands among the hills."""
+    root, m = mesh_node("rock_hillside")
+    top, foot, back = -1.0, 11.0, -12.0
+    def h(x, z):
+        ends = math.sin(math.pi * min(1.0, max(0.0, (x + 15.0) / 30.0))) ** 0.7
+        if z >= top:
+            rise = 1.0 - min(1.0, (z - top) / (foot - top)) ** 1.6   # steep near the foot, rounded at the crest
+        else:
+            rise = 0.5 - 0.5 * math.cos(math.pi * min(1.0, (z - back) / (top - back)))
+        n = value_noise(x * 0.25 + 5, z * 0.25 + 5, 64, 711) - 0.5
+        return max(0.0, ends * (13.0 * rise + 3.0 * n * rise))
+    def scar(x, z):
+        return abs(x - 1.5 * math.sin(z * 0.3)) < 2.6 - 0.08 * (foot - z) and z > top - 1.0
+    nx, nz = 30, 23
+    for i in range(nx):
+        for j in range(nz):
+            xa, xb = -15.0 + 30.0 * i / nx, -15.0 + 30.0 * (i + 1) / nx
+            za, zb = back + (foot - back) * j / nz, back + (foot - back) * (j + 1) / nz
+            pts = [(xa, h(xa, zb), zb), (xb, h(xb, zb), zb), (xb, h(xb, za), za), (xa, h(xa, za), za)]
+            # Steep cells are bare rock, the scar is earth, the rest grass.
+            dx = (pts[1][1] + pts[2][1] - pts[0][1] - pts[3][1]) / 2 / (xb - xa)
+            dz = (pts[0][1] + pts[1][1] - pts[2][1] - pts[3][1]) / 2 / (zb - za)
+            steep = math.hypot(dx, dz) > 0.95
+            mx, mz = (xa + xb) / 2, (za + zb) / 2
+            mat = MAT["dirt"] if scar(mx, mz) and steep else MAT["rock_cliff"] if steep else MAT["grass"]
+            m.poly(mat, pts, [(q[0] / mat.scale, -q[2] / mat.scale) for q in pts])
+    for k in range(14):
+        x = (hash2(k, 1, 91) - 0.5) * 24
+        z = top + (foot - top) * hash2(k, 2, 91) ** 0.6
+        r = 0.5 + 1.1 * hash2(k, 3, 91)
+        rock_mesh(m, MAT["rock"], r, 120 + k, (1, 0.7, 1), (x, h(x, z) + r * 0.2, z))
+    return root, {"views": [((14, 9, 30), (0, 5, 0)), ((0, 4, 34), (0, 5, 0))]}
+
+
 def mountain_ring():
     """Hills all round the world's edge: a ring from 300 m to 500 m out, rising from the
     ground to rocky peaks of up to 260 m, so no plain runs to the horizon. Scale the node to fit a
@@ -287,6 +326,7 @@ def models():
     out["terrain_slope"] = (terrain("terrain_slope", 50.0, 20, slope_height(50.0, 14.0, 401)), {})
     out["fallen_tree"] = fallen_tree()
     out["landslide"] = landslide()
+    out["rock_hillside"] = rock_hillside()
     for fn in (giraffe, elephant, zebra, lion):
         n = fn()
         out[n.name] = (n, {})

@@ -1,5 +1,5 @@
 """People: one rigged humanoid (11 joints; limbs blend half-and-half at knees and elbows,
-every other vertex is bound to one joint) with "walk", "idle", "sit" and "wave" clips, in colour variants for passengers, villagers, the conductor and the
+every other vertex is bound to one joint) with "walk", "idle", "sit", "wave" and "phone" clips, in colour variants for passengers, villagers, the conductor and the
 driver. 1.75 m tall, standing at the origin, facing +Z."""
 
 import math
@@ -111,12 +111,13 @@ def build(name, variant):
     root.mesh = m
     skin_obj = Skin("skeleton", [nodes[j] for j in order])
     root.skin = skin_obj
-    anims = [walk(nodes), idle(nodes), sit(nodes), wave(nodes)]
+    anims = [walk(nodes), idle(nodes), sit(nodes), wave(nodes), phone(nodes)]
     return root, {"skins": [skin_obj], "animations": anims,
                   "views": [((2.0, 1.6, 3.2), (0, 0.95, 0), {"clip": "walk", "time": 0.25}),
                             ((3.0, 1.5, 0.2), (0, 0.95, 0), {"clip": "walk", "time": 0.0}),
                             ((3.0, 1.5, 1.5), (0, 0.8, 0), {"clip": "sit", "time": 0.5}),
-                            ((1.0, 1.5, 3.5), (0, 1.2, 0), {"clip": "wave", "time": 0.3})]}
+                            ((1.0, 1.5, 3.5), (0, 1.2, 0), {"clip": "wave", "time": 0.3}),
+                            ((-1.2, 1.6, 2.2), (0, 1.3, 0), {"clip": "phone", "time": 0.5})]}
 
 
 def rx(deg):
@@ -192,6 +193,23 @@ def wave(nodes):
     a.track(nodes["lowerarm_r"], "rotation", times, [rz(25 * math.sin(p)) for p in ph])
     a.track(nodes["upperarm_l"], "rotation", times, [rz(5) for p in ph])
     a.track(nodes["head"], "rotation", times, [rz(-4 * math.sin(p)) for p in ph])
+    return a
+
+
+def phone(nodes):
+    """Standing on the phone (2.4 s loop): the right hand at the cheek, its elbow down and
+    forward, the head leaning towards it and nodding now and then."""
+    a = Animation("phone")
+    keys = 8
+    times = [2.4 * k / keys for k in range(keys + 1)]
+    ph = [2 * math.pi * k / keys for k in range(keys + 1)]
+    a.track(nodes["hips"], "translation", times, [(0.01 * math.sin(p), 0.95, 0) for p in ph])
+    a.track(nodes["spine"], "rotation", times, [rx(2) for p in ph])
+    a.track(nodes["head"], "rotation", times, [quat_mul(rz(8), rx(4 + 3 * max(0.0, math.sin(2 * p)))) for p in ph])
+    a.track(nodes["upperarm_r"], "rotation", times, [quat_mul(rz(-25), rx(-60)) for p in ph])
+    a.track(nodes["lowerarm_r"], "rotation", times, [rx(-150) for p in ph])
+    a.track(nodes["upperarm_l"], "rotation", times, [quat_mul(rz(5), rx(2)) for p in ph])
+    a.track(nodes["lowerarm_l"], "rotation", times, [rx(-8) for p in ph])
     return a
 
 

@@ -17,7 +17,7 @@ CHILDREN = ["person_child_girl", "person_child_boy"]
 WALK_CLIP_SPEED = 1.4   # metres a second the walk clip steps at played at rate 1
 
 # A pose of the old stand-ins -> the clip a person plays standing.
-POSE_CLIP = {"stand": "idle", "phone": "idle", "wave": "wave", "sit": "sit", "walk": "idle"}
+POSE_CLIP = {"stand": "idle", "phone": "phone", "wave": "wave", "sit": "sit", "walk": "idle"}
 
 
 def r3(v):

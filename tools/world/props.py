@@ -131,16 +131,24 @@ BUS_LAMPS_OFF = ["brakelights", "indicator_left", "indicator_right"]  # of a bus
 BUS_MODEL = {"city": "bus_city", "coach": "bus_coach", "showroom": "bus_showroom", "traffic": "bus_traffic"}
 
 
-def bus_parts(livery="city", flat_tyre=False):
+def bus_parts(livery="city", flat_tyre=False, flat="fr"):
     """A bus of the models, 12 m long, facing +Z, on the ground. With a flat tyre the
-    model's parts come in as objects, the front right wheel down on its rim and the bus
-    leaning over it."""
+    model's parts come in as objects: the wheel `flat` ("fl" front left, "fr" front
+    right) squashed on its rim, and the body sagging onto it, nose down and leaning
+    towards that side."""
     name = BUS_MODEL[livery]
     if not flat_tyre:
         return [obj("bus_model", components=[model(name, hide=BUS_LAMPS_OFF)])]
-    wheel = obj("wheel_fr", position=[1.2, 0.4, 3.6], rotation=[0, 0, 8], components=[model(name, node="wheel_fr")])
+    side = -1 if flat == "fl" else 1          # the game's +X is the bus's right
+    # The tyre has lost its air: the wheel is a squat, bulging disc under a lowered hub,
+    # tipped in at the top.
+    wheel = dict(obj("wheel_" + flat, position=[side * 1.22, 0.44, 3.6], rotation=[0, 0, side * 6],
+                     components=[model(name, node="wheel_" + flat)]), scale=[1.3, 0.6, 1.15])
     dark = [obj(n, active=False) for n in BUS_LAMPS_OFF]
-    return [obj("bus_model", rotation=[0, 0, 2.5], components=[model(name, expand=True)],
+    # Tipped 1.2 degrees down at the front and 3.5 towards the flat side (a positive roll
+    # lowers the left): the corner over the flat wheel drops about 15 cm.
+    pitch, roll = 1.2, -side * 3.5
+    return [obj("bus_model", position=[0, -0.05, 0], rotation=[pitch, 0, roll], components=[model(name, expand=True)],
                 children=[obj(name, children=[wheel] + dark)])]
 
 

@@ -129,6 +129,33 @@ def rocks(n, spread, seed, big=1.0):
     return kids
 
 
+def tumbling_rocks():
+    """Boulders breaking off the hillside's face (to the road's left) one after another and
+    rolling down onto the road: each turns about its middle as it goes."""
+    kids = []
+    # (start [x, y, z], end [x, z], seconds before it goes, seconds it takes, size)
+    for i, (a, b, wait, go, size) in enumerate([
+            ([-14, 6.0, 0], [-2.5, -1], 0.4, 2.6, 1.4), ([-16, 8.5, 4], [-4.5, 5], 1.0, 3.0, 1.8),
+            ([-13, 5.0, -3], [-1.0, -4], 1.8, 2.4, 0.9), ([-15, 7.5, 1.5], [-3.5, 2.5], 2.6, 2.8, 1.1),
+            ([-12.5, 4.0, 6], [-5.5, 8], 3.2, 2.2, 0.8)]):
+        kind, radius = ROCKS[i % len(ROCKS)]
+        frames = [(0, a, [0, 0, 0]), (wait, a, [0, 0, 0])]
+        steps = 6
+        for k in range(1, steps + 1):
+            f = k / steps
+            y = a[1] * (1 - f) ** 1.4 + size * 0.45
+            frames.append((wait + go * f, [a[0] + (b[0] - a[0]) * f, y, a[2] + (b[1] - a[2]) * f],
+                           [0, 0, -110 * k]))
+        kids.append(obj("boulder%d" % i, components=[keys(frames)], children=[
+            thing("rock", kind, position=[0, -size * 0.45, 0], scale=round(size / radius, 3))]))
+    return kids
+
+
+def facing(x, z, tx, tz):
+    """The yaw that turns someone at [x, z] of a set towards [tx, tz] (+X to the right)."""
+    return round(math.degrees(math.atan2(tx - x, tz - z)), 1)
+
+
 def police_car(name, position, yaw):
     """The police car, its beacons flashing in turn: each lit lens drops into the light
     bar for half of every 0.8 s, the blue one while the red one shows."""
@@ -141,6 +168,13 @@ def police_car(name, position, yaw):
             loop=True)]))
     return thing(name, "car_police", position=position, yaw=yaw, expand=True, hide=["brakelights"],
                  children=[obj("car_police", children=beacons)])
+
+
+# Level 3's fuel station (its middle: x to the road's right, s) and where its two pumps
+# stand (x, s of the one nearer the start, s of the other): the model's pumps are 3 m either
+# side of its middle along the road.
+STATION = (8.5, 2.0)
+PUMPS = (STATION[0], STATION[1] - 3.0, STATION[1] + 3.0)
 
 
 def fuel_station():
@@ -166,6 +200,18 @@ def park():
 
 
 # ---------------------------------------------------------------- the sets
+
+# Level 1's runaway bus at rest: [x to the road's right, y, s, yaw] (on the pavement's top).
+PUNCTURE = (7.5, 0.1, 44.0, 12.0)
+
+
+def punctured_bus(name="punctured", d=0.0, active=None):
+    """The runaway city bus where it came to rest with its flat tyre, as a child of a set
+    standing `d` metres to the road's left at the level's start."""
+    x, y, s, yaw = PUNCTURE
+    return obj(name, active=active, position=[x + d, y, s], rotation=[0, yaw, 0],
+               children=props.bus_parts("city", flat_tyre=True, flat="fl"))
+
 
 BALLOON_D, BALLOON_S = -16, 158   # level 4's balloon field, beside the road
 
@@ -202,30 +248,41 @@ def sets():
         "lvlcam5": dict(level=0, camera=([6, 2.5, 10], [-1.75, 1.8, 0])),
         "lvlcam6": dict(level=0, camera=([8, 6, -10], [-9, 1.5, 11])),
 
-        # Level 1: the runaway bus and its puncture, the call for another one.
+        # Level 1: the runaway bus and its puncture, the call for another one. The bus
+        # swerves to the kerb and comes to rest half on the pavement with its front left
+        # tyre flat (PUNCTURE); the same bus stands there in every set that is on after
+        # the runaway's last frame goes off, so the call is made beside it, and it is still
+        # there when the drive begins (`lvl2seen4`).
         "lvl2cutseen": dict(level=1, at=[0, 0], yaw=0, keep=0, kids=[
-            cam([13, 5, 8], [-1, 1.5, 32])] + people("onlooker", [[-7, 0, 28, -90], [-7.5, 0, 30, -70],
-                                                                  [-7, 0, 33, -110], [7, 0, 35, 90]], 11)),
+            cam([13, 5, 8], [-1, 1.5, 32]), punctured_bus()] + people(
+                "onlooker", [[-7, 0, 28, -90], [-7.5, 0, 30, -70], [-7, 0, 33, -110], [7, 0, 35, 90]], 11)),
         "buslvl2": dict(level=1, at=[-1.75, 0], yaw=0, keep=0, replace_children=True, kids=[
             obj("child0", active=True, position=[0, 0, 22], children=props.bus_parts("city")),
             obj("child1", active=False, position=[0.5, 0, 28], rotation=[0, 12, 0], children=props.bus_parts("city")),
-            obj("child2", active=False, position=[1.5, 0, 34], rotation=[0, 28, 0], children=props.bus_parts("city")),
-            obj("child3", active=False, position=[2.0, 0.0, 38], rotation=[0, 35, 3],
-                children=props.bus_parts("city", flat_tyre=True))]),
-        "cutseen2": dict(level=1, at=[-9, 40], yaw=-60, keep=3, kids=people("driver", [[0, 0, 0]], 12, "phone")),
+            obj("child2", active=False, position=[3.0, 0, 36], rotation=[0, 24, 0], children=props.bus_parts("city")),
+            punctured_bus("child3", -1.75, active=False)]),
+        # The driver on the phone in the road by the bus's flat corner, turned to the camera.
+        "cutseen2": dict(level=1, at=[0, 0], yaw=0, keep=0, kids=[punctured_bus()] + people(
+            "driver", [[4.1, 0, 51.0, -20]], 12, "phone")),
         "CUTSEEN3": dict(level=1, at=[-1.75, 0], yaw=0, keep=0, replace_children=True, kids=[
             obj("child0", active=True, components=[keys([(0, [0, 0, -70], [0, 0, 0]), (8, [0, 0, -16], [0, 0, 0])])],
                 children=props.bus_parts("showroom"))]),
-        "lvl2seen4": dict(level=1, at=[-9, 48], yaw=20, keep=7, kids=props.bus_parts("city", flat_tyre=True)),
-        "lvl2cam2": dict(level=1, camera=([-1, 2.8, 30], [-9, 1.4, 40.5])),   # close on the driver on the phone
+        "lvl2seen4": dict(level=1, at=[-PUNCTURE[0], PUNCTURE[2]], y=PUNCTURE[1], yaw=PUNCTURE[3], keep=7,
+                          kids=props.bus_parts("city", flat_tyre=True, flat="fl")),
+        # From the road at the bend, looking back past the driver at the bus's flat corner.
+        "lvl2cam2": dict(level=1, camera=([-2.5, 1.7, 56], [-6.6, 0.6, 47.5])),
         "lookpark": dict(level=1, at=[-22, 152], yaw=0, keep=14, kids=park()),
         "lvl2cam3": dict(level=1, camera=([8, 5, 138], [-22, 1.5, 152])),
 
         # Level 3: refuelling at the fuel station where the level starts.
+        # The station stands on the pavement beside the bus's start, its pumps (PUMPS) 5 m
+        # off the bus's side; the attendant works the pump by the bus's middle, seen from
+        # behind the station's far pillar, and waves it off from the other pump.
         "lvl4cutseen": dict(level=3, at=[0, 0], yaw=0, keep=0, kids=[
-            cam([9, 4, -10], [-4, 1.5, 2])] + people("attendant", [[3.6, 0, 3.5, -90]], 31)),
-        "fuelstation": dict(level=3, at=[-11.0, 2], yaw=0, keep=16, kids=fuel_station()),
-        "lvl4cutseen2": dict(level=3, at=[-10, 4], yaw=0, keep=2, kids=people("attendant2", [[0, 0, 0, -90]], 31, "wave")),
+            cam([11.5, 2.8, -12], [4.5, 1.2, 0])] + people("attendant", [[PUMPS[0] - 2.1, 0, PUMPS[1], -90]], 31)),
+        "fuelstation": dict(level=3, at=[-STATION[0], STATION[1]], yaw=0, keep=16, kids=fuel_station()),
+        "lvl4cutseen2": dict(level=3, at=[-(PUMPS[0] - 1.6), PUMPS[2]], yaw=0, keep=2,
+                             kids=people("attendant2", [[0, 0, 0, -90]], 31, "wave")),
 
         # Level 4: the hot-air balloon on its field by the road. When the bus stops to
         # watch, the burner roars and the balloon lifts off and drifts away; the flame
@@ -272,11 +329,15 @@ def sets():
             animal("elephant", "elephant", 2, -4, 60), animal("giraffe", "giraffe", -5, 4, 120),
             animal("zebra", "zebra", 5, 6, -30), animal("lion", "lion", -3, -7, 200)]),
         "lvl6cutssencam2": dict(level=5, camera=([6, 6, 160], [-24, 1.5, 172])),
+        # The rocky hillside above the road ahead stands there all along; when the bus
+        # stops below it, earth slides down its scar and boulders tumble onto the road,
+        # seen from the verge ahead of the bus.
+        "landslidehill": dict(level=5, at=[0, 222], yaw=0, keep=20, kids=[
+            thing("hillside", "rock_hillside", position=[-21, 0, 2], yaw=90)]),
         "landsliding": dict(level=5, at=[0, 222], yaw=0, keep=0, kids=[
-            cam([10, 4, -14], [-4, 2, 2]),
-            obj("slope", position=[-16, 0, 2], children=[part("cliff", "sphere", [18, 16, 24], "rockdark", [0, 2, 0])]),
-            obj("slide", components=[keys([(0, [-14, 7, 0], [0, 0, 0]), (4, [-7.5, 0, 0], [0, 0, 0])])],
-                children=[thing("earth", "landslide", yaw=90, scale=0.8)] + rocks(3, 3, 54))]),
+            cam([7, 4.5, 16], [-6, 2.0, 0]),
+            obj("slide", components=[keys([(0, [-15, 6.5, 2], [0, 0, 0]), (4, [-6, 0, 2], [0, 0, 0])])],
+                children=[thing("earth", "landslide", yaw=90, scale=0.8)])] + tumbling_rocks()),
         "lvl6cutseen3cam": dict(level=5, camera=([8, 8, 276], [-30, 0, 300])),
         "viewvalley": dict(level=5, at=[-30, 300], yaw=0, keep=20, kids=[
             part("river", "cube", [8, 0.1, 60], "water", [0, 0.05, 0])] + rocks(4, 15, 55, 2.0)),
@@ -317,17 +378,22 @@ def sets():
         # and the arrival of level 9. It stays at the scene's root with a group standing in
         # each level's world.
         "crowd": dict(groups=[
+            # Along both verges round the front of the arriving bus, facing it.
             dict(level=9, at=[0, 362], yaw=0, kids=people(
-                "fan", [[x, 0, z, 180 + 10 * x] for x, z in [(-7, 0), (-8, 2), (-6.5, 3), (-9, -1), (7, 1), (8, 3), (6.8, -1)]],
-                92, "wave")),
+                "fan", [[x, 0, z, facing(x, z, 1.75, -4)] for x, z in [
+                    (6.4, -2), (7.6, -0.5), (6.6, 1.5), (8.2, 2.5), (6.9, 4.5), (8.0, 6.0), (6.5, 7.5),
+                    (-6.4, -3), (-7.5, -1), (-6.6, 1), (-8.0, 2.5), (-6.8, 4.5), (-7.8, 6.5)]], 92, "wave")),
             dict(level=1, at=[0, 0], yaw=0, kids=people(
                 "bystander", [[7.5, 0, 24, -120], [8.5, 0, 25.5, -100], [7.2, 0, 27, -90], [9.0, 0, 28.5, -110],
                               [7.8, 0, 30.5, -80], [8.8, 0, 32, -60]], 93, "wave"))]),
-        "bus1": dict(level=9, at=[1.75, 345], yaw=180, keep=0, kids=props.bus_parts("traffic"),
+        # The town's buses wait in the far lane at the end of the route; the arrival sends
+        # them off along it (nothing else switches them on, so they are on from the start).
+        "bus1": dict(level=9, at=[1.75, 345], yaw=180, keep=0, active=True, kids=props.bus_parts("traffic"),
                      way=[[1.75, 0, 300], [1.75, 0, 240]]),
-        "bus2": dict(level=9, at=[1.75, 362], yaw=180, keep=0, kids=props.bus_parts("coach"),
+        "bus2": dict(level=9, at=[1.75, 362], yaw=180, keep=0, active=True, kids=props.bus_parts("coach"),
                      way=[[1.75, 0, 318], [1.75, 0, 258]]),
-        "lvl10cam2": dict(level=9, camera=([8, 5, 340], [0, 1.5, 362])),
+        # From the right verge ahead of the bus, looking back over the crowd at its front.
+        "lvl10cam2": dict(level=9, camera=([-6.8, 2.6, 374], [-0.5, 1.2, 357])),
 
         # Level 10: the opening scene and the view at 150 m.
         "lvl11cutseen": dict(level=10, at=[0, 0], yaw=0, keep=0, kids=people(

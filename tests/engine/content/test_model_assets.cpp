@@ -169,22 +169,27 @@ TEST(ModelAssets, NightLightMaterialsAreMarkedFromTheirExtras) {
                       R"({"l": {"file": "models/street_lamp.glb"}})"));
     const Model& m = *g.comp<MeshRenderer>("lamp").model();
     std::map<std::string, bool> night;
-    for (const ModelMaterial& mm : m.materials) night[mm.name] = mm.night_light;
+    for (const ModelMaterial& mm : m.materials) {
+        night[mm.name] = mm.night_light;
+        EXPECT_FALSE(mm.beam_light) << mm.name << ": a street lamp is no headlamp";
+    }
     EXPECT_EQ(night, (std::map<std::string, bool>{{"lamp_street", true}, {"palette", false}}));
 }
 
-// Vehicle headlamp lenses glow only in the dark, with the beams; brake lights, indicators
-// and the police beacons are switched by their nodes and glow whenever they show.
+// Vehicle headlamp lenses glow only in the dark, with the beams (and so are marked as lit
+// with them); brake lights, indicators and the police beacons are switched by their nodes
+// and glow whenever they show.
 TEST(ModelAssets, OnlyTheHeadlampsOfTheVehiclesAreNightLights) {
     for (const char* file : {"bus_city", "bus_coach", "car_red", "car_police"}) {
         SCOPED_TRACE(file);
         TestGame g;
         g.load_text(model_scene(R"([{"name": "v", "components": [{"type": "MeshRenderer", "model": "m"}]}])",
                           std::string(R"({"m": {"file": "models/)") + file + R"(.glb"}})"));
-        std::map<std::string, bool> night;
+        std::map<std::string, bool> night, beams;
         for (const ModelMaterial& mm : g.comp<MeshRenderer>("v").model()->materials)
-            if (mm.name.rfind("lamp_", 0) == 0) night[mm.name] = mm.night_light;
+            if (mm.name.rfind("lamp_", 0) == 0) night[mm.name] = mm.night_light, beams[mm.name] = mm.beam_light;
         EXPECT_TRUE(night.at("lamp_head"));
+        for (const auto& [name, lit] : beams) EXPECT_EQ(lit, name == "lamp_head") << name;
         EXPECT_FALSE(night.at("lamp_brake"));
         for (const char* lit : {"lamp_indicator", "lamp_blue"}) {
             if (night.count(lit)) {

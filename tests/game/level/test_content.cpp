@@ -170,12 +170,15 @@ TEST(ShippedScene, BusStopsBoardTheirPassengersAndTheDropOffEndsTheLevel) {
         const double stop = g.when("disable " + here + "/stop0 BoxCollider");
         ASSERT_GT(stop, t) << "the bus reached the stop";
         expect_door_swings(stop, "pick-up");
+        // Walking starts at step 5 (5 s in); the door, woken 3.5 s in, starts to shut
+        // 6.5 s later: each walker walks nearly all that time and steps in before it does.
+        const double door_shuts = stop + 3.5 + 6.5;
         for (int k = 0; k < 3; ++k) {
             const std::string walker = std::string(c.boarding) + "/passenger" + std::to_string(k);
-            // Walking starts at step 5 (5 s in) and must end before step 6 (6 or 7 s later).
-            EXPECT_GT(g.when("destroy " + walker), stop + 5) << walker;
-            EXPECT_LT(g.when("destroy " + walker), stop + 11) << walker << " boarded in time";
+            EXPECT_GT(g.when("destroy " + walker), door_shuts - 2) << walker << " walks until the door shuts";
+            EXPECT_LT(g.when("destroy " + walker), door_shuts) << walker << " boarded in time";
         }
+        const double alighting = c.level <= 4 ? 8 : 6;   // the level flow's wait for them
         const double won = g.when("on victorypanal");
         EXPECT_GT(won, stop);
         if (c.drop_off) {
@@ -184,10 +187,13 @@ TEST(ShippedScene, BusStopsBoardTheirPassengersAndTheDropOffEndsTheLevel) {
             expect_door_swings(drop, "drop-off");
             // The passengers take 8 s to get off the city bus, 6 s the coach.
             EXPECT_NEAR(won, drop + (c.level <= 4 ? 21.5 : 19.5), 1e-9) << "the victory panel comes on after the drop-off";
-            for (int k = 0; k < 3; ++k)
-                EXPECT_GT(g.when("destroy " + here + "/levelpassengers" + std::to_string(c.level) + "/passenger" +
-                                 std::to_string(k)),
-                          drop + 5);
+            // They walk off for as long as the doors stay open, and are out of sight as they shut.
+            for (int k = 0; k < 3; ++k) {
+                const std::string walker =
+                    here + "/levelpassengers" + std::to_string(c.level) + "/passenger" + std::to_string(k);
+                EXPECT_GT(g.when("destroy " + walker), drop + 5 + alighting - 2) << walker;
+                EXPECT_LT(g.when("destroy " + walker), drop + 5 + alighting) << walker;
+            }
         }
         EXPECT_EQ(g.engine().settings().get_int("lock" + std::to_string(c.level + 1)), 1);
         EXPECT_LT(g.when("on failpanal"), 0);

@@ -67,6 +67,26 @@ TEST_F(Lighting, TheBusCastsAShadowOnTheRoad) {
     EXPECT_GT(lit, 60) << "the road in the sun is lit";
 }
 
+// Things that stand still are drawn merged with their neighbours; one that moves again
+// leaves the merged batch and is drawn where it now is, and nothing stays behind where it
+// stood, before and after it has stood still long enough to be merged again. The red crate
+// stands at +4 m until 0.6 s, then at -4 m; the bus stands still throughout.
+TEST_F(Lighting, AStillThingThatMovesIsDrawnWhereItIsNow) {
+    shoot("Still", {0.5, 1.0, 3.0});
+    auto red = [](const Png& p, int cx) {
+        const auto c = p.at(cx, 320);
+        return int(c[0]) - int(c[1]);
+    };
+    const int right = 320 + 116, left = 320 - 116;  // 4 m either side of the centre
+    for (std::size_t k = 0; k < 3; ++k) {
+        const Png p = Png::read(file("Still", k));
+        const bool moved = k > 0;
+        EXPECT_GT(red(p, moved ? left : right), 60) << "shot " << k << ": the crate where it stands";
+        EXPECT_LT(red(p, moved ? right : left), 20) << "shot " << k << ": nothing where it does not";
+        EXPECT_GT(std::abs(luma(p, 320, 520, 6) - luma(p, 320 + 150, 520, 6)), 10) << "shot " << k << ": the bus";
+    }
+}
+
 // An expanded bus whose parts are all switched off draws nothing: the road shows where it
 // stands (its root node draws itself alone, not the parts below it).
 TEST_F(Lighting, AnExpandedModelWithEveryPartOffDrawsNothing) {
@@ -96,6 +116,22 @@ TEST_F(Lighting, NightIsDarkButTheHeadlightsLightTheRoadAhead) {
         }
     const double beside = luma(night, 320, 560, 3);
     EXPECT_GT(best, beside * 2 + 10) << "spot " << best << " at " << best_x << "," << best_y << ", road behind " << beside;
+}
+
+// The bus's front under three skies: a rain sky is dark enough for the headlights, and
+// then the headlamp lenses glow as brightly as at night, while by day they are only the
+// sunlit glass. The fault this guards: lenses lit at
+// part strength by how dark the sky is, whatever the beams do.
+TEST_F(Lighting, HeadlampLensesLightFullyWithTheBeams) {
+    double lens[3] = {0, 0, 0};
+    const char* skies[3] = {"LensesDay", "LensesOvercast", "LensesNight"};
+    for (int k = 0; k < 3; ++k) {
+        shoot(skies[k], {0.5});
+        const Png p = Png::read(file(skies[k], 0));
+        lens[k] = (luma(p, 200, 362, 6) + luma(p, 440, 362, 6)) / 2;
+    }
+    EXPECT_NEAR(lens[1], lens[2], 10) << "rain " << lens[1] << ", night " << lens[2];
+    EXPECT_LT(lens[0], lens[2] - 50) << "day " << lens[0] << ", night " << lens[2];
 }
 
 // Rain falls through the view: two captures a tenth of a second apart differ in many

@@ -76,9 +76,10 @@ struct Tour {
     std::vector<Moment> moments;
     std::string gallery;
     // Gallery only: also a capture every `drive_every` seconds while the chase camera is
-    // on, every other one from the bus camera; `night` turns the level to night first.
+    // on, every other one from the bus camera; `sky` ("night", "rain" or "snow") turns the
+    // level to it once the intro is over, as the drawer's buttons do.
     double drive_every = 0;
-    bool night = false;
+    std::string sky;
     int captures = 0;
     double won = -1;
 
@@ -111,10 +112,10 @@ struct Tour {
             }
             pilot->act(0.0);
             const double now = game.now();
-            if (night && now >= Autopilot::intro_length(level)) {
-                night = false;
-                game.do_("call GameManager Gamemanager.night");
-                // The night button brings an interstitial first; the player closes it.
+            if (!sky.empty() && now >= Autopilot::intro_length(level)) {
+                game.do_("call GameManager Gamemanager." + sky);
+                sky.clear();
+                // The sky's button brings an interstitial first; the player closes it.
                 game.engine().ads().close_interstitial();
             }
             Camera* cam = active_camera(game.engine());
@@ -205,7 +206,8 @@ TEST_P(StoryViews, EveryCameraTheLevelSwitchesOnShowsItsSet) {
     Tour tour(GetParam());
     tour.gallery = gallery_dir();
     if (const char* every = std::getenv("VELMORA_GALLERY_DRIVE")) tour.drive_every = std::atof(every);
-    tour.night = std::getenv("VELMORA_GALLERY_NIGHT") != nullptr;
+    if (std::getenv("VELMORA_GALLERY_NIGHT")) tour.sky = "night";
+    if (const char* sky = std::getenv("VELMORA_GALLERY_SKY")) tour.sky = sky;
     tour.run(Autopilot::intro_length(tour.level) + 260);
     ASSERT_FALSE(tour.moments.empty());
     for (const Moment& m : tour.moments) {
