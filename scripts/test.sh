@@ -7,8 +7,8 @@
 # `FUZZ_BUILD_DIR=build-san scripts/fuzz.sh` runs them without building again.
 #
 # Both trees keep line tables only for their debug information (a backtrace or a report
-# still names file and line; full debug information is a fifth to a third of a compile),
-# compile the suites' own sources with less optimisation than the code they test
+# still names file and line; full debug information is a fifth to a third of a compile).
+# The optimised tree compiles the suites' own sources at -O1
 # (VELMORA_TEST_COMPILE_OPTIONS: the game's and the engine's libraries are built as the
 # build type says).
 #
@@ -25,6 +25,6 @@ velmora_configure build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELW
 cmake --build build -j"$jobs"
 ctest --test-dir build --no-tests=error --output-on-failure -j"$jobs"
 CC=clang-14 CXX=clang++-14 velmora_configure build-san -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only" \
-  -DVELMORA_TEST_COMPILE_OPTIONS=-O0 -DVELMORA_FUZZ=ON -DVELMORA_TESTS=ON -DVELMORA_BENCH=OFF -DVELMORA_DESKTOP=OFF -DVELMORA_WERROR=ON
+  -DVELMORA_FUZZ=ON -DVELMORA_TESTS=ON -DVELMORA_BENCH=OFF -DVELMORA_DESKTOP=OFF -DVELMORA_WERROR=ON
 cmake --build build-san -j"$jobs"
 UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir build-san --no-tests=error --output-on-failure -j"$jobs"
