@@ -46,13 +46,14 @@ uniform vec3 u_camera;
 
 out vec3 v_world;
 out vec3 v_normal;
-out vec4 v_colour;
+// The same over each triangle (an instance's, a merged part's): not interpolated.
+flat out vec4 v_colour;
 out vec3 v_fog_colour;
 #if TEXTURED || EMISSIVE_MAP
 out vec2 v_uv;
 #endif
 #if EMISSIVE
-out vec3 v_emissive;
+flat out vec3 v_emissive;
 #endif
 #if SHADOW_TAPS > 0
 out vec3 v_shadow;
@@ -93,13 +94,13 @@ void main() {
 const char* const kWorldFragment = R"(
 in vec3 v_world;
 in vec3 v_normal;
-in vec4 v_colour;
+flat in vec4 v_colour;
 in vec3 v_fog_colour;
 #if TEXTURED || EMISSIVE_MAP
 in vec2 v_uv;
 #endif
 #if EMISSIVE
-in vec3 v_emissive;
+flat in vec3 v_emissive;
 #endif
 #if SHADOW_TAPS > 0
 in vec3 v_shadow;
