@@ -79,35 +79,44 @@ void DrivingHud::draw_results(Engine& engine, const UiCanvas& canvas) {
     fonts_.draw_text(dl, buf, canvas.rect_to_window({p.x + 20, p.y + 148, p.z - 40, 44}), 24 * s, kWhite, true);
 }
 
+std::vector<glm::vec4> DrivingHud::canvas_rects(const HudState& h) {
+    std::vector<glm::vec4> r;
+    if (!h.shown) return r;
+    if (!h.level.empty()) r.push_back(kLevelBox);
+    if (h.passengers >= 0) r.push_back(kPassengersBox);
+    if (!h.objective.empty()) r.push_back(kObjectiveBox);
+    r.push_back(kSpeedometer);
+    return r;
+}
+
 void DrivingHud::draw(Engine& engine, const UiCanvas& canvas) {
     const HudState h = HudState::read(engine);
     if (!h.shown) return;
     ImDrawList* dl = ImGui::GetWindowDrawList();
     const float s = canvas.scale;
-    auto rect = [&](float x, float y, float w, float hh) { return canvas.rect_to_window({x, y, w, hh}); };
 
     // Level number, beside the pause button.
     if (!h.level.empty()) {
-        const glm::vec4 r = rect(156, 20, 150, 50);
+        const glm::vec4 r = canvas.rect_to_window(kLevelBox);
         panel(dl, r, 10 * s);
         fonts_.draw_text(dl, "Level " + h.level, r, 26 * s, kWhite, true);
     }
     // Passengers on board, under the objective.
     if (h.passengers >= 0) {
-        const glm::vec4 r = rect(380, 90, 210, 40);
+        const glm::vec4 r = canvas.rect_to_window(kPassengersBox);
         panel(dl, r, 10 * s);
         fonts_.draw_text(dl, "Passengers " + std::to_string(h.passengers), r, 22 * s, kWhite, true);
     }
     // The objective, its distance and an arrow towards it, top centre.
     if (!h.objective.empty()) {
-        const glm::vec4 r = rect(380, 14, 520, 70);
+        const glm::vec4 r = canvas.rect_to_window(kObjectiveBox);
         panel(dl, r, 14 * s);
         arrow(dl, {r.x + 38 * s, (r.y + r.w) / 2}, 26 * s, h.bearing_deg);
         fonts_.draw_text(dl, h.objective, {r.x + 76 * s, r.y, r.z - 110 * s, r.w}, 27 * s, kWhite);
         fonts_.draw_text(dl, distance_text(h.distance_m), {r.z - 110 * s, r.y, r.z - 10 * s, r.w}, 24 * s, kAmber, true);
     }
     // Speedometer, bottom centre, between the steering and the pedals.
-    const glm::vec4 sp = rect(520, 590, 240, 116);
+    const glm::vec4 sp = canvas.rect_to_window(kSpeedometer);
     panel(dl, sp, 16 * s);
     char buf[32];
     std::snprintf(buf, sizeof buf, "%d", int(std::round(h.speed_kmh)));

@@ -135,6 +135,9 @@ struct GpuMesh {
     // (meshes at rest, not skins).
     std::vector<float> vertices;
     std::vector<std::uint32_t> indices;
+    // Where its vertex array's instance attributes point now (bytes into the instance
+    // buffer); none until its first draw. Set only when a run starts elsewhere.
+    mutable std::size_t instance_base = SIZE_MAX;
 };
 
 // Floats a vertex of a merged batch: position, normal, texture coordinate (offset
@@ -1049,19 +1052,26 @@ void SceneRenderer::Impl::add_model(Object& o, const Pose& pose, const MeshRende
     }
 }
 
+// A mesh's vertex array keeps its instance attributes (enabled, one step an instance)
+// from its first draw on; a run pointed to anew only where it starts elsewhere in the
+// instance buffer. Every GL call counts where each one is a message to another process
+// (WebGL), and these were three quarters of a frame's calls.
 void SceneRenderer::Impl::bind_instances(const GpuMesh& m, std::size_t first) {
     bind_vao(m.vao);
+    const std::size_t base = first * sizeof(Instance);
+    if (m.instance_base == base) return;
     glBindBuffer(GL_ARRAY_BUFFER, instance_buffer);
     const GLsizei stride = sizeof(Instance);
-    const std::size_t base = first * sizeof(Instance);
-    const int sizes[7] = {4, 4, 4, 4, 4, 4, 4};
     for (int k = 0; k < 7; ++k) {
         const GLuint loc = GLuint(5 + k);
-        glEnableVertexAttribArray(loc);
-        glVertexAttribPointer(loc, sizes[k], GL_FLOAT, GL_FALSE, stride,
+        if (m.instance_base == SIZE_MAX) {
+            glEnableVertexAttribArray(loc);
+            glVertexAttribDivisor(loc, 1);
+        }
+        glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<void*>(base + std::size_t(k) * 4 * sizeof(float)));
-        glVertexAttribDivisor(loc, 1);
     }
+    m.instance_base = base;
 }
 
 // A component as one of the drawn classes: one of a named kind is its class (no type

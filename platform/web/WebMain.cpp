@@ -59,6 +59,7 @@ struct Game {
     bool copy_failed = false;  // the last copy failed (reported once until one succeeds)
     bool keyboard_up = false;  // the page's input is focused for a field
     int frames = 0;
+    double step_ms = 0;        // the main thread's time in the game's frames so far
 };
 
 Game* game = nullptr;
@@ -83,7 +84,9 @@ void copy_to_storage() {
 
 void frame() {
     Game& g = *game;
+    const double t0 = emscripten_get_now();
     const bool going = g.app->step();
+    g.step_ms += emscripten_get_now() - t0;
     ++g.frames;
     if (g.frames == 1) EM_ASM({ if (Module.velmoraFirstFrame) Module.velmoraFirstFrame(); });
     if (!going) {
@@ -184,6 +187,10 @@ EMSCRIPTEN_KEEPALIVE void velmora_web_copied(int failed, const char* why) {
 
 // Frames drawn so far, for the page's frame-rate figure.
 EMSCRIPTEN_KEEPALIVE int velmora_web_frames() { return game ? game->frames : 0; }
+
+// The main thread's time in those frames (ms): the game's update, its draw calls and
+// whatever of them waits on the browser's GPU process.
+EMSCRIPTEN_KEEPALIVE double velmora_web_frame_ms() { return game ? game->step_ms : 0; }
 
 // For the browser test, which plays as a person would but has to know where to touch:
 // whether the object at `path` is live and, for a button or a text field, where it is on

@@ -11,7 +11,8 @@ const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
 const zlib = require("node:zlib");
-const puppeteer = require("puppeteer-core");
+const { launch } = require("./chromium.cjs");
+const { sleep, probe, status, centre, fingers, tap, pressInTurn, startDriving } = require("./drive.cjs");
 
 const dist = process.env.VELMORA_WEB_DIST;
 const nativeSim = process.env.VELMORA_NATIVE_SIM;
@@ -30,12 +31,7 @@ before(async () => {
     });
     server.on("exit", (code) => reject(new Error("the server ended: " + code)));
   });
-  // Software WebGL (SwiftShader); sound waits for a gesture, as a phone's browser has it,
-  // so the tap that starts it is tested.
-  const args = ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist",
-                "--autoplay-policy=user-gesture-required"];
-  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
-  browser = await puppeteer.launch({ executablePath: "/usr/bin/chromium", headless: true, args, protocolTimeout: 180000 });
+  browser = await launch();
 });
 
 after(async () => {
@@ -44,8 +40,6 @@ after(async () => {
   const parts = Object.entries(figures).map(([k, v]) => `${k} ${v}`);
   if (parts.length) console.log("web figures: " + parts.join(", "));
 });
-
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 // A gamepad in the page, as the browser's Gamepad API shows one ("standard" mapping):
 // the test moves its sticks and presses its buttons through window.velmoraPad.
@@ -69,24 +63,7 @@ async function openGame(page, query = "", scale = 1) {
   return errors;
 }
 
-const probe = (page, what) => page.evaluate((p) => JSON.parse(Module.ccall("velmora_web_probe", "string", ["string"], [p])), what);
-const status = (page) => page.evaluate(() => JSON.parse(Module.ccall("velmora_web_status", "string", [], [])));
 const setting = (page, key) => page.evaluate((k) => Module.ccall("velmora_web_setting", "string", ["string"], [k]), key);
-
-// Fingers through the DevTools protocol, as the touch screen sends them: each event
-// lists the fingers down now, new ones land and known ones move; an empty list lifts them
-// all (a finger left out of a list stays down).
-async function fingers(page, points) {
-  const cdp = page._velmoraCdp || (page._velmoraCdp = await page.createCDPSession());
-  const touchPoints = points.map((p) => ({ x: p.x, y: p.y, id: p.id, radiusX: 8, radiusY: 8, force: 1 }));
-  await cdp.send("Input.dispatchTouchEvent", { type: touchPoints.length ? "touchStart" : "touchEnd", touchPoints });
-}
-async function tap(page, x, y) {
-  await fingers(page, [{ x, y, id: 1 }]);
-  await sleep(120);
-  await fingers(page, []);
-}
-const centre = (r) => ({ x: r.x + r.w / 2, y: r.y + r.h / 2 });
 
 // Decodes an 8-bit RGB or RGBA PNG (what the browser's screenshots are) into pixels.
 function decodePng(buf) {
@@ -184,26 +161,7 @@ test("the page loads, draws its menu and a player taps through to the first leve
   // closed as it comes.
   const plan = [["UI/profilepnl/savebtn"], ["UI/manuepnl/playbtn"], ["UI/modepanel/mode2btn"], ["UI/levelpnl/level1btn"],
                 ["fastbtn"], ["panalplayerbtn/enginebtn", "instructionpnllvl1"], ["seatbeltbtn"]];
-  let next = 0, adsClosed = 0;
-  const deadline = Date.now() + 300000;
-  while (next < plan.length && Date.now() < deadline) {
-    if ((await status(page)).interstitial) {
-      await tap(page, 930, 158);  // the card's Close
-      ++adsClosed;
-      await sleep(300);
-      continue;
-    }
-    const [button, ready] = plan[next];
-    const b = await probe(page, button);
-    if (b.live && (!ready || (await probe(page, ready)).live)) {
-      const c = centre(b);
-      await tap(page, c.x, c.y);
-      ++next;
-      await sleep(400);
-    } else {
-      await sleep(150);
-    }
-  }
+  const { pressed: next, adsClosed } = await pressInTurn(page, plan, 300000);
   assert.equal(next, plan.length, "stuck before " + (plan[next] || [""])[0]);
   assert.equal(await setting(page, "PlayerName"), "Mira Okafor", "the typed name is the driver's");
   assert.ok(adsClosed >= 2, `ad cards came and were closed (${adsClosed})`);
@@ -328,14 +286,28 @@ test("the runner in the page and under node prints the native runner's trace", a
   }
 });
 
-test("frame rate at 1280 x 720 in the lowest quality, driving", async () => {
+// A figure to follow, never asserted: level 1 (the busiest) driven with the pedal held,
+// after its intro, at the lowest quality. platform/web/test/frame.cjs breaks it down.
+test("frame rate at 1280 x 720 in the lowest quality, driving level 1", async () => {
   const page = await browser.newPage();
-  await openGame(page, "?scene=Gameplay&level=0&memory-mb=2048");
-  await sleep(3000);
-  const f0 = await page.evaluate(() => window.velmoraFrames()), t0 = Date.now();
-  await sleep(5000);
-  const fps = ((await page.evaluate(() => window.velmoraFrames())) - f0) / ((Date.now() - t0) / 1000);
-  figures["frame rate 1280x720 quality 0"] = fps.toFixed(1) + " fps";
-  assert.ok(fps > 0, "frames are drawn");
+  await openGame(page, "?scene=Gameplay&level=1&memory-mb=2048&no-ads");
+  await startDriving(page, 1);
+  await sleep(1000);
+  const take = () => page.evaluate(() => [velmoraFrames(), velmoraFrameMs()]);
+  const [f0, ms0] = await take(), t0 = Date.now();
+  await sleep(6000);
+  const [f1, ms1] = await take(), frames = f1 - f0;
+  const fps = frames / ((Date.now() - t0) / 1000);
+  const speed = (await status(page)).speed;
+  const renderer = await page.evaluate(() => {
+    const info = Module.ctx.getExtension("WEBGL_debug_renderer_info");
+    return info ? Module.ctx.getParameter(info.UNMASKED_RENDERER_WEBGL) : "";
+  });
+  await fingers(page, []);
+  figures["frame rate 1280x720 quality 0, level 1 driving"] =
+    `${fps.toFixed(1)} fps (the game's frame ${((ms1 - ms0) / frames).toFixed(0)} ms on the main thread, ` +
+    `${speed.toFixed(0)} km/h, ${os.cpus().length} cores, chromium on ${execFileSync("nproc", { encoding: "utf8" }).trim()}, ` +
+    `load ${os.loadavg()[0].toFixed(1)}; ${renderer})`;
+  assert.ok(frames > 0, "frames are drawn");
   await page.close();
 });

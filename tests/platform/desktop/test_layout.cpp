@@ -16,6 +16,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Slider.h"
+#include "engine/systems/HudState.h"
 #include "engine/systems/VehicleController.h"
 #include "engine/systems/VehicleControls.h"
 #include "game/frontend/Mainmanue.h"
@@ -23,6 +24,7 @@
 #include "platform/desktop/AdPlaceholders.h"
 #include "platform/desktop/DesktopApp.h"
 #include "platform/desktop/DrivingControls.h"
+#include "platform/desktop/DrivingHud.h"
 #include "platform/desktop/UiCanvas.h"
 #include "support/TestGame.h"
 
@@ -94,6 +96,15 @@ void expect_clear(TestGame& g, const std::string& screen) {
             for (const glm::vec4& banner : banners) EXPECT_FALSE(overlap(r, banner)) << shown[a].what << " under a banner";
             for (std::size_t b = a + 1; b < shown.size(); ++b)
                 EXPECT_FALSE(overlap(r, shown[b].r)) << shown[a].what << " overlaps " << shown[b].what;
+        }
+        // The driving HUD's boxes (level, objective, passengers, speed) are read, not
+        // touched: whole on the screen, clear of the banners and of every button.
+        for (const glm::vec4& box : DrivingHud::canvas_rects(HudState::read(g.engine()))) {
+            const glm::vec4 r = canvas.rect_to_window(box);
+            const std::string what = "the HUD's box at " + std::to_string(int(box.x)) + "," + std::to_string(int(box.y));
+            EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.z <= float(s.w) + 0.5f && r.w <= float(s.h) + 0.5f) << what << " is off the screen";
+            for (const glm::vec4& banner : banners) EXPECT_FALSE(overlap(r, banner)) << what << " under a banner";
+            for (const Placed& p : shown) EXPECT_FALSE(overlap(r, p.r)) << what << " under " << p.what;
         }
     }
 }

@@ -1,0 +1,54 @@
+// Debian's chromium, headless, as the browser tests and the measurements start it, with
+// software WebGL (there is no GPU here) and sound held until a gesture as a phone's
+// browser holds it. WebGL goes through ANGLE to Mesa's llvmpipe (OpenGL ES over EGL,
+// the rasteriser the window's tests use), with as many rasteriser threads as chromium
+// has cores: the same frames drawn twice as fast as through SwiftShader (Vulkan on the
+// CPU), chromium's own software WebGL, which is used where Mesa's EGL is missing.
+// VELMORA_WEB_CHROMIUM_ARGS adds flags (space separated) for a trial.
+"use strict";
+const fs = require("node:fs");
+const os = require("node:os");
+const puppeteer = require("puppeteer-core");
+
+const mesa = ["/usr/lib/x86_64-linux-gnu/libEGL_mesa.so.0", "/usr/lib/aarch64-linux-gnu/libEGL_mesa.so.0"]
+  .some((f) => fs.existsSync(f));
+const baseArgs = [mesa ? "--use-angle=gl-egl" : "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
+                  "--ignore-gpu-blocklist", "--autoplay-policy=user-gesture-required"];
+
+function chromiumArgs() {
+  const args = [...baseArgs, ...(process.env.VELMORA_WEB_CHROMIUM_ARGS || "").split(/\s+/).filter(Boolean)];
+  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
+  return args;
+}
+
+function launch() {
+  const env = { ...process.env };
+  // llvmpipe starts a thread for every core of the machine, not of the ones it may use.
+  env.LP_NUM_THREADS = env.LP_NUM_THREADS || String(os.availableParallelism());
+  return puppeteer.launch({ executablePath: "/usr/bin/chromium", headless: true, args: chromiumArgs(), env,
+                            protocolTimeout: 180000 });
+}
+
+// The CPU time (ms) the browser's processes have used so far, all their threads: the
+// page's, the GPU process's (software WebGL draws there) and the rest.
+function cpuMs(browser) {
+  const tick = 100;  // USER_HZ on Linux
+  const children = new Map();
+  for (const d of fs.readdirSync("/proc")) {
+    if (!/^\d+$/.test(d)) continue;
+    try {
+      const stat = fs.readFileSync(`/proc/${d}/stat`, "utf8");
+      const f = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
+      children.set(Number(d), { parent: Number(f[1]), ticks: Number(f[11]) + Number(f[12]) });
+    } catch (e) { /* gone */ }
+  }
+  const root = browser.process().pid;
+  let ticks = 0;
+  for (const [pid, p] of children) {
+    for (let q = pid, hops = 0; q && hops < 8; q = (children.get(q) || {}).parent, ++hops)
+      if (q === root) { ticks += p.ticks; break; }
+  }
+  return ticks * 1000 / tick;
+}
+
+module.exports = { launch, chromiumArgs, cpuMs };

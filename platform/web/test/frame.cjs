@@ -1,0 +1,84 @@
+// Where the web game's frame goes, driving level 1 (the busiest) at 1280 x 720 in the
+// lowest quality, after its intro: frames a second, the main thread's time in the game's
+// frame (update, scene and interface draw calls), and the WebGL calls a frame by name.
+// A measurement: it prints figures and asserts nothing.
+//   NODE_PATH=build-web/npm/node_modules node platform/web/test/frame.cjs build-web/dist [SECONDS] [--profile]
+// --profile adds the page's main thread sampled (the DevTools profiler): its time by
+// function, the game's wasm and the WebGL calls alike.
+"use strict";
+const os = require("node:os");
+const { spawn, execFileSync } = require("node:child_process");
+const path = require("node:path");
+const { launch, chromiumArgs, cpuMs } = require("./chromium.cjs");
+const { startDriving, sleep } = require("./drive.cjs");
+
+const dist = path.resolve(process.argv[2] || "build-web/dist");
+const seconds = Number(process.argv[3] || 8);
+const profile = process.argv.includes("--profile");
+
+(async () => {
+  const server = spawn(process.execPath, [path.join(__dirname, "../serve.mjs"), dist, "0"], { stdio: ["ignore", "pipe", "inherit"] });
+  const base = await new Promise((resolve) => server.stdout.on("data", (d) => {
+    const m = /http:\/\/\S+/.exec(String(d));
+    if (m) resolve(m[0]);
+  }));
+  const browser = await launch();
+  try {
+    const page = await browser.newPage();
+    await page.setViewport({ width: 1280, height: 720, hasTouch: true, deviceScaleFactor: 1 });
+    await page.goto(base + "index.html?scene=Gameplay&level=1&memory-mb=2048&no-ads", { waitUntil: "load" });
+    await startDriving(page, 1);
+    // Every WebGL call counted by name from here on.
+    await page.evaluate(() => {
+      const gl = Module.ctx;
+      window.glCalls = {};
+      for (const k in gl) {
+        if (typeof gl[k] !== "function") continue;
+        const f = gl[k].bind(gl);
+        gl[k] = (...a) => { window.glCalls[k] = (window.glCalls[k] || 0) + 1; return f(...a); };
+      }
+      const info = gl.getExtension("WEBGL_debug_renderer_info");
+      window.glAttributes = { ...gl.getContextAttributes(), renderer: info ? gl.getParameter(info.UNMASKED_RENDERER_WEBGL) : "" };
+    });
+    const take = () => page.evaluate(() => ({ frames: velmoraFrames(), ms: velmoraFrameMs(), calls: { ...window.glCalls },
+                                              status: JSON.parse(Module.ccall("velmora_web_status", "string", [], [])) }));
+    await sleep(1000);
+    const cdp = await page.createCDPSession();
+    if (profile) {
+      await cdp.send("Profiler.enable");
+      await cdp.send("Profiler.setSamplingInterval", { interval: 200 });
+      await cdp.send("Profiler.start");
+    }
+    const a = await take(), t0 = Date.now(), c0 = cpuMs(browser);
+    await sleep(seconds * 1000);
+    const b = await take(), s = (Date.now() - t0) / 1000, frames = b.frames - a.frames, cpu = cpuMs(browser) - c0;
+    const samples = profile ? (await cdp.send("Profiler.stop")).profile : null;
+    console.log(`chromium flags: ${chromiumArgs().join(" ")}`);
+    console.log(`cores chromium may use: ${execFileSync("nproc", { encoding: "utf8" }).trim()}; load ${os.loadavg().map((l) => l.toFixed(1)).join(" ")}`);
+    console.log(`WebGL: ${JSON.stringify(await page.evaluate(() => window.glAttributes))}`);
+    console.log(`level 1 driving at ${b.status.speed.toFixed(1)} km/h: ${(frames / s).toFixed(1)} fps, ${(1000 * s / frames).toFixed(1)} ms a frame, ` +
+                `of which the game's frame on the main thread ${((b.ms - a.ms) / frames).toFixed(1)} ms; ` +
+                `the browser's CPU ${(cpu / frames).toFixed(0)} ms a frame over all its processes and threads`);
+    const calls = Object.entries(b.calls).map(([k, v]) => [k, (v - (a.calls[k] || 0)) / frames]).filter(([, v]) => v > 0)
+      .sort((x, y) => y[1] - x[1]);
+    console.log(`WebGL calls a frame: ${calls.reduce((t, [, v]) => t + v, 0).toFixed(0)}`);
+    for (const [k, v] of calls) console.log(`  ${k} ${v.toFixed(1)}`);
+    if (samples) {
+      // Self time by function over the sampled span, a frame's share of it.
+      const byId = new Map(samples.nodes.map((n) => [n.id, n]));
+      const self = new Map();
+      samples.samples.forEach((id, i) => {
+        const f = byId.get(id).callFrame, dt = (samples.timeDeltas[i + 1] || 0) / 1000;
+        const name = f.functionName || f.url.split("/").pop() || "(anonymous)";
+        self.set(name, (self.get(name) || 0) + dt);
+      });
+      const total = [...self.values()].reduce((x, y) => x + y, 0);
+      console.log(`main thread sampled: ${(total / frames).toFixed(1)} ms a frame, by function (self time a frame):`);
+      for (const [k, v] of [...self].sort((x, y) => y[1] - x[1]).slice(0, 30))
+        console.log(`  ${(v / frames).toFixed(2).padStart(7)} ms  ${k}`);
+    }
+  } finally {
+    await browser.close();
+    server.kill();
+  }
+})().catch((e) => { console.error(e); process.exit(1); });
