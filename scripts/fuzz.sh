@@ -7,6 +7,7 @@
 #
 #   scripts/fuzz.sh                 every target for 10 minutes each
 #   FUZZ_SECONDS=30 scripts/fuzz.sh every target for 30 s (CI)
+#   FUZZ_PARALLEL=N                 targets fuzzed at once (default: the cores)
 #   FUZZ_BUILD_DIR=build-san scripts/fuzz.sh   run the targets scripts/test.sh's sanitizer
 #                                   build already made (no build of its own)
 #   scripts/fuzz.sh settings        one target (scene_load scene_play settings runner_script content_index
@@ -44,35 +45,52 @@ seeds_for() {
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:symbolize=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-failed=0
-summary=()
-for t in "${targets[@]}"; do
-  corpus=$build/corpus/$t
-  findings=$build/findings/$t
+# One libFuzzer process is one core: the targets run side by side, a core each.
+parallel=${FUZZ_PARALLEL:-$(nproc)}
+fuzz_one() {
+  local t=$1 corpus=$build/corpus/$1 findings=$build/findings/$1 log=$build/fuzz-$1.log dict=() rc
   mkdir -p "$corpus" "$findings"
-  log=$build/fuzz-$t.log
-  dict=()
   case "$t" in
     runner_script|audio_clip) ;;
     model) dict=(-dict=tests/fuzz/gltf.dict) ;;
     *) dict=(-dict=tests/fuzz/json.dict) ;;
   esac
-  echo "== fuzz_$t for ${seconds} s"
   set +e
   # A scene of the shipped content is far under 1 MB; inputs up to that size.
   $build/tests/fuzz/fuzz_$t "${dict[@]}" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=3072 \
     -max_len=1048576 -print_final_stats=1 -artifact_prefix="$findings/" "$corpus" $(seeds_for "$t") >"$log" 2>&1
   rc=$?
   set -e
+  echo $rc > "$build/fuzz-$t.rc"
+}
+echo "== fuzzing ${targets[*]} for ${seconds} s each, $parallel at a time"
+running=0
+for t in "${targets[@]}"; do
+  if [ $running -ge "$parallel" ]; then
+    wait -n || true
+    running=$((running - 1))
+  fi
+  rm -f "$build/fuzz-$t.rc"
+  fuzz_one "$t" &
+  running=$((running + 1))
+done
+wait
+failed=0
+summary=()
+for t in "${targets[@]}"; do
+  corpus=$build/corpus/$t
+  findings=$build/findings/$t
+  log=$build/fuzz-$t.log
+  rc=$(cat "$build/fuzz-$t.rc" 2>/dev/null || echo 1)
   execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   cov=$(grep -oE 'cov: [0-9]+ ft: [0-9]+' "$log" | tail -1)
   units=$(ls "$corpus" | wc -l)
-  if [ $rc -ne 0 ]; then
+  if [ "$rc" -ne 0 ]; then
     failed=1
     echo "fuzz_$t: FINDING (exit $rc); input kept in $findings/, log $log"
     grep -m1 -E 'ERROR: (AddressSanitizer|libFuzzer|LeakSanitizer)|runtime error:|==ERROR' "$log" || tail -20 "$log"
   fi
-  summary+=("$(printf '%-14s %10s execs  %-22s corpus %5s  %s' "$t" "${execs:-?}" "${cov:-cov: ?}" "$units" "$([ $rc -eq 0 ] && echo clean || echo FINDING)")")
+  summary+=("$(printf '%-14s %10s execs  %-22s corpus %5s  %s' "$t" "${execs:-?}" "${cov:-cov: ?}" "$units" "$([ "$rc" -eq 0 ] && echo clean || echo FINDING)")")
 done
 echo "== fuzzing summary (${seconds} s a target)"
 printf '%s\n' "${summary[@]}"

@@ -6,6 +6,12 @@
 # libFuzzer's coverage hooks, so the fuzz targets are built in the same tree and
 # `FUZZ_BUILD_DIR=build-san scripts/fuzz.sh` runs them without building again.
 #
+# Both trees keep line tables only for their debug information (a backtrace or a report
+# still names file and line; full debug information is a fifth to a third of a compile).
+# The optimised tree compiles the suites' own sources at -O1
+# (VELMORA_TEST_COMPILE_OPTIONS: the game's and the engine's libraries are built as the
+# build type says).
+#
 # Both trees are built with Ninja, batched sources and LLVM's linker. A compiler cache
 # (ccache, in ~/.cache/ccache or $CCACHE_DIR, outside the clone) makes a second run on
 # the same machine quick; CCACHE_DISABLE=1 turns it off.
@@ -14,7 +20,8 @@ cd "$(dirname "$0")/.."
 VELMORA_DESKTOP=1 VELMORA_FUZZ=1 scripts/install-deps.sh
 jobs=$(nproc)
 source scripts/build-env.sh
-velmora_configure build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_TESTS=ON -DVELMORA_BENCH=ON -DVELMORA_DESKTOP=ON -DVELMORA_WERROR=ON
+velmora_configure build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
+  -DVELMORA_TEST_COMPILE_OPTIONS=-O1 -DVELMORA_TESTS=ON -DVELMORA_BENCH=ON -DVELMORA_DESKTOP=ON -DVELMORA_WERROR=ON
 cmake --build build -j"$jobs"
 ctest --test-dir build --no-tests=error --output-on-failure -j"$jobs"
 CC=clang-14 CXX=clang++-14 velmora_configure build-san -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only" \

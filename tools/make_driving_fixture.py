@@ -687,8 +687,9 @@ def button(label, rect, actions):
 
 def wrapped_lines(text, size, width):
     """The lines `text` wraps to at `width` pixels in type of `size` pixels, by an estimate
-    of the interface font's bold letters (a little over half the size each)."""
-    per_char = 0.5 * size
+    of the interface font's bold letters (a little over half the size each: 0.51 measured
+    on "Take the new bus to the", with a margin so a line estimated to fit does fit)."""
+    per_char = 0.55 * size
     lines, line = [], ""
     for word in text.split():
         trial = (line + " " + word).strip()

@@ -302,9 +302,15 @@ TEST(Window, APlayerClicksFromTheStartUpScreensToDrivingTheFirstLevel) {
     w.before_all = [&](int f) {
         // A click is done when its button goes up; the plan moves on.
         if (f == released_at && next < plan.size() && !w.game.engine().ads().interstitial_showing()) ++next;
-        if (driving_from > 0 && speed_after_8s < 0 && w.game.now() >= driving_from + 8)
+        if (driving_from > 0 && speed_after_8s < 0 && w.game.now() >= driving_from + 8) {
             speed_after_8s = w.game.comp<VehicleController>("mode1/bus").speed_kmh;
+            // All that is checked has happened: the player closes the window.
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+        }
     };
+    // At most a minute of the game clock.
     const int frames = int(60 / step);
     w.opt.frames = frames;
     w.app = std::make_unique<DesktopApp>(w.game.engine(), w.opt);
