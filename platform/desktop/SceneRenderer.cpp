@@ -140,6 +140,14 @@ struct GpuMesh {
     mutable std::size_t instance_base = SIZE_MAX;
 };
 
+// Its GL objects given back (names of 0 are passed over by GL).
+void release(GpuMesh& m) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ibo);
+    m.vao = m.vbo = m.ibo = 0;
+}
+
 // Floats a vertex of a merged batch: position, normal, texture coordinate (offset
 // applied), colour (rgba) and emissive (rgb, strength).
 constexpr int kMergedFloats = 16;
@@ -496,7 +504,7 @@ struct SceneRenderer::Impl {
     bool merge(Object& o, const Pose& pose, const MeshRenderer& r, const glm::vec3& eye, StillRenderer& st);
     void unmerge(const MeshRenderer* r, StillRenderer& st);
     void forget_batches();
-    void rebuild_batches(float flat_caster);
+    void rebuild_batches();
     void push_batches(const glm::vec3& eye, float draw_distance);
     void add_builtin(const Pose& pose, const MeshRenderer& r, const glm::vec3& eye, float draw_distance, int order_no);
     std::unordered_map<long, std::vector<glm::mat4>> rest_world;  // node matrices at rest
@@ -518,15 +526,8 @@ struct SceneRenderer::Impl {
 
 SceneRenderer::Impl::~Impl() {
     if (!ready) return;
-    for (auto& [name, m] : meshes) {
-        glDeleteVertexArrays(1, &m.vao);
-        glDeleteBuffers(1, &m.vbo);
-        if (m.ibo) glDeleteBuffers(1, &m.ibo);
-    }
-    for (GpuMesh& m : posed_meshes) {
-        glDeleteVertexArrays(1, &m.vao);
-        glDeleteBuffers(1, &m.vbo);
-    }
+    for (auto& [name, m] : meshes) release(m);
+    for (GpuMesh& m : posed_meshes) release(m);
     forget_batches();
     glDeleteBuffers(1, &instance_buffer);
     glDeleteVertexArrays(1, &empty_vao);
@@ -757,11 +758,7 @@ void SceneRenderer::Impl::unmerge(const MeshRenderer* r, StillRenderer& st) {
 }
 
 void SceneRenderer::Impl::forget_batches() {
-    for (auto& [k, b] : batches) {
-        if (b.gpu.vao) glDeleteVertexArrays(1, &b.gpu.vao);
-        if (b.gpu.vbo) glDeleteBuffers(1, &b.gpu.vbo);
-        if (b.gpu.ibo) glDeleteBuffers(1, &b.gpu.ibo);
-    }
+    for (auto& [k, b] : batches) release(b.gpu);
     batches.clear();
     still.clear();
 }
@@ -769,7 +766,7 @@ void SceneRenderer::Impl::forget_batches() {
 // Each changed batch's parts put in the world, into one vertex and index buffer: colours
 // per vertex, a mirrored part's faces turned back (the batch is drawn unmirrored), the
 // ground's higher layers first.
-void SceneRenderer::Impl::rebuild_batches(float flat_caster) {
+void SceneRenderer::Impl::rebuild_batches() {
     std::vector<float> v;
     std::vector<std::uint32_t> idx;
     std::vector<const BatchPart*> parts;
@@ -781,9 +778,7 @@ void SceneRenderer::Impl::rebuild_batches(float flat_caster) {
         }
         batch.dirty = false;
         if (batch.parts.empty()) {
-            if (batch.gpu.vao) glDeleteVertexArrays(1, &batch.gpu.vao);
-            if (batch.gpu.vbo) glDeleteBuffers(1, &batch.gpu.vbo);
-            if (batch.gpu.ibo) glDeleteBuffers(1, &batch.gpu.ibo);
+            release(batch.gpu);
             b = batches.erase(b);
             continue;
         }
@@ -1157,7 +1152,7 @@ void SceneRenderer::Impl::collect(Engine& engine, const glm::vec3& eye, float dr
         if (it->second.merged) unmerge(it->first, it->second);
         it = still.erase(it);
     }
-    rebuild_batches(flat_caster);
+    rebuild_batches();
     push_batches(eye, draw_distance);
 
     pose_skins();
