@@ -57,13 +57,14 @@ struct QualityLevel {
     float effect_share;   // of each effect's particles
     float anisotropy;
     bool trilinear;       // filtering between mipmap levels (else from the nearest one)
+    bool vertex_lit;      // the sun's and the sky's light worked out per vertex
     float smallest;       // pixels across (of 720) below which a thing is not drawn
     float flat_caster;    // metres: still parts on the ground thinner than this cast nothing
 };
 constexpr QualityLevel kQuality[3] = {
-    {512, 32, 0, 1, 180, 1200, 900, 0.35f, 1, false, 4, 0.2f},
-    {1024, 28, 90, 1, 280, 2500, 1800, 0.65f, 2, true, 3, 0.06f},
-    {1024, 24, 110, 2, 400, 5000, 3500, 1.0f, 8, true, 2, 0.06f},
+    {512, 32, 0, 1, 180, 1200, 900, 0.35f, 1, false, true, 4, 0.2f},
+    {1024, 28, 90, 1, 280, 2500, 1800, 0.65f, 2, true, false, 3, 0.06f},
+    {1024, 24, 110, 2, 400, 5000, 3500, 1.0f, 8, true, false, 2, 0.06f},
 };
 
 // An object's place in the world, worked out once a frame on the way down the tree
@@ -183,13 +184,14 @@ enum Feature : unsigned {
     kShadowFar = 1u << 10,  // a second, coarser map over the road ahead
     kSpots = 1u << 8,
     kWet = 1u << 9,
+    kVertexLit = 1u << 11,  // the sun's and the sky's light per vertex (small devices)
 };
 
 std::string defines(unsigned f) {
     auto d = [](const char* name, bool on) { return std::string("#define ") + name + (on ? " 1\n" : " 0\n"); };
     return d("TEXTURED", f & kTextured) + d("CUTOUT", f & kCutout) + d("TWO_SIDED", f & kTwoSided) +
            d("EMISSIVE", f & kEmissive) + d("EMISSIVE_MAP", f & kEmissiveMap) +
-           d("SPOTS", f & kSpots) + d("WET", f & kWet) + d("SHADOW_FAR", f & kShadowFar) + "#define SHADOW_TAPS " +
+           d("SPOTS", f & kSpots) + d("WET", f & kWet) + d("VERTEX_LIT", f & kVertexLit) + d("SHADOW_FAR", f & kShadowFar) + "#define SHADOW_TAPS " +
            (f & kShadowTwoTaps ? "2" : f & kShadowOneTap ? "1" : "0") + "\n";
 }
 
@@ -1575,6 +1577,7 @@ void SceneRenderer::draw(Engine& engine, int framebuffer_w, int framebuffer_h, i
     if (shadows && maps == 2) frame_features |= kShadowFar;
     if (!spots.empty()) frame_features |= kSpots;
     if (weather == Rendering::Weather::Rain) frame_features |= kWet;
+    if (q.vertex_lit) frame_features |= kVertexLit;
     const float sun_strength = 2.1f * std::pow(daylight, 1.5f) + flash * 2.0f;
     const glm::vec3 sun = glm::vec3(1.0f, 0.95f, 0.86f) * sun_strength;
     const glm::vec3 night_ambient(0.035f, 0.045f, 0.08f);
@@ -1597,6 +1600,11 @@ void SceneRenderer::draw(Engine& engine, int framebuffer_w, int framebuffer_h, i
         w.set("u_ambient_sky", ambient);
         w.set("u_ambient_ground", ambient * glm::vec3(0.5f, 0.47f, 0.42f));
         w.set("u_camera", eye.position());
+        w.set("u_camera_forward", forward);
+        // A pixel's ray leaves the eye at these slopes to the view's axis, across and up.
+        const float up_slope = std::tan(glm::radians(camera->fov) * 0.5f), across_slope = up_slope * aspect;
+        w.set("u_ray", glm::vec4(2.0f * across_slope / float(std::max(1, framebuffer_w)),
+                                 2.0f * up_slope / float(std::max(1, framebuffer_h)), -across_slope, -up_slope));
         const float fog_scale = weather == Rendering::Weather::Clear ? 1.0f : 0.6f;
         const glm::vec2 fog(draw_distance * 0.35f * fog_scale, draw_distance * fog_scale);
         w.set("u_fog", glm::vec2(fog.x, 1.0f / std::max(1e-3f, fog.y - fog.x)));
