@@ -311,6 +311,9 @@ struct Batch {
     bool dirty = true;
     GpuMesh gpu;
     glm::vec3 top{0.0f};
+    // Square metres of its triangles, and of those that face up (roads, pavements, grass):
+    // whether its texture lies flat, seen at a grazing angle.
+    float area = 0, flat_area = 0;
     // This frame's runs of parts to draw: in the view and in each shadow map.
     IndexRuns view, shadow[2];
 };
@@ -772,12 +775,14 @@ void SceneRenderer::Impl::rebuild_batches() {
     std::vector<float> v;
     std::vector<std::uint32_t> idx;
     std::vector<const BatchPart*> parts;
+    bool rebuilt = false;
     for (auto b = batches.begin(); b != batches.end();) {
         Batch& batch = b->second;
         if (!batch.dirty) {
             ++b;
             continue;
         }
+        rebuilt = true;
         batch.dirty = false;
         if (batch.parts.empty()) {
             release(batch.gpu);
@@ -800,6 +805,7 @@ void SceneRenderer::Impl::rebuild_batches() {
         v.clear();
         idx.clear();
         glm::vec3 lo(1e30f), hi(-1e30f);
+        batch.area = batch.flat_area = 0;
         for (const BatchPart* cpart : parts) {
             BatchPart* part = const_cast<BatchPart*>(cpart);
             part->first = GLsizei(idx.size());
@@ -826,6 +832,12 @@ void SceneRenderer::Impl::rebuild_batches() {
                 for (int k = 0; k < 3; ++k) c[k] = base + (g.indexed ? g.indices[t + std::size_t(k)] : std::uint32_t(t) + std::uint32_t(k));
                 if (part->mirrored) std::swap(c[1], c[2]);
                 idx.insert(idx.end(), {c[0], c[1], c[2]});
+                const glm::vec3 p0 = glm::make_vec3(&v[c[0] * kMergedFloats]);
+                const glm::vec3 cross = glm::cross(glm::make_vec3(&v[c[1] * kMergedFloats]) - p0,
+                                                   glm::make_vec3(&v[c[2] * kMergedFloats]) - p0);
+                const float area = glm::length(cross);
+                batch.area += area;
+                if (std::abs(cross.y) > 0.9f * area) batch.flat_area += area;
             }
             part->count = GLsizei(idx.size()) - part->first;
             lo = glm::min(lo, part_lo);
@@ -877,6 +889,14 @@ void SceneRenderer::Impl::rebuild_batches() {
         batch.top = hi;
         ++b;
     }
+    if (!rebuilt) return;
+    // Anisotropic filtering for the textures that lie mostly flat.
+    std::unordered_map<GLuint, std::pair<float, float>> areas;  // texture: flat, all
+    for (const auto& [key, batch] : batches) {
+        auto& a = areas[key.texture];
+        a.first += batch.flat_area, a.second += batch.area;
+    }
+    for (const auto& [texture, a] : areas) textures.set_lies_flat(texture, a.first > 0.5f * a.second);
 }
 
 // The parts of each batch in sight or in the sun's maps, culled one by one as the
