@@ -30,8 +30,9 @@ function launch() {
 }
 
 // The CPU time (ms) the browser's processes have used so far, all their threads: the
-// page's, the GPU process's (software WebGL draws there) and the rest.
-function cpuMs(browser) {
+// page's, the GPU process's (software WebGL draws there) and the rest; `byType` splits
+// it by the process's kind (browser, gpu-process, renderer, utility...).
+function cpuMs(browser, byType) {
   const tick = 100;  // USER_HZ on Linux
   const children = new Map();
   for (const d of fs.readdirSync("/proc")) {
@@ -45,8 +46,19 @@ function cpuMs(browser) {
   const root = browser.process().pid;
   let ticks = 0;
   for (const [pid, p] of children) {
-    for (let q = pid, hops = 0; q && hops < 8; q = (children.get(q) || {}).parent, ++hops)
-      if (q === root) { ticks += p.ticks; break; }
+    for (let q = pid, hops = 0; q && hops < 8; q = (children.get(q) || {}).parent, ++hops) {
+      if (q !== root) continue;
+      ticks += p.ticks;
+      if (byType) {
+        let type = "browser";
+        try {
+          const m = /--type=([a-z-]+)/.exec(fs.readFileSync(`/proc/${pid}/cmdline`, "utf8"));
+          if (m) type = m[1];
+        } catch (e) { /* gone */ }
+        byType[type] = (byType[type] || 0) + p.ticks * 1000 / tick;
+      }
+      break;
+    }
   }
   return ticks * 1000 / tick;
 }
