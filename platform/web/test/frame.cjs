@@ -30,6 +30,9 @@ const screenshot = option("--screenshot");
   const browser = await launch();
   try {
     const page = await browser.newPage();
+    const errors = [];
+    page.on("pageerror", (e) => errors.push(String(e)));
+    page.on("console", (m) => { if (m.type() === "error" || m.type() === "warning") errors.push(m.text()); });
     await page.setViewport({ width: 1280, height: 720, hasTouch: true, deviceScaleFactor: 1 });
     // A trial of other WebGL context attributes: VELMORA_WEB_CONTEXT='{"desynchronized":true}'.
     if (process.env.VELMORA_WEB_CONTEXT) {
@@ -70,6 +73,7 @@ const screenshot = option("--screenshot");
     const g1 = threadMs(browser, "gpu-process");
     if (screenshot) await page.screenshot({ path: screenshot });
     const samples = profile ? (await cdp.send("Profiler.stop")).profile : null;
+    if (errors.length) console.log(`the page's errors and warnings (${errors.length}):\n  ` + [...new Set(errors)].slice(0, 10).join("\n  "));
     console.log(`chromium flags: ${chromiumArgs().join(" ")}`);
     console.log(`cores chromium may use: ${execFileSync("nproc", { encoding: "utf8" }).trim()}; load ${os.loadavg().map((l) => l.toFixed(1)).join(" ")}`);
     console.log(`WebGL: ${JSON.stringify(await page.evaluate(() => window.glAttributes))}`);
