@@ -166,7 +166,9 @@ extern "C" {
 
 // The stored settings are back from IndexedDB (or there were none): the game starts.
 EMSCRIPTEN_KEEPALIVE void velmora_web_start() {
+    EM_ASM({ if (window.velmoraMark) velmoraMark("settings read"); });
     const int status = start();
+    EM_ASM({ if (window.velmoraMark) velmoraMark("scene loaded"); });
     if (status != 0) EM_ASM({ if (Module.velmoraEnded) Module.velmoraEnded($0); }, status);
 }
 
@@ -292,13 +294,19 @@ int main(int argc, char** argv) {
     // Touches drive the on-screen controls finger by finger; the first finger also works
     // the interface as a mouse would.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+    // The page reads the store back while its content downloads (shell.html, before the
+    // runtime starts); a page without that reads it now.
     EM_ASM({
-        FS.mkdir(UTF8ToString($0));
-        FS.mount(IDBFS, {}, UTF8ToString($0));
-        FS.syncfs(true, function(err) {
-            if (err) console.error("settings: could not read the browser's storage: " + err);
+        if (Module.velmoraStoreRead) {
             _velmora_web_start();
-        });
+        } else {
+            FS.mkdir(UTF8ToString($0));
+            FS.mount(IDBFS, {}, UTF8ToString($0));
+            FS.syncfs(true, function(err) {
+                if (err) console.error("settings: could not read the browser's storage: " + err);
+                _velmora_web_start();
+            });
+        }
         var hidden = function() { _velmora_web_hidden(); };
         document.addEventListener("visibilitychange", function() { if (document.visibilityState === "hidden") hidden(); });
         window.addEventListener("pagehide", hidden);
