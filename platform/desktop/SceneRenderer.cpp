@@ -57,14 +57,15 @@ struct QualityLevel {
     float effect_share;   // of each effect's particles
     float anisotropy;
     bool trilinear;       // filtering between mipmap levels (else from the nearest one)
+    bool vertex_lit;      // the sun's and the sky's light worked out per vertex
     float smallest;       // pixels across (of 720) below which a thing is not drawn
     float flat_caster;    // metres: still parts on the ground thinner than this cast nothing
     float small_distance; // metres: how far small things (people, posts, signs) are drawn
 };
 constexpr QualityLevel kQuality[3] = {
-    {512, 32, 0, 1, 180, 1200, 900, 0.35f, 1, false, 4, 0.2f, 110},
-    {1024, 28, 90, 1, 280, 2500, 1800, 0.65f, 2, true, 3, 0.06f, 280},
-    {1024, 24, 110, 2, 400, 5000, 3500, 1.0f, 8, true, 2, 0.06f, 400},
+    {512, 32, 0, 1, 180, 1200, 900, 0.35f, 1, false, true, 4, 0.2f, 110},
+    {1024, 28, 90, 1, 280, 2500, 1800, 0.65f, 2, true, false, 3, 0.06f, 280},
+    {1024, 24, 110, 2, 400, 5000, 3500, 1.0f, 8, true, false, 2, 0.06f, 400},
 };
 
 // Metres: a bounding sphere up to this is a small thing (a person, a post, a sign, a
@@ -188,13 +189,14 @@ enum Feature : unsigned {
     kShadowFar = 1u << 10,  // a second, coarser map over the road ahead
     kSpots = 1u << 8,
     kWet = 1u << 9,
+    kVertexLit = 1u << 11,  // the sun's and the sky's light per vertex (small devices)
 };
 
 std::string defines(unsigned f) {
     auto d = [](const char* name, bool on) { return std::string("#define ") + name + (on ? " 1\n" : " 0\n"); };
     return d("TEXTURED", f & kTextured) + d("CUTOUT", f & kCutout) + d("TWO_SIDED", f & kTwoSided) +
            d("EMISSIVE", f & kEmissive) + d("EMISSIVE_MAP", f & kEmissiveMap) +
-           d("SPOTS", f & kSpots) + d("WET", f & kWet) + d("SHADOW_FAR", f & kShadowFar) + "#define SHADOW_TAPS " +
+           d("SPOTS", f & kSpots) + d("WET", f & kWet) + d("VERTEX_LIT", f & kVertexLit) + d("SHADOW_FAR", f & kShadowFar) + "#define SHADOW_TAPS " +
            (f & kShadowTwoTaps ? "2" : f & kShadowOneTap ? "1" : "0") + "\n";
 }
 
@@ -314,6 +316,9 @@ struct Batch {
     bool dirty = true;
     GpuMesh gpu;
     glm::vec3 top{0.0f};
+    // Square metres of its triangles, and of those that face up (roads, pavements, grass):
+    // whether its texture lies flat, seen at a grazing angle.
+    float area = 0, flat_area = 0;
     // This frame's runs of parts to draw: in the view and in each shadow map.
     IndexRuns view, shadow[2];
 };
@@ -821,12 +826,14 @@ void SceneRenderer::Impl::rebuild_batches() {
     std::vector<float> v;
     std::vector<std::uint32_t> idx;
     std::vector<const BatchPart*> parts;
+    bool rebuilt = false;
     for (auto b = batches.begin(); b != batches.end();) {
         Batch& batch = b->second;
         if (!batch.dirty) {
             ++b;
             continue;
         }
+        rebuilt = true;
         batch.dirty = false;
         // What the still casters' maps hold has changed.
         if (b->first.casts) still_ok[0] = still_ok[1] = false;
@@ -851,6 +858,7 @@ void SceneRenderer::Impl::rebuild_batches() {
         v.clear();
         idx.clear();
         glm::vec3 lo(1e30f), hi(-1e30f);
+        batch.area = batch.flat_area = 0;
         for (const BatchPart* cpart : parts) {
             BatchPart* part = const_cast<BatchPart*>(cpart);
             part->first = GLsizei(idx.size());
@@ -877,6 +885,12 @@ void SceneRenderer::Impl::rebuild_batches() {
                 for (int k = 0; k < 3; ++k) c[k] = base + (g.indexed ? g.indices[t + std::size_t(k)] : std::uint32_t(t) + std::uint32_t(k));
                 if (part->mirrored) std::swap(c[1], c[2]);
                 idx.insert(idx.end(), {c[0], c[1], c[2]});
+                const glm::vec3 p0 = glm::make_vec3(&v[c[0] * kMergedFloats]);
+                const glm::vec3 cross = glm::cross(glm::make_vec3(&v[c[1] * kMergedFloats]) - p0,
+                                                   glm::make_vec3(&v[c[2] * kMergedFloats]) - p0);
+                const float area = glm::length(cross);
+                batch.area += area;
+                if (std::abs(cross.y) > 0.9f * area) batch.flat_area += area;
             }
             part->count = GLsizei(idx.size()) - part->first;
             lo = glm::min(lo, part_lo);
@@ -928,6 +942,14 @@ void SceneRenderer::Impl::rebuild_batches() {
         batch.top = hi;
         ++b;
     }
+    if (!rebuilt) return;
+    // Anisotropic filtering for the textures that lie mostly flat.
+    std::unordered_map<GLuint, std::pair<float, float>> areas;  // texture: flat, all
+    for (const auto& [key, batch] : batches) {
+        auto& a = areas[key.texture];
+        a.first += batch.flat_area, a.second += batch.area;
+    }
+    for (const auto& [texture, a] : areas) textures.set_lies_flat(texture, a.first > 0.5f * a.second);
 }
 
 // The parts of each batch in sight or in the sun's maps, culled one by one as the
@@ -1704,6 +1726,7 @@ void SceneRenderer::draw(Engine& engine, int framebuffer_w, int framebuffer_h, i
     if (shadows && maps == 2) frame_features |= kShadowFar;
     if (!spots.empty()) frame_features |= kSpots;
     if (weather == Rendering::Weather::Rain) frame_features |= kWet;
+    if (q.vertex_lit) frame_features |= kVertexLit;
     const float sun_strength = 2.1f * std::pow(daylight, 1.5f) + flash * 2.0f;
     const glm::vec3 sun = glm::vec3(1.0f, 0.95f, 0.86f) * sun_strength;
     const glm::vec3 night_ambient(0.035f, 0.045f, 0.08f);
@@ -1726,6 +1749,11 @@ void SceneRenderer::draw(Engine& engine, int framebuffer_w, int framebuffer_h, i
         w.set("u_ambient_sky", ambient);
         w.set("u_ambient_ground", ambient * glm::vec3(0.5f, 0.47f, 0.42f));
         w.set("u_camera", eye.position());
+        w.set("u_camera_forward", forward);
+        // A pixel's ray leaves the eye at these slopes to the view's axis, across and up.
+        const float up_slope = std::tan(glm::radians(camera->fov) * 0.5f), across_slope = up_slope * aspect;
+        w.set("u_ray", glm::vec4(2.0f * across_slope / float(std::max(1, framebuffer_w)),
+                                 2.0f * up_slope / float(std::max(1, framebuffer_h)), -across_slope, -up_slope));
         const float fog_scale = weather == Rendering::Weather::Clear ? 1.0f : 0.6f;
         const glm::vec2 fog(draw_distance * 0.35f * fog_scale, draw_distance * fog_scale);
         w.set("u_fog", glm::vec2(fog.x, 1.0f / std::max(1e-3f, fog.y - fog.x)));
