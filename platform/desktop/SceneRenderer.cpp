@@ -432,6 +432,9 @@ struct SceneRenderer::Impl {
         float radius = 0;
     } placed[2];
     bool still_ok[2] = {false, false};
+    // Per map, the texels (x0, y0, x1, y1 of its own square; empty where x0 >= x1) where the
+    // frame's map may differ from the still one: what moved was drawn there since the copy.
+    glm::ivec4 moved_area[2];
     long still_redraws = 0;  // maps of still casters drawn (the first of each placement included)
     // The maps (a bit each) whose still casters are drawn again this frame.
     unsigned stale_maps() const {
@@ -546,6 +549,16 @@ struct SceneRenderer::Impl {
     void push_batches(const glm::vec3& eye, float draw_distance);
     void add_builtin(const Pose& pose, const MeshRenderer& r, const glm::vec3& eye, float draw_distance, int order_no);
     std::unordered_map<long, std::vector<glm::mat4>> rest_world;  // node matrices at rest
+    const KindInfo* animator_kind = nullptr;                       // the registry's, found once a frame
+    // The object's Animator, asked for (a type look-up per component) only where one of its
+    // components is of that kind or of no kind (made in code): most objects have none.
+    const Animator* animator_of(const Object& o) const {
+        for (auto& c : o.components()) {
+            const KindInfo* k = c->kind_info();
+            if (!k || !animator_kind || k == animator_kind) return o.find<Animator>();
+        }
+        return nullptr;
+    }
     std::vector<int> todo;                                         // nodes still to draw
     float reach_of(const Model& m);
     void ensure_shadow_map(int w, int h);
@@ -743,7 +756,7 @@ std::uint64_t SceneRenderer::Impl::signature_of(const Object& o, const Pose& pos
         h = mix_hash(h, r.subtree);
         h = mix_hash(h, r.hide.size());
         // A model's clips move its parts without moving the object.
-        const Animator* a = o.find<Animator>();
+        const Animator* a = animator_of(o);
         h = mix_hash(h, bool(a && a->live()));
     } else {
         h = mix_hash(h, std::hash<std::string>{}(r.mesh));
@@ -765,7 +778,7 @@ std::uint64_t SceneRenderer::Impl::signature_of(const Object& o, const Pose& pos
 bool SceneRenderer::Impl::merge(Object& o, const Pose& pose, const MeshRenderer& r, const glm::vec3& eye,
                                 StillRenderer& st) {
     if (r.model()) {
-        const Animator* a = o.find<Animator>();
+        const Animator* a = animator_of(o);
         if (a && a->live()) return false;
     }
     baked.clear();
@@ -1020,7 +1033,7 @@ void SceneRenderer::Impl::add_model(Object& o, const Pose& pose, const MeshRende
         if (glm::length(at - eye) - reach > draw_distance) return;
         if (!cull.in_view(at, reach) && !cull.in_shadow(at, reach)) return;
     }
-    const Animator* animator = o.find<Animator>();
+    const Animator* animator = animator_of(o);
     // A still model's nodes stand as at rest: worked out once per model.
     const std::vector<glm::mat4>* pose_world = &node_world;
     if (animator && animator->live() && animator->model_pose().size() == m.nodes.size()) {
@@ -1151,6 +1164,7 @@ void SceneRenderer::Impl::collect(Engine& engine, const glm::vec3& eye, float dr
     const Registry& registry = engine.registry();
     const KindInfo* drawn[3] = {registry.find(MeshRenderer::kind_name()), registry.find(ParticleEffect::kind_name()),
                                 registry.find(VehicleController::kind_name())};
+    animator_kind = registry.find(Animator::kind_name());
     // Batches belong to the scene and quality they were made for.
     ++frame_count;
     const int level = int(std::lround(cull.shadow_radius * 16));  // what decides who casts
@@ -1443,6 +1457,7 @@ void SceneRenderer::Impl::ensure_shadow_map(int w, int h) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     shadow_w = w, shadow_h = h;
     still_ok[0] = still_ok[1] = false;
+    moved_area[0] = moved_area[1] = glm::ivec4(0, 0, h, h);
     forget_state();
 }
 
@@ -1654,6 +1669,7 @@ void SceneRenderer::draw(Engine& engine, int framebuffer_w, int framebuffer_h, i
                 s.shadow_map_drawn = k;
                 s.draw_runs(s.shadow_runs[k], true, false, 0, shadow_matrix[k], Impl::kStillCasters);
                 s.still_ok[k] = true;
+                s.moved_area[k] = glm::ivec4(0, 0, q.shadow_size, q.shadow_size);  // all of it copied again
                 ++s.still_redraws;
             }
             glDisable(GL_SCISSOR_TEST);
@@ -1665,10 +1681,30 @@ void SceneRenderer::draw(Engine& engine, int framebuffer_w, int framebuffer_h, i
             for (const Run& run : s.shadow_runs[k]) moving = moving || !s.items[run.item].batch;
         shadow_lookup = moving ? s.shadow_map : s.still_map;
         if (moving) {
-            const int w = q.shadow_size * maps, h = q.shadow_size;
+            // Only where what moved was drawn last is copied back (all of a map drawn
+            // again); then this frame's moving casters are drawn, and where is kept.
             glBindFramebuffer(GL_READ_FRAMEBUFFER, s.still_fbo);
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.shadow_fbo);
-            glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+            const int n = q.shadow_size;
+            for (int k = 0; k < maps; ++k) {
+                const glm::ivec4 a = s.moved_area[k] + glm::ivec4(k * n, 0, k * n, 0);
+                if (a.x < a.z && a.y < a.w)
+                    glBlitFramebuffer(a.x, a.y, a.z, a.w, a.x, a.y, a.z, a.w, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+                glm::ivec4 now(n, n, 0, 0);
+                for (std::size_t i : s.shadow_order[k]) {
+                    const Item& it = s.items[i];
+                    if (it.batch) continue;
+                    const glm::vec3 l = glm::vec3(light_rotation * glm::vec4(it.centre, 1.0f)) - s.cull.light_min[k];
+                    // Two texels more each way: the filtered compares read a texel beyond.
+                    const glm::ivec4 box(int(std::floor((l.x - it.radius) / texel[k])) - 2,
+                                         int(std::floor((l.y - it.radius) / texel[k])) - 2,
+                                         int(std::ceil((l.x + it.radius) / texel[k])) + 2,
+                                         int(std::ceil((l.y + it.radius) / texel[k])) + 2);
+                    now = glm::ivec4(std::min(now.x, box.x), std::min(now.y, box.y), std::max(now.z, box.z),
+                                     std::max(now.w, box.w));
+                }
+                s.moved_area[k] = glm::clamp(now, glm::ivec4(0), glm::ivec4(n));
+            }
             glBindFramebuffer(GL_FRAMEBUFFER, s.shadow_fbo);
             for (int k = 0; k < maps; ++k) {
                 glViewport(k * q.shadow_size, 0, q.shadow_size, q.shadow_size);

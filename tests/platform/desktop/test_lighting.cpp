@@ -93,8 +93,18 @@ TEST_F(Lighting, AStillThingThatMovesIsDrawnWhereItIsNow) {
 // The shadow twin of the above: the still things' shadows are kept from frame to frame,
 // and a tall pillar that moves (merged, moved, merged again) leaves no shadow where it
 // stood. Its shadow falls left and up the image from its foot (the sun in the south-east).
+// A second one slides across the road without stopping (drawn over the still shadows each
+// frame): it leaves no trail of shadows behind it.
 TEST_F(Lighting, AStillThingThatMovesLeavesNoShadowWhereItWas) {
     shoot("StillShadow", {0.5, 0.8, 2.5});
+    {
+        // The slider, 5 m down the image, from +4 m at the start to -2.4 m at 0.8 s.
+        const Png p = Png::read(file("StillShadow", 1));
+        const int row = 432;
+        const double road = luma(p, 320, row, 4), now = luma(p, 320 - 96, row, 4), start = luma(p, 320 + 92, row, 4);
+        EXPECT_LT(now, road * 0.75) << "the slider's shadow where it is " << now << ", road " << road;
+        EXPECT_NEAR(start, road, 8.0) << "where the slider started";
+    }
     // 2.5 m up the pillar's shadow, beside its foot at +4 m or -4 m; the road at the centre.
     const int right = 320 + 92, left = 320 - 143, row = 287;
     for (std::size_t k = 0; k < 3; ++k) {
