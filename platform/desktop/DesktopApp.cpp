@@ -66,6 +66,7 @@ struct DesktopApp::Parts {
         double cpu_ms = 0, cpu_max_ms = 0, draw_calls = 0, build_ms = 0, view_triangles = 0, shadow_triangles = 0;
         Uint64 first = 0, last = 0;
         double process_first = 0, process_last = 0;  // the process's CPU seconds, all threads
+        long still_redraws_first = 0, still_redraws_last = 0;  // the still shadow casters drawn again
         // Per pass: draws, programs, textures, vertex arrays, uniform sets (summed).
         double passes[SceneRenderer::kPasses][5] = {};
     } stats;
@@ -202,7 +203,10 @@ void DesktopApp::render_frame(int frame) {
             for (int i = 0; i < 5; ++i) p.stats.passes[k][i] += v[i];
         }
         p.stats.renderers = std::max(p.stats.renderers, p.scene.meshes_drawn());
-        if (p.stats.frames == 1) p.stats.first = before, p.stats.process_first = process_seconds();
+        if (p.stats.frames == 1)
+            p.stats.first = before, p.stats.process_first = process_seconds(),
+            p.stats.still_redraws_first = p.scene.still_shadow_redraws();
+        p.stats.still_redraws_last = p.scene.still_shadow_redraws();
         p.stats.last = before;
         p.stats.process_last = process_seconds();
     }
@@ -363,12 +367,13 @@ int DesktopApp::finish() {
             std::fprintf(stderr,
                          "velmora: render stats: %d frames with a world (after %d of warm-up), building the frame "
                          "%.3f ms mean, building and submitting (with the driver's own work) %.3f ms mean, %.3f ms max; "
-                         "draw calls %.1f mean, %d max; triangles %.0f to the view, %.0f to the shadow maps; "
+                         "draw calls %.1f mean, %d max; triangles %.0f to the view, %.0f to the shadow maps "
+                         "(the still casters drawn again %ld times); "
                          "%d renderers; %.1f frames a second; "
                          "%.2f ms of CPU a frame over all the process's threads (the rasteriser's included)\n",
                          st.frames, Parts::Stats::kWarmUp, st.build_ms / st.frames, st.cpu_ms / st.frames,
                          st.cpu_max_ms, st.draw_calls / st.frames, st.max_draw_calls, st.view_triangles / st.frames,
-                         st.shadow_triangles / st.frames,
+                         st.shadow_triangles / st.frames, st.still_redraws_last - st.still_redraws_first,
                          st.renderers, st.frames > 1 && wall > 0 ? (st.frames - 1) / wall : 0.0,
                          st.frames > 1 ? (st.process_last - st.process_first) * 1000.0 / (st.frames - 1) : 0.0);
         if (st.frames > 0) {

@@ -344,6 +344,10 @@ struct Effect {
     float scale;
 };
 
+// Of a shadow map's radius: how much more ground it covers than it must, so that the
+// still casters drawn into it serve while the focus moves that far.
+constexpr float kShadowSlack = 1.0f / 6.0f;
+
 // Metres: the smallest bounding sphere that goes in the far shadow map.
 constexpr float kFarCasterRadius = 2.5f;
 
@@ -402,6 +406,25 @@ struct SceneRenderer::Impl {
     GLuint empty_vao = 0;
     GLuint shadow_fbo = 0, shadow_map = 0;
     int shadow_w = 0, shadow_h = 0;
+    // The still casters' depth (the batches'), kept from frame to frame: drawn again only
+    // when a map's placement moves or a casting batch changes; each frame it is copied
+    // into the frame's maps and only what moves is drawn on top.
+    GLuint still_fbo = 0, still_map = 0;
+    // Per map: where it lies in the sun's view (centre and half-width, metres) and
+    // whether the still map holds its casters as they stand now.
+    struct Placement {
+        glm::vec3 centre{0.0f};
+        float radius = 0;
+    } placed[2];
+    bool still_ok[2] = {false, false};
+    long still_redraws = 0;  // maps of still casters drawn (the first of each placement included)
+    // The maps (a bit each) whose still casters are drawn again this frame.
+    unsigned stale_maps() const {
+        unsigned m = 0;
+        for (int k = 0; k < cull.maps; ++k)
+            if (!still_ok[k]) m |= 1u << k;
+        return m;
+    }
     std::map<std::string, GpuMesh> meshes;
     std::deque<std::vector<glm::mat4>> joint_sets;  // this frame's skins
     std::size_t joint_sets_used = 0;
@@ -514,8 +537,10 @@ struct SceneRenderer::Impl {
     Program& world_program(unsigned features);
     Program& shadow_program(unsigned features);
     void make_runs(const std::vector<std::size_t>& from, std::size_t base, std::vector<Run>& out);
+    // Of the shadow maps' casters: all, the still ones (the batches) or those that move.
+    enum Casters { kAllCasters, kStillCasters, kMovingCasters };
     void draw_runs(const std::vector<Run>& list, bool shadow_pass, bool blended, unsigned frame_features,
-                   const glm::mat4& shadow_view_proj);
+                   const glm::mat4& shadow_view_proj, Casters casters = kAllCasters);
     void bind_instances(const GpuMesh& m, std::size_t first);
     void draw_weather(Engine& engine, const glm::mat4& view_proj, const Object& eye, const QualityLevel& q, float time);
     // How the scene's light (sun and sky) dims what it lights, by the daylight's: the
@@ -531,8 +556,10 @@ SceneRenderer::Impl::~Impl() {
     forget_batches();
     glDeleteBuffers(1, &instance_buffer);
     glDeleteVertexArrays(1, &empty_vao);
-    if (shadow_fbo) glDeleteFramebuffers(1, &shadow_fbo);
-    if (shadow_map) glDeleteTextures(1, &shadow_map);
+    for (GLuint fbo : {shadow_fbo, still_fbo})
+        if (fbo) glDeleteFramebuffers(1, &fbo);
+    for (GLuint map : {shadow_map, still_map})
+        if (map) glDeleteTextures(1, &map);
     for (auto* variants : {&world_variants, &shadow_variants})
         for (auto& [f, p] : *variants) glDeleteProgram(p.id);
     for (Program* p : {&sky, &particles}) glDeleteProgram(p->id);
@@ -761,6 +788,7 @@ void SceneRenderer::Impl::forget_batches() {
     for (auto& [k, b] : batches) release(b.gpu);
     batches.clear();
     still.clear();
+    still_ok[0] = still_ok[1] = false;
 }
 
 // Each changed batch's parts put in the world, into one vertex and index buffer: colours
@@ -777,6 +805,8 @@ void SceneRenderer::Impl::rebuild_batches() {
             continue;
         }
         batch.dirty = false;
+        // What the still casters' maps hold has changed.
+        if (b->first.casts) still_ok[0] = still_ok[1] = false;
         if (batch.parts.empty()) {
             release(batch.gpu);
             b = batches.erase(b);
@@ -886,6 +916,7 @@ static void add_run(IndexRuns& runs, GLsizei first, GLsizei count) {
 }
 
 void SceneRenderer::Impl::push_batches(const glm::vec3& eye, float draw_distance) {
+    const unsigned stale = stale_maps();
     for (auto& [k, b] : batches) {
         b.view.clear();
         b.shadow[0].clear();
@@ -899,8 +930,9 @@ void SceneRenderer::Impl::push_batches(const glm::vec3& eye, float draw_distance
                 add_run(b.view, part->first, part->count);
                 nearest = std::min(nearest, near_side);
             }
-            if (!k.casts || !part->casts) continue;
-            const unsigned maps = cull.in_shadow(part->centre, part->radius);
+            // The still casters go in the maps only when these are drawn again.
+            if (!k.casts || !part->casts || !stale) continue;
+            const unsigned maps = cull.in_shadow(part->centre, part->radius) & stale;
             for (unsigned m = 0; m < 2; ++m)
                 if (maps >> m & 1u) add_run(b.shadow[m], part->first, part->count);
         }
@@ -1287,10 +1319,11 @@ void SceneRenderer::Impl::make_runs(const std::vector<std::size_t>& from, std::s
 }
 
 void SceneRenderer::Impl::draw_runs(const std::vector<Run>& list, bool shadow_pass, bool blended,
-                                    unsigned frame_features, const glm::mat4& shadow_view_proj) {
+                                    unsigned frame_features, const glm::mat4& shadow_view_proj, Casters casters) {
     for (const Run& run : list) {
         if (run.blend != blended || (shadow_pass && (run.blend || !run.casts))) continue;
         const Item& first = items[run.item];
+        if (casters != kAllCasters && (first.batch != nullptr) != (casters == kStillCasters)) continue;
         Program* p;
         if (shadow_pass) {
             // Only what shapes the depth: cut-outs.
@@ -1354,26 +1387,30 @@ void SceneRenderer::Impl::draw_runs(const std::vector<Run>& list, bool shadow_pa
 }
 
 // The shadow maps side by side in one depth texture (the near one on the left), so that
-// a pixel looks up either with one filtered compare.
+// a pixel looks up either with one filtered compare; and the still casters' maps, the
+// same size, copied into them each frame.
 void SceneRenderer::Impl::ensure_shadow_map(int w, int h) {
     if (shadow_w == w && shadow_h == h) return;
-    if (!shadow_map) glGenTextures(1, &shadow_map);
-    glBindTexture(GL_TEXTURE_2D, shadow_map);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, w, h, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    if (!shadow_fbo) glGenFramebuffers(1, &shadow_fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow_map, 0);
-    const GLenum none = GL_NONE;
-    glDrawBuffers(1, &none);
-    glReadBuffer(GL_NONE);
+    for (auto [map, fbo] : {std::pair(&shadow_map, &shadow_fbo), std::pair(&still_map, &still_fbo)}) {
+        if (!*map) glGenTextures(1, map);
+        glBindTexture(GL_TEXTURE_2D, *map);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, w, h, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        if (!*fbo) glGenFramebuffers(1, fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, *fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, *map, 0);
+        const GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     shadow_w = w, shadow_h = h;
+    still_ok[0] = still_ok[1] = false;
     forget_state();
 }
 
@@ -1448,6 +1485,7 @@ int SceneRenderer::draw_calls() const { return impl_->draw_calls; }
 double SceneRenderer::build_ms() const { return impl_->build_ms; }
 long SceneRenderer::view_triangles() const { return impl_->view_triangles; }
 long SceneRenderer::shadow_triangles() const { return impl_->shadow_triangles; }
+long SceneRenderer::still_shadow_redraws() const { return impl_->still_redraws; }
 const SceneRenderer::PassCounts& SceneRenderer::pass_counts(Pass p) const { return impl_->counts[p]; }
 
 void SceneRenderer::draw(Engine& engine, int framebuffer_w, int framebuffer_h, int quality) {
@@ -1526,14 +1564,30 @@ void SceneRenderer::draw(Engine& engine, int framebuffer_w, int framebuffer_h, i
         const float R = k == 0 ? q.shadow_radius : q.far_radius;
         glm::vec3 focus = eye.position() + ahead * (R * (k == 0 ? 0.55f : 0.8f));
         focus.y = std::min(focus.y, eye.position().y);
-        glm::vec4 f = light_rotation * glm::vec4(focus, 1);
-        texel[k] = 2 * R / float(q.shadow_size);
-        f.x = std::floor(f.x / texel[k]) * texel[k];
-        f.y = std::floor(f.y / texel[k]) * texel[k];
-        const glm::mat4 light_proj = glm::ortho(f.x - R, f.x + R, f.y - R, f.y + R, -f.z - 150.0f, -f.z + 150.0f);
+        const glm::vec3 f = glm::vec3(light_rotation * glm::vec4(focus, 1));
+        // Each map covers a little more than the ground it must (the slack), so that its
+        // still casters, drawn once, serve while the focus moves within it; beyond, it is
+        // placed again, ahead of the focus the way it went, and they are drawn again. Its
+        // centre lies on whole texels, so shadow edges stand still.
+        const float slack = R * kShadowSlack, wide = R + slack;
+        Impl::Placement& at = s.placed[k];
+        texel[k] = 2 * wide / float(q.shadow_size);
+        const glm::vec3 off = f - at.centre;
+        if (at.radius != wide || std::max(std::abs(off.x), std::abs(off.y)) > slack || std::abs(off.z) > 40.0f) {
+            glm::vec2 lead(0.0f);
+            const glm::vec2 went(off.x, off.y);
+            if (at.radius == wide && glm::length(went) > 0) lead = went / glm::length(went) * (slack * 0.8f);
+            at.centre = glm::vec3(std::floor((f.x + lead.x) / texel[k]) * texel[k],
+                                  std::floor((f.y + lead.y) / texel[k]) * texel[k], f.z);
+            at.radius = wide;
+            s.still_ok[k] = false;
+        }
+        const glm::vec3 c = at.centre;
+        const glm::mat4 light_proj =
+            glm::ortho(c.x - wide, c.x + wide, c.y - wide, c.y + wide, -c.z - 150.0f, -c.z + 150.0f);
         shadow_matrix[k] = light_proj * light_rotation;
-        s.cull.light_min[k] = glm::vec3(f.x - R, f.y - R, f.z - 150.0f);
-        s.cull.light_max[k] = glm::vec3(f.x + R, f.y + R, f.z + 150.0f);
+        s.cull.light_min[k] = glm::vec3(c.x - wide, c.y - wide, c.z - 150.0f);
+        s.cull.light_max[k] = glm::vec3(c.x + wide, c.y + wide, c.z + 150.0f);
     }
     if (maps == 1) shadow_matrix[1] = shadow_matrix[0], texel[1] = texel[0];
     s.flat_caster = q.flat_caster;
@@ -1545,22 +1599,50 @@ void SceneRenderer::draw(Engine& engine, int framebuffer_w, int framebuffer_h, i
     if (!s.beams) spots.clear();
     if (spots.size() > 4) spots.resize(4);
 
+    GLuint shadow_lookup = 0;  // the map the world reads
     if (shadows) {
         s.begin_pass(kShadowPass);
         s.ensure_shadow_map(q.shadow_size * maps, q.shadow_size);
-        glBindFramebuffer(GL_FRAMEBUFFER, s.shadow_fbo);
-        glViewport(0, 0, q.shadow_size * maps, q.shadow_size);
-        glClear(GL_DEPTH_BUFFER_BIT);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glDisable(GL_CULL_FACE);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.5f, 3.0f);
-        for (int k = 0; k < maps; ++k) {
-            glViewport(k * q.shadow_size, 0, q.shadow_size, q.shadow_size);
-            ++s.frame_no;  // the shadow programs take this map's matrix
-            s.shadow_map_drawn = k;
-            s.draw_runs(s.shadow_runs[k], true, false, 0, shadow_matrix[k]);
+        // The still casters, into the maps whose placement or batches changed.
+        if (const unsigned stale = s.stale_maps()) {
+            glBindFramebuffer(GL_FRAMEBUFFER, s.still_fbo);
+            glEnable(GL_SCISSOR_TEST);
+            for (int k = 0; k < maps; ++k) {
+                if (!(stale >> k & 1u)) continue;
+                glViewport(k * q.shadow_size, 0, q.shadow_size, q.shadow_size);
+                glScissor(k * q.shadow_size, 0, q.shadow_size, q.shadow_size);
+                glClear(GL_DEPTH_BUFFER_BIT);
+                ++s.frame_no;  // the shadow programs take this map's matrix
+                s.shadow_map_drawn = k;
+                s.draw_runs(s.shadow_runs[k], true, false, 0, shadow_matrix[k], Impl::kStillCasters);
+                s.still_ok[k] = true;
+                ++s.still_redraws;
+            }
+            glDisable(GL_SCISSOR_TEST);
+        }
+        // What moves, over a copy of them; with nothing moving in sight of the sun the
+        // still maps are read as they are.
+        bool moving = false;
+        for (int k = 0; k < maps; ++k)
+            for (const Run& run : s.shadow_runs[k]) moving = moving || !s.items[run.item].batch;
+        shadow_lookup = moving ? s.shadow_map : s.still_map;
+        if (moving) {
+            const int w = q.shadow_size * maps, h = q.shadow_size;
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, s.still_fbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.shadow_fbo);
+            glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+            glBindFramebuffer(GL_FRAMEBUFFER, s.shadow_fbo);
+            for (int k = 0; k < maps; ++k) {
+                glViewport(k * q.shadow_size, 0, q.shadow_size, q.shadow_size);
+                ++s.frame_no;
+                s.shadow_map_drawn = k;
+                s.draw_runs(s.shadow_runs[k], true, false, 0, shadow_matrix[k], Impl::kMovingCasters);
+            }
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
         glCullFace(GL_BACK);
@@ -1569,7 +1651,7 @@ void SceneRenderer::draw(Engine& engine, int framebuffer_w, int framebuffer_h, i
     }
 
     s.begin_pass(kWorldPass);
-    s.bind_texture(1, shadows ? s.shadow_map : 0);
+    s.bind_texture(1, shadow_lookup);
     unsigned frame_features = 0;
     if (shadows) frame_features |= q.shadow_taps == 1 ? kShadowOneTap : kShadowTwoTaps;
     if (shadows && maps == 2) frame_features |= kShadowFar;

@@ -30,6 +30,9 @@ public:
     // surfaces) and to the shadow maps (all of them together).
     long view_triangles() const;
     long shadow_triangles() const;
+    // Times the still casters were drawn into a shadow map since the start (a map's
+    // placement moved, or a still thing joined or left a batch): each frame else copies them.
+    long still_shadow_redraws() const;
     // GL state changes of the last frame, per pass (the shadow maps, the opaque world with
     // its sky, and what is drawn over it: blended surfaces, weather, effects): what a
     // driver pays for most on the submitting thread.

@@ -166,7 +166,9 @@ extern "C" {
 
 // The stored settings are back from IndexedDB (or there were none): the game starts.
 EMSCRIPTEN_KEEPALIVE void velmora_web_start() {
+    EM_ASM({ if (window.velmoraMark) velmoraMark("settings read"); });
     const int status = start();
+    EM_ASM({ if (window.velmoraMark) velmoraMark("scene loaded"); });
     if (status != 0) EM_ASM({ if (Module.velmoraEnded) Module.velmoraEnded($0); }, status);
 }
 

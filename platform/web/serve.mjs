@@ -1,10 +1,18 @@
 // Serves the built web game from a folder on this machine only (127.0.0.1), compressed
 // with gzip where the browser takes it, and prints the address.
 //   node serve.mjs DIR [PORT]     PORT 0 takes a free one
+// Every file of the folder is packed before the address is printed, all at once on the
+// machine's other threads, as a static host has them packed beforehand: packing the
+// game's content takes a second and more, and packed at the first request the first
+// page would wait for it (and, with the server's one thread busy, for every other file
+// too). A file changed since is packed again at its next request, off the server's
+// thread too.
 import { createServer } from "node:http";
-import { readFile, stat } from "node:fs/promises";
+import { readdir, readFile, stat } from "node:fs/promises";
 import { extname, join, normalize, resolve, sep } from "node:path";
-import { gzipSync } from "node:zlib";
+import { promisify } from "node:util";
+import { gzip as gzipAsync } from "node:zlib";
+const gzip = promisify(gzipAsync);
 
 const root = resolve(process.argv[2] || ".");
 const port = Number(process.argv[3] ?? 8080);
@@ -13,18 +21,23 @@ const types = {
   ".wasm": "application/wasm", ".data": "application/octet-stream", ".json": "application/json",
   ".webmanifest": "application/manifest+json", ".svg": "image/svg+xml", ".png": "image/png", ".txt": "text/plain",
 };
-const packed = new Map();  // path -> {mtime, body}
+const packed = new Map();  // path -> {mtime, body: a promise of the packed bytes}
 
-async function body(path, gzip) {
+async function body(path, packIt) {
   const info = await stat(path);
   if (!info.isFile()) return null;
-  if (!gzip) return readFile(path);
-  const known = packed.get(path);
-  if (known && known.mtime === info.mtimeMs) return known.body;
-  const out = gzipSync(await readFile(path), { level: 6 });
-  packed.set(path, { mtime: info.mtimeMs, body: out });
-  return out;
+  if (!packIt) return readFile(path);
+  let known = packed.get(path);
+  if (!known || known.mtime !== info.mtimeMs) {
+    known = { mtime: info.mtimeMs, body: readFile(path).then((b) => gzip(b, { level: 6 })) };
+    packed.set(path, known);
+    known.body.catch(() => { if (packed.get(path) === known) packed.delete(path); });
+  }
+  return known.body;
 }
+
+const files = await readdir(root, { recursive: true, withFileTypes: true }).catch(() => []);
+await Promise.all(files.filter((f) => f.isFile()).map((f) => body(join(f.parentPath ?? f.path ?? root, f.name), true).catch(() => {})));
 
 const server = createServer(async (req, res) => {
   try {

@@ -102,6 +102,8 @@ test("the page loads, draws its menu and a player taps through to the first leve
   // for game time below allow minutes.
   const errors = await openGame(page, "?memory-mb=2048");
   figures["first frame after load"] = (await page.evaluate(() => window.velmoraFirstFrameAt)).toFixed(0) + " ms";
+  figures["start (ms after the page's start)"] = "(" + Object.entries(await page.evaluate(() => window.velmoraTimes))
+    .map(([k, v]) => `${k} ${v.toFixed(0)}`).join(", ") + ")";
   const soundBefore = await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "none");
   // Headless chromium may let sound run before any gesture; a phone's browser holds it
   // until the first tap, as it is here from now on.

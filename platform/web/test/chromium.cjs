@@ -30,8 +30,9 @@ function launch() {
 }
 
 // The CPU time (ms) the browser's processes have used so far, all their threads: the
-// page's, the GPU process's (software WebGL draws there) and the rest.
-function cpuMs(browser) {
+// page's, the GPU process's (software WebGL draws there) and the rest; `byType` splits
+// it by the process's kind (browser, gpu-process, renderer, utility...).
+function cpuMs(browser, byType) {
   const tick = 100;  // USER_HZ on Linux
   const children = new Map();
   for (const d of fs.readdirSync("/proc")) {
@@ -45,10 +46,51 @@ function cpuMs(browser) {
   const root = browser.process().pid;
   let ticks = 0;
   for (const [pid, p] of children) {
-    for (let q = pid, hops = 0; q && hops < 8; q = (children.get(q) || {}).parent, ++hops)
-      if (q === root) { ticks += p.ticks; break; }
+    for (let q = pid, hops = 0; q && hops < 8; q = (children.get(q) || {}).parent, ++hops) {
+      if (q !== root) continue;
+      ticks += p.ticks;
+      if (byType) {
+        let type = "browser";
+        try {
+          const m = /--type=([a-z-]+)/.exec(fs.readFileSync(`/proc/${pid}/cmdline`, "utf8"));
+          if (m) type = m[1];
+        } catch (e) { /* gone */ }
+        byType[type] = (byType[type] || 0) + p.ticks * 1000 / tick;
+      }
+      break;
+    }
   }
   return ticks * 1000 / tick;
 }
 
-module.exports = { launch, chromiumArgs, cpuMs };
+// The CPU time (ms) of each thread of the browser's processes of one kind (by the
+// thread's name, the same names summed): where the GPU process's time goes, its own
+// thread (ANGLE, the driver's set-up), llvmpipe's rasteriser threads, the compositor.
+function threadMs(browser, type) {
+  const out = {};
+  const root = browser.process().pid;
+  const parentOf = (pid) => {
+    try {
+      const stat = fs.readFileSync(`/proc/${pid}/stat`, "utf8");
+      return Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]);
+    } catch (e) { return 0; }
+  };
+  for (const d of fs.readdirSync("/proc")) {
+    if (!/^\d+$/.test(d)) continue;
+    try {
+      if (!fs.readFileSync(`/proc/${d}/cmdline`, "utf8").includes(`--type=${type}`)) continue;
+      let q = Number(d);
+      for (let hops = 0; q && q !== root && hops < 8; ++hops) q = parentOf(q);
+      if (q !== root) continue;  // another browser's
+      for (const t of fs.readdirSync(`/proc/${d}/task`)) {
+        const stat = fs.readFileSync(`/proc/${d}/task/${t}/stat`, "utf8");
+        const name = stat.slice(stat.indexOf("(") + 1, stat.lastIndexOf(")")).replace(/\d+$/, "N");
+        const f = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
+        out[name] = (out[name] || 0) + (Number(f[11]) + Number(f[12])) * 10;
+      }
+    } catch (e) { /* gone */ }
+  }
+  return out;
+}
+
+module.exports = { launch, chromiumArgs, cpuMs, threadMs };

@@ -3,18 +3,23 @@
 // frame (update, scene and interface draw calls), and the WebGL calls a frame by name.
 // A measurement: it prints figures and asserts nothing.
 //   NODE_PATH=build-web/npm/node_modules node platform/web/test/frame.cjs build-web/dist [SECONDS] [--profile]
+//       [--quality N] [--screenshot FILE.png]
 // --profile adds the page's main thread sampled (the DevTools profiler): its time by
-// function, the game's wasm and the WebGL calls alike.
+// function, the game's wasm and the WebGL calls alike. --quality draws at another
+// quality (0 by default); --screenshot keeps the page as it was at the end.
 "use strict";
 const os = require("node:os");
 const { spawn, execFileSync } = require("node:child_process");
 const path = require("node:path");
-const { launch, chromiumArgs, cpuMs } = require("./chromium.cjs");
+const { launch, chromiumArgs, cpuMs, threadMs } = require("./chromium.cjs");
 const { startDriving, sleep } = require("./drive.cjs");
 
 const dist = path.resolve(process.argv[2] || "build-web/dist");
 const seconds = Number(process.argv[3] || 8);
 const profile = process.argv.includes("--profile");
+const option = (name) => { const i = process.argv.indexOf(name); return i > 0 ? process.argv[i + 1] : undefined; };
+const quality = Number(option("--quality") || 0);
+const screenshot = option("--screenshot");
 
 (async () => {
   const server = spawn(process.execPath, [path.join(__dirname, "../serve.mjs"), dist, "0"], { stdio: ["ignore", "pipe", "inherit"] });
@@ -25,8 +30,20 @@ const profile = process.argv.includes("--profile");
   const browser = await launch();
   try {
     const page = await browser.newPage();
+    const errors = [];
+    page.on("pageerror", (e) => errors.push(String(e)));
+    page.on("console", (m) => { if (m.type() === "error" || m.type() === "warning") errors.push(m.text()); });
     await page.setViewport({ width: 1280, height: 720, hasTouch: true, deviceScaleFactor: 1 });
-    await page.goto(base + "index.html?scene=Gameplay&level=1&memory-mb=2048&quality=0&no-ads", { waitUntil: "load" });
+    // A trial of other WebGL context attributes: VELMORA_WEB_CONTEXT='{"desynchronized":true}'.
+    if (process.env.VELMORA_WEB_CONTEXT) {
+      await page.evaluateOnNewDocument((extra) => {
+        const getContext = HTMLCanvasElement.prototype.getContext;
+        HTMLCanvasElement.prototype.getContext = function (kind, attributes) {
+          return getContext.call(this, kind, kind === "webgl2" ? { ...attributes, ...JSON.parse(extra) } : attributes);
+        };
+      }, process.env.VELMORA_WEB_CONTEXT);
+    }
+    await page.goto(base + `index.html?scene=Gameplay&level=1&memory-mb=2048&quality=${quality}&no-ads`, { waitUntil: "load" });
     await startDriving(page, 1);
     // Every WebGL call counted by name from here on.
     await page.evaluate(() => {
@@ -49,16 +66,24 @@ const profile = process.argv.includes("--profile");
       await cdp.send("Profiler.setSamplingInterval", { interval: 200 });
       await cdp.send("Profiler.start");
     }
-    const a = await take(), t0 = Date.now(), c0 = cpuMs(browser);
+    const types0 = {}, types1 = {};
+    const a = await take(), t0 = Date.now(), c0 = cpuMs(browser, types0), g0 = threadMs(browser, "gpu-process");
     await sleep(seconds * 1000);
-    const b = await take(), s = (Date.now() - t0) / 1000, frames = b.frames - a.frames, cpu = cpuMs(browser) - c0;
+    const b = await take(), s = (Date.now() - t0) / 1000, frames = b.frames - a.frames, cpu = cpuMs(browser, types1) - c0;
+    const g1 = threadMs(browser, "gpu-process");
+    if (screenshot) await page.screenshot({ path: screenshot });
     const samples = profile ? (await cdp.send("Profiler.stop")).profile : null;
+    if (errors.length) console.log(`the page's errors and warnings (${errors.length}):\n  ` + [...new Set(errors)].slice(0, 10).join("\n  "));
     console.log(`chromium flags: ${chromiumArgs().join(" ")}`);
     console.log(`cores chromium may use: ${execFileSync("nproc", { encoding: "utf8" }).trim()}; load ${os.loadavg().map((l) => l.toFixed(1)).join(" ")}`);
     console.log(`WebGL: ${JSON.stringify(await page.evaluate(() => window.glAttributes))}`);
-    console.log(`level 1 driving at ${b.status.speed.toFixed(1)} km/h: ${(frames / s).toFixed(1)} fps, ${(1000 * s / frames).toFixed(1)} ms a frame, ` +
+    console.log(`level 1 driving at quality ${quality}, ${b.status.speed.toFixed(1)} km/h: ${(frames / s).toFixed(1)} fps, ${(1000 * s / frames).toFixed(1)} ms a frame, ` +
                 `of which the game's frame on the main thread ${((b.ms - a.ms) / frames).toFixed(1)} ms; ` +
                 `the browser's CPU ${(cpu / frames).toFixed(0)} ms a frame over all its processes and threads`);
+    console.log("  by process, ms a frame: " + Object.keys(types1).sort()
+      .map((k) => `${k} ${((types1[k] - (types0[k] || 0)) / frames).toFixed(0)}`).join(", "));
+    console.log("  the GPU process by thread, ms a frame: " + Object.keys(g1).map((k) => [k, (g1[k] - (g0[k] || 0)) / frames])
+      .filter(([, v]) => v >= 0.5).sort((x, y) => y[1] - x[1]).map(([k, v]) => `${k} ${v.toFixed(1)}`).join(", "));
     const calls = Object.entries(b.calls).map(([k, v]) => [k, (v - (a.calls[k] || 0)) / frames]).filter(([, v]) => v > 0)
       .sort((x, y) => y[1] - x[1]);
     console.log(`WebGL calls a frame: ${calls.reduce((t, [, v]) => t + v, 0).toFixed(0)}`);

@@ -87,6 +87,23 @@ TEST_F(Lighting, AStillThingThatMovesIsDrawnWhereItIsNow) {
     }
 }
 
+// The shadow twin of the above: the still things' shadows are kept from frame to frame,
+// and a tall pillar that moves (merged, moved, merged again) leaves no shadow where it
+// stood. Its shadow falls left and up the image from its foot (the sun in the south-east).
+TEST_F(Lighting, AStillThingThatMovesLeavesNoShadowWhereItWas) {
+    shoot("StillShadow", {0.5, 0.8, 2.5});
+    // 2.5 m up the pillar's shadow, beside its foot at +4 m or -4 m; the road at the centre.
+    const int right = 320 + 92, left = 320 - 143, row = 287;
+    for (std::size_t k = 0; k < 3; ++k) {
+        const Png p = Png::read(file("StillShadow", k));
+        const bool moved = k > 0;
+        const double road = luma(p, 320, row, 4);
+        const double now = luma(p, moved ? left : right, row, 4), before = luma(p, moved ? right : left, row, 4);
+        EXPECT_LT(now, road * 0.75) << "shot " << k << ": its shadow where it stands " << now << ", road " << road;
+        EXPECT_NEAR(before, road, 8.0) << "shot " << k << ": where it does not stand";
+    }
+}
+
 // An expanded bus whose parts are all switched off draws nothing: the road shows where it
 // stands (its root node draws itself alone, not the parts below it).
 TEST_F(Lighting, AnExpandedModelWithEveryPartOffDrawsNothing) {
