@@ -59,12 +59,17 @@ struct QualityLevel {
     bool trilinear;       // filtering between mipmap levels (else from the nearest one)
     float smallest;       // pixels across (of 720) below which a thing is not drawn
     float flat_caster;    // metres: still parts on the ground thinner than this cast nothing
+    float small_distance; // metres: how far small things (people, posts, signs) are drawn
 };
 constexpr QualityLevel kQuality[3] = {
-    {512, 32, 0, 1, 180, 1200, 900, 0.35f, 1, false, 4, 0.2f},
-    {1024, 28, 90, 1, 280, 2500, 1800, 0.65f, 2, true, 3, 0.06f},
-    {1024, 24, 110, 2, 400, 5000, 3500, 1.0f, 8, true, 2, 0.06f},
+    {512, 32, 0, 1, 180, 1200, 900, 0.35f, 1, false, 4, 0.2f, 110},
+    {1024, 28, 90, 1, 280, 2500, 1800, 0.65f, 2, true, 3, 0.06f, 280},
+    {1024, 24, 110, 2, 400, 5000, 3500, 1.0f, 8, true, 2, 0.06f, 400},
 };
+
+// Metres: a bounding sphere up to this is a small thing (a person, a post, a sign, a
+// bench), drawn to the quality's distance for small things.
+constexpr float kSmallRadius = 2.5f;
 
 // An object's place in the world, worked out once a frame on the way down the tree
 // (asking each object walks up to the root every time).
@@ -360,6 +365,11 @@ struct Cull {
     int maps = 0;
     float shadow_radius = 0;
     float smallest = 0;  // the radius, over the distance, of the smallest thing drawn
+    float small_distance = 1e30f;  // metres: how far things of kSmallRadius or less are drawn
+    // Whether a sphere at this distance from the eye is big enough to draw there.
+    bool big_enough(float radius, float distance) const {
+        return radius > distance * smallest && (radius > kSmallRadius || distance - radius <= small_distance);
+    }
     bool shadows = false;
 
     void set_view(const glm::mat4& m) {
@@ -675,7 +685,7 @@ void SceneRenderer::Impl::push(Item it, const glm::mat4& model, const glm::vec4&
     if (!baking) {
         if (near_side > draw_distance) return;
         // What would cover less than a few pixels is not drawn (it still casts its shadow).
-        it.in_view = radius > distance * cull.smallest && cull.in_view(centre, radius);
+        it.in_view = cull.big_enough(radius, distance) && cull.in_view(centre, radius);
         it.in_shadow = it.casts ? cull.in_shadow(centre, radius) : 0u;
         if (!it.in_view && !it.in_shadow) return;
     }
@@ -926,7 +936,7 @@ void SceneRenderer::Impl::push_batches(const glm::vec3& eye, float draw_distance
             const float distance = glm::length(part->centre - eye);
             const float near_side = distance - part->radius;
             if (near_side > draw_distance) continue;
-            if (part->radius > distance * cull.smallest && cull.in_view(part->centre, part->radius)) {
+            if (cull.big_enough(part->radius, distance) && cull.in_view(part->centre, part->radius)) {
                 add_run(b.view, part->first, part->count);
                 nearest = std::min(nearest, near_side);
             }
@@ -1556,6 +1566,7 @@ void SceneRenderer::draw(Engine& engine, int framebuffer_w, int framebuffer_h, i
     s.cull.set_view(view_proj);
     // A sphere of radius r at distance d is about r / d / tan(fov / 2) half-heights across.
     s.cull.smallest = q.smallest / 720.0f * std::tan(glm::radians(camera->fov) * 0.5f);
+    s.cull.small_distance = q.small_distance;
     s.cull.shadows = shadows;
     s.cull.light_rotation = light_rotation;
     s.cull.maps = maps;

@@ -294,13 +294,19 @@ int main(int argc, char** argv) {
     // Touches drive the on-screen controls finger by finger; the first finger also works
     // the interface as a mouse would.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+    // The page reads the store back while its content downloads (shell.html, before the
+    // runtime starts); a page without that reads it now.
     EM_ASM({
-        FS.mkdir(UTF8ToString($0));
-        FS.mount(IDBFS, {}, UTF8ToString($0));
-        FS.syncfs(true, function(err) {
-            if (err) console.error("settings: could not read the browser's storage: " + err);
+        if (Module.velmoraStoreRead) {
             _velmora_web_start();
-        });
+        } else {
+            FS.mkdir(UTF8ToString($0));
+            FS.mount(IDBFS, {}, UTF8ToString($0));
+            FS.syncfs(true, function(err) {
+                if (err) console.error("settings: could not read the browser's storage: " + err);
+                _velmora_web_start();
+            });
+        }
         var hidden = function() { _velmora_web_hidden(); };
         document.addEventListener("visibilitychange", function() { if (document.visibilityState === "hidden") hidden(); });
         window.addEventListener("pagehide", hidden);
