@@ -57,14 +57,15 @@ struct QualityLevel {
     float effect_share;   // of each effect's particles
     float anisotropy;
     bool trilinear;       // filtering between mipmap levels (else from the nearest one)
+    bool vertex_lit;      // the sun's and the sky's light worked out per vertex
     float smallest;       // pixels across (of 720) below which a thing is not drawn
     float flat_caster;    // metres: still parts on the ground thinner than this cast nothing
     float small_distance; // metres: how far small things (people, posts, signs) are drawn
 };
 constexpr QualityLevel kQuality[3] = {
-    {512, 32, 0, 1, 180, 1200, 900, 0.35f, 1, false, 4, 0.2f, 110},
-    {1024, 28, 90, 1, 280, 2500, 1800, 0.65f, 2, true, 3, 0.06f, 280},
-    {1024, 24, 110, 2, 400, 5000, 3500, 1.0f, 8, true, 2, 0.06f, 400},
+    {512, 32, 0, 1, 180, 1200, 900, 0.35f, 1, false, true, 4, 0.2f, 110},
+    {1024, 28, 90, 1, 280, 2500, 1800, 0.65f, 2, true, false, 3, 0.06f, 280},
+    {1024, 24, 110, 2, 400, 5000, 3500, 1.0f, 8, true, false, 2, 0.06f, 400},
 };
 
 // Metres: a bounding sphere up to this is a small thing (a person, a post, a sign, a
@@ -188,13 +189,14 @@ enum Feature : unsigned {
     kShadowFar = 1u << 10,  // a second, coarser map over the road ahead
     kSpots = 1u << 8,
     kWet = 1u << 9,
+    kVertexLit = 1u << 11,  // the sun's and the sky's light per vertex (small devices)
 };
 
 std::string defines(unsigned f) {
     auto d = [](const char* name, bool on) { return std::string("#define ") + name + (on ? " 1\n" : " 0\n"); };
     return d("TEXTURED", f & kTextured) + d("CUTOUT", f & kCutout) + d("TWO_SIDED", f & kTwoSided) +
            d("EMISSIVE", f & kEmissive) + d("EMISSIVE_MAP", f & kEmissiveMap) +
-           d("SPOTS", f & kSpots) + d("WET", f & kWet) + d("SHADOW_FAR", f & kShadowFar) + "#define SHADOW_TAPS " +
+           d("SPOTS", f & kSpots) + d("WET", f & kWet) + d("VERTEX_LIT", f & kVertexLit) + d("SHADOW_FAR", f & kShadowFar) + "#define SHADOW_TAPS " +
            (f & kShadowTwoTaps ? "2" : f & kShadowOneTap ? "1" : "0") + "\n";
 }
 
@@ -314,6 +316,9 @@ struct Batch {
     bool dirty = true;
     GpuMesh gpu;
     glm::vec3 top{0.0f};
+    // Square metres of its triangles, and of those that face up (roads, pavements, grass):
+    // whether its texture lies flat, seen at a grazing angle.
+    float area = 0, flat_area = 0;
     // This frame's runs of parts to draw: in the view and in each shadow map.
     IndexRuns view, shadow[2];
 };
@@ -427,6 +432,9 @@ struct SceneRenderer::Impl {
         float radius = 0;
     } placed[2];
     bool still_ok[2] = {false, false};
+    // Per map, the texels (x0, y0, x1, y1 of its own square; empty where x0 >= x1) where the
+    // frame's map may differ from the still one: what moved was drawn there since the copy.
+    glm::ivec4 moved_area[2];
     long still_redraws = 0;  // maps of still casters drawn (the first of each placement included)
     // The maps (a bit each) whose still casters are drawn again this frame.
     unsigned stale_maps() const {
@@ -541,6 +549,16 @@ struct SceneRenderer::Impl {
     void push_batches(const glm::vec3& eye, float draw_distance);
     void add_builtin(const Pose& pose, const MeshRenderer& r, const glm::vec3& eye, float draw_distance, int order_no);
     std::unordered_map<long, std::vector<glm::mat4>> rest_world;  // node matrices at rest
+    const KindInfo* animator_kind = nullptr;                       // the registry's, found once a frame
+    // The object's Animator, asked for (a type look-up per component) only where one of its
+    // components is of that kind or of no kind (made in code): most objects have none.
+    const Animator* animator_of(const Object& o) const {
+        for (auto& c : o.components()) {
+            const KindInfo* k = c->kind_info();
+            if (!k || !animator_kind || k == animator_kind) return o.find<Animator>();
+        }
+        return nullptr;
+    }
     std::vector<int> todo;                                         // nodes still to draw
     float reach_of(const Model& m);
     void ensure_shadow_map(int w, int h);
@@ -738,7 +756,7 @@ std::uint64_t SceneRenderer::Impl::signature_of(const Object& o, const Pose& pos
         h = mix_hash(h, r.subtree);
         h = mix_hash(h, r.hide.size());
         // A model's clips move its parts without moving the object.
-        const Animator* a = o.find<Animator>();
+        const Animator* a = animator_of(o);
         h = mix_hash(h, bool(a && a->live()));
     } else {
         h = mix_hash(h, std::hash<std::string>{}(r.mesh));
@@ -760,7 +778,7 @@ std::uint64_t SceneRenderer::Impl::signature_of(const Object& o, const Pose& pos
 bool SceneRenderer::Impl::merge(Object& o, const Pose& pose, const MeshRenderer& r, const glm::vec3& eye,
                                 StillRenderer& st) {
     if (r.model()) {
-        const Animator* a = o.find<Animator>();
+        const Animator* a = animator_of(o);
         if (a && a->live()) return false;
     }
     baked.clear();
@@ -808,12 +826,14 @@ void SceneRenderer::Impl::rebuild_batches() {
     std::vector<float> v;
     std::vector<std::uint32_t> idx;
     std::vector<const BatchPart*> parts;
+    bool rebuilt = false;
     for (auto b = batches.begin(); b != batches.end();) {
         Batch& batch = b->second;
         if (!batch.dirty) {
             ++b;
             continue;
         }
+        rebuilt = true;
         batch.dirty = false;
         // What the still casters' maps hold has changed.
         if (b->first.casts) still_ok[0] = still_ok[1] = false;
@@ -838,6 +858,7 @@ void SceneRenderer::Impl::rebuild_batches() {
         v.clear();
         idx.clear();
         glm::vec3 lo(1e30f), hi(-1e30f);
+        batch.area = batch.flat_area = 0;
         for (const BatchPart* cpart : parts) {
             BatchPart* part = const_cast<BatchPart*>(cpart);
             part->first = GLsizei(idx.size());
@@ -864,6 +885,12 @@ void SceneRenderer::Impl::rebuild_batches() {
                 for (int k = 0; k < 3; ++k) c[k] = base + (g.indexed ? g.indices[t + std::size_t(k)] : std::uint32_t(t) + std::uint32_t(k));
                 if (part->mirrored) std::swap(c[1], c[2]);
                 idx.insert(idx.end(), {c[0], c[1], c[2]});
+                const glm::vec3 p0 = glm::make_vec3(&v[c[0] * kMergedFloats]);
+                const glm::vec3 cross = glm::cross(glm::make_vec3(&v[c[1] * kMergedFloats]) - p0,
+                                                   glm::make_vec3(&v[c[2] * kMergedFloats]) - p0);
+                const float area = glm::length(cross);
+                batch.area += area;
+                if (std::abs(cross.y) > 0.9f * area) batch.flat_area += area;
             }
             part->count = GLsizei(idx.size()) - part->first;
             lo = glm::min(lo, part_lo);
@@ -915,6 +942,14 @@ void SceneRenderer::Impl::rebuild_batches() {
         batch.top = hi;
         ++b;
     }
+    if (!rebuilt) return;
+    // Anisotropic filtering for the textures that lie mostly flat.
+    std::unordered_map<GLuint, std::pair<float, float>> areas;  // texture: flat, all
+    for (const auto& [key, batch] : batches) {
+        auto& a = areas[key.texture];
+        a.first += batch.flat_area, a.second += batch.area;
+    }
+    for (const auto& [texture, a] : areas) textures.set_lies_flat(texture, a.first > 0.5f * a.second);
 }
 
 // The parts of each batch in sight or in the sun's maps, culled one by one as the
@@ -998,7 +1033,7 @@ void SceneRenderer::Impl::add_model(Object& o, const Pose& pose, const MeshRende
         if (glm::length(at - eye) - reach > draw_distance) return;
         if (!cull.in_view(at, reach) && !cull.in_shadow(at, reach)) return;
     }
-    const Animator* animator = o.find<Animator>();
+    const Animator* animator = animator_of(o);
     // A still model's nodes stand as at rest: worked out once per model.
     const std::vector<glm::mat4>* pose_world = &node_world;
     if (animator && animator->live() && animator->model_pose().size() == m.nodes.size()) {
@@ -1129,6 +1164,7 @@ void SceneRenderer::Impl::collect(Engine& engine, const glm::vec3& eye, float dr
     const Registry& registry = engine.registry();
     const KindInfo* drawn[3] = {registry.find(MeshRenderer::kind_name()), registry.find(ParticleEffect::kind_name()),
                                 registry.find(VehicleController::kind_name())};
+    animator_kind = registry.find(Animator::kind_name());
     // Batches belong to the scene and quality they were made for.
     ++frame_count;
     const int level = int(std::lround(cull.shadow_radius * 16));  // what decides who casts
@@ -1421,6 +1457,7 @@ void SceneRenderer::Impl::ensure_shadow_map(int w, int h) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     shadow_w = w, shadow_h = h;
     still_ok[0] = still_ok[1] = false;
+    moved_area[0] = moved_area[1] = glm::ivec4(0, 0, h, h);
     forget_state();
 }
 
@@ -1632,6 +1669,7 @@ void SceneRenderer::draw(Engine& engine, int framebuffer_w, int framebuffer_h, i
                 s.shadow_map_drawn = k;
                 s.draw_runs(s.shadow_runs[k], true, false, 0, shadow_matrix[k], Impl::kStillCasters);
                 s.still_ok[k] = true;
+                s.moved_area[k] = glm::ivec4(0, 0, q.shadow_size, q.shadow_size);  // all of it copied again
                 ++s.still_redraws;
             }
             glDisable(GL_SCISSOR_TEST);
@@ -1643,10 +1681,30 @@ void SceneRenderer::draw(Engine& engine, int framebuffer_w, int framebuffer_h, i
             for (const Run& run : s.shadow_runs[k]) moving = moving || !s.items[run.item].batch;
         shadow_lookup = moving ? s.shadow_map : s.still_map;
         if (moving) {
-            const int w = q.shadow_size * maps, h = q.shadow_size;
+            // Only where what moved was drawn last is copied back (all of a map drawn
+            // again); then this frame's moving casters are drawn, and where is kept.
             glBindFramebuffer(GL_READ_FRAMEBUFFER, s.still_fbo);
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.shadow_fbo);
-            glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+            const int n = q.shadow_size;
+            for (int k = 0; k < maps; ++k) {
+                const glm::ivec4 a = s.moved_area[k] + glm::ivec4(k * n, 0, k * n, 0);
+                if (a.x < a.z && a.y < a.w)
+                    glBlitFramebuffer(a.x, a.y, a.z, a.w, a.x, a.y, a.z, a.w, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+                glm::ivec4 now(n, n, 0, 0);
+                for (std::size_t i : s.shadow_order[k]) {
+                    const Item& it = s.items[i];
+                    if (it.batch) continue;
+                    const glm::vec3 l = glm::vec3(light_rotation * glm::vec4(it.centre, 1.0f)) - s.cull.light_min[k];
+                    // Two texels more each way: the filtered compares read a texel beyond.
+                    const glm::ivec4 box(int(std::floor((l.x - it.radius) / texel[k])) - 2,
+                                         int(std::floor((l.y - it.radius) / texel[k])) - 2,
+                                         int(std::ceil((l.x + it.radius) / texel[k])) + 2,
+                                         int(std::ceil((l.y + it.radius) / texel[k])) + 2);
+                    now = glm::ivec4(std::min(now.x, box.x), std::min(now.y, box.y), std::max(now.z, box.z),
+                                     std::max(now.w, box.w));
+                }
+                s.moved_area[k] = glm::clamp(now, glm::ivec4(0), glm::ivec4(n));
+            }
             glBindFramebuffer(GL_FRAMEBUFFER, s.shadow_fbo);
             for (int k = 0; k < maps; ++k) {
                 glViewport(k * q.shadow_size, 0, q.shadow_size, q.shadow_size);
@@ -1668,6 +1726,7 @@ void SceneRenderer::draw(Engine& engine, int framebuffer_w, int framebuffer_h, i
     if (shadows && maps == 2) frame_features |= kShadowFar;
     if (!spots.empty()) frame_features |= kSpots;
     if (weather == Rendering::Weather::Rain) frame_features |= kWet;
+    if (q.vertex_lit) frame_features |= kVertexLit;
     const float sun_strength = 2.1f * std::pow(daylight, 1.5f) + flash * 2.0f;
     const glm::vec3 sun = glm::vec3(1.0f, 0.95f, 0.86f) * sun_strength;
     const glm::vec3 night_ambient(0.035f, 0.045f, 0.08f);
@@ -1690,6 +1749,11 @@ void SceneRenderer::draw(Engine& engine, int framebuffer_w, int framebuffer_h, i
         w.set("u_ambient_sky", ambient);
         w.set("u_ambient_ground", ambient * glm::vec3(0.5f, 0.47f, 0.42f));
         w.set("u_camera", eye.position());
+        w.set("u_camera_forward", forward);
+        // A pixel's ray leaves the eye at these slopes to the view's axis, across and up.
+        const float up_slope = std::tan(glm::radians(camera->fov) * 0.5f), across_slope = up_slope * aspect;
+        w.set("u_ray", glm::vec4(2.0f * across_slope / float(std::max(1, framebuffer_w)),
+                                 2.0f * up_slope / float(std::max(1, framebuffer_h)), -across_slope, -up_slope));
         const float fog_scale = weather == Rendering::Weather::Clear ? 1.0f : 0.6f;
         const glm::vec2 fog(draw_distance * 0.35f * fog_scale, draw_distance * fog_scale);
         w.set("u_fog", glm::vec2(fog.x, 1.0f / std::max(1e-3f, fog.y - fog.x)));

@@ -43,12 +43,31 @@ uniform mat4 u_shadow_matrix;      // the near map
 uniform mat4 u_shadow_matrix_far;  // the far one
 uniform vec2 u_shadow_offset;      // metres off the surface to look up each from
 uniform vec3 u_camera;
+uniform vec3 u_camera_forward;
 
+// Lit per vertex (small devices): the sun's and the sky's light worked out here, the
+// pixel left with the texture, the shadow, the tone map and the fog. The headlights and
+// the wet road still need the surface per pixel (a road is a few big triangles: a
+// headlight's spot worked out at its corners would miss it).
+#define PIXEL_SURFACE (!VERTEX_LIT || SPOTS || WET)
+#if VERTEX_LIT
+uniform vec3 u_sun_dir;
+uniform vec3 u_ambient_sky;
+uniform vec3 u_ambient_ground;
+out vec4 v_light;  // the sky's light (rgb) and how much the surface faces the sun (a)
+#if TWO_SIDED
+out vec4 v_light_back;  // the same for its back
+#endif
+#endif
+#if PIXEL_SURFACE
 out vec3 v_world;
 out vec3 v_normal;
+#endif
 // The same over each triangle (an instance's, a merged part's): not interpolated.
 flat out vec4 v_colour;
-out vec3 v_fog_colour;
+// The sky behind (rgb), and metres ahead of the camera (a), which the fog's distance is
+// worked out from per pixel: it is exact across a triangle, however big.
+out vec4 v_fog;
 #if TEXTURED || EMISSIVE_MAP
 out vec2 v_uv;
 #endif
@@ -65,24 +84,33 @@ out vec3 v_shadow_far;
 void main() {
     mat4 model = mat4(i_model0, i_model1, i_model2, i_model3);
     vec4 world = model * vec4(a_position, 1.0);
+    vec3 normal = normalize(mat3(model) * a_normal);
+#if PIXEL_SURFACE
     v_world = world.xyz;
-    v_normal = normalize(mat3(model) * a_normal);
+    v_normal = normal;
+#endif
+#if VERTEX_LIT
+    v_light = vec4(mix(u_ambient_ground, u_ambient_sky, normal.y * 0.5 + 0.5), max(dot(normal, u_sun_dir), 0.0));
+#if TWO_SIDED
+    v_light_back = vec4(mix(u_ambient_ground, u_ambient_sky, 0.5 - normal.y * 0.5), max(-dot(normal, u_sun_dir), 0.0));
+#endif
+#endif
 #if TEXTURED || EMISSIVE_MAP
     v_uv = a_uv * i_uv.zw + i_uv.xy;
 #endif
     v_colour = vec4(to_linear(i_colour.rgb), i_colour.a);
     // The sky behind the surface, which the fog fades it into: it changes slowly across
     // the view, so it is worked out per vertex.
-    v_fog_colour = sky_colour(normalize(world.xyz - u_camera));
+    v_fog = vec4(sky_colour(normalize(world.xyz - u_camera)), dot(world.xyz - u_camera, u_camera_forward));
 #if EMISSIVE
     v_emissive = to_linear(i_emissive.rgb) * i_emissive.a;
 #endif
 #if SHADOW_TAPS > 0
     // Looked up a little off the surface, so that a face does not shadow itself. The
     // sun's view is orthographic: no division by w.
-    v_shadow = (u_shadow_matrix * vec4(world.xyz + v_normal * u_shadow_offset.x, 1.0)).xyz * 0.5 + 0.5;
+    v_shadow = (u_shadow_matrix * vec4(world.xyz + normal * u_shadow_offset.x, 1.0)).xyz * 0.5 + 0.5;
 #if SHADOW_FAR
-    v_shadow_far = (u_shadow_matrix_far * vec4(world.xyz + v_normal * u_shadow_offset.y, 1.0)).xyz * 0.5 + 0.5;
+    v_shadow_far = (u_shadow_matrix_far * vec4(world.xyz + normal * u_shadow_offset.y, 1.0)).xyz * 0.5 + 0.5;
 #endif
 #endif
     gl_Position = u_view_proj * world;
@@ -92,10 +120,19 @@ void main() {
 // Built in variants (the defines in front of the source), so that a draw pays only for
 // what it uses: a software rasteriser runs both sides of every branch.
 const char* const kWorldFragment = R"(
+#define PIXEL_SURFACE (!VERTEX_LIT || SPOTS || WET)
+#if VERTEX_LIT
+in vec4 v_light;
+#if TWO_SIDED
+in vec4 v_light_back;
+#endif
+#endif
+#if PIXEL_SURFACE
 in vec3 v_world;
 in vec3 v_normal;
+#endif
 flat in vec4 v_colour;
-in vec3 v_fog_colour;
+in vec4 v_fog;
 #if TEXTURED || EMISSIVE_MAP
 in vec2 v_uv;
 #endif
@@ -120,6 +157,7 @@ uniform vec3 u_ambient_sky;
 uniform vec3 u_ambient_ground;
 uniform vec3 u_camera;
 uniform vec2 u_fog;          // start, 1 / (end - start) (metres)
+uniform vec4 u_ray;          // a pixel's place to its ray's slopes (x, y: scale; z, w: offset)
 uniform int u_spots;
 uniform vec4 u_spot_position[4];  // xyz, range
 uniform vec4 u_spot_direction[4]; // xyz, cosine of the outer edge
@@ -177,27 +215,37 @@ void main() {
 #if CUTOUT
     if (base.a < u_cutout) discard;
 #endif
+    vec3 albedo = base.rgb;
+#if PIXEL_SURFACE
     vec3 n = normalize(v_normal);
 #if TWO_SIDED
     if (!gl_FrontFacing) n = -n;
 #endif
     vec3 to_eye = u_camera - v_world;
-    float dist = length(to_eye);
-    vec3 view = to_eye / max(dist, 1e-4);
-
-    vec3 albedo = base.rgb;
+    vec3 view = to_eye / max(length(to_eye), 1e-4);
 #if WET
     float wet = smoothstep(0.6, 0.9, n.y);
     albedo *= 1.0 - 0.45 * wet;
 #endif
-
-    float sun_facing = max(dot(n, u_sun_dir), 0.0);
-#if SHADOW_TAPS > 0
-    vec3 light = u_sun * (sun_facing * sun_visibility());
-#else
-    vec3 light = u_sun * sun_facing;
 #endif
-    light += mix(u_ambient_ground, u_ambient_sky, n.y * 0.5 + 0.5);
+
+#if VERTEX_LIT
+#if TWO_SIDED
+    vec4 lit = gl_FrontFacing ? v_light : v_light_back;
+#else
+    vec4 lit = v_light;
+#endif
+    float sun_facing = lit.a;
+    vec3 light = lit.rgb;
+#else
+    float sun_facing = max(dot(n, u_sun_dir), 0.0);
+    vec3 light = mix(u_ambient_ground, u_ambient_sky, n.y * 0.5 + 0.5);
+#endif
+#if SHADOW_TAPS > 0
+    light += u_sun * (sun_facing * sun_visibility());
+#else
+    light += u_sun * sun_facing;
+#endif
     vec3 colour;
 #if SPOTS
     vec3 specular = vec3(0.0);
@@ -234,9 +282,12 @@ void main() {
 #endif
 
     vec3 shown = to_display(tone_map(colour));
+    // Metres to the eye: ahead of it, times the length of the pixel's ray per metre ahead.
+    vec2 slope = gl_FragCoord.xy * u_ray.xy + u_ray.zw;
+    float dist = v_fog.a * sqrt(1.0 + dot(slope, slope));
     float fog = clamp((dist - u_fog.x) * u_fog.y, 0.0, 1.0);
     fog = fog * fog * (3.0 - 2.0 * fog);
-    shown = mix(shown, v_fog_colour, fog);
+    shown = mix(shown, v_fog.rgb, fog);
     o_colour = vec4(shown, base.a);
 }
 )";

@@ -11,7 +11,7 @@ std::string header(bool es);
 extern const char* const kCommon;
 
 // The world's stages are built in variants: defines in front of the source (TEXTURED,
-// CUTOUT, TWO_SIDED, EMISSIVE, EMISSIVE_MAP, SKINNED, SPOTS, WET, SHADOW_FAR, SHADOW_TAPS).
+// CUTOUT, TWO_SIDED, EMISSIVE, EMISSIVE_MAP, SPOTS, WET, SHADOW_FAR, SHADOW_TAPS, VERTEX_LIT).
 extern const char* const kWorldVertex;    // lit surfaces, static or skinned, instanced
 extern const char* const kWorldFragment;  // sun with shadow, hemisphere ambient, headlights, fog
 extern const char* const kShadowVertex;   // depth from the sun

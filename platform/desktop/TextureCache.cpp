@@ -124,9 +124,24 @@ void TextureCache::set_filtering(float a, bool trilinear) {
         if (!id) continue;
         glBindTexture(GL_TEXTURE_2D, id);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min_filter());
-        if (max_anisotropy_ > 1) glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, anisotropy_);
+        apply_anisotropy(id);
     }
     glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void TextureCache::set_lies_flat(unsigned int id, bool flat) {
+    if (!id || flat == flat_.contains(id)) return;
+    if (flat) flat_.insert(id);
+    else flat_.erase(id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    apply_anisotropy(id);
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+// Of the bound texture `id`.
+void TextureCache::apply_anisotropy(unsigned int id) const {
+    if (max_anisotropy_ > 1)
+        glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, flat_.contains(id) ? anisotropy_ : 1.0f);
 }
 
 int TextureCache::min_filter() const { return trilinear_ ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST; }
@@ -141,7 +156,6 @@ unsigned int TextureCache::upload_pixels(int w, int h, const unsigned char* rgba
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, smooth ? GL_LINEAR : GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    if (max_anisotropy_ > 1 && anisotropy_ > 1) glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, anisotropy_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     glGenerateMipmap(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, 0);

@@ -27,10 +27,16 @@ public:
     unsigned int get_encoded(const std::string& key, const std::vector<unsigned char>& bytes, const std::string& what);
     // Filtering of the textures of the world: anisotropic (1 for none) and between mipmap
     // levels (trilinear) or from the nearest level alone (half the texel reads, which a
-    // software rasteriser feels); applied to every texture, now and later.
+    // software rasteriser feels); applied to every texture, now and later. Anisotropic
+    // filtering goes only to the textures that lie flat (below).
     void set_filtering(float anisotropy, bool trilinear);
+    // Whether texture `id` lies mostly on flat, upward surfaces (roads, pavements, grass),
+    // seen from the camera at a grazing angle: only they gain from anisotropic filtering,
+    // which costs a software rasteriser dearly on every pixel of a texture that has it.
+    void set_lies_flat(unsigned int id, bool flat);
 
 private:
+    void apply_anisotropy(unsigned int id) const;
     unsigned int upload(const Texture& t);
     unsigned int upload_pixels(int w, int h, const unsigned char* rgba, bool smooth);
     int min_filter() const;
@@ -40,6 +46,7 @@ private:
     std::filesystem::path content_dir_;
     std::map<std::string, unsigned int> textures_;
     std::set<std::string> reported_;
+    std::set<unsigned int> flat_;
 };
 
 }  // namespace velmora

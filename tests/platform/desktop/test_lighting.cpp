@@ -58,13 +58,16 @@ protected:
 // Seen from straight above (1 m is about 29 px, +X to the right, +Z up the image), the
 // bus stands on the road at the centre; the sun is high in the south-east, so the shadow
 // falls to the left (-X) of the bus.
+// At every quality: small devices light per vertex and look their shadow up more simply.
 TEST_F(Lighting, TheBusCastsAShadowOnTheRoad) {
-    shoot("Day", {0.5});
-    const Png p = Png::read(file("Day", 0));
-    const double shadowed = luma(p, 320 - 58, 320, 6);  // 2 m left of the centre line
-    const double lit = luma(p, 320 + 80, 320, 6);       // 2.7 m right of it
-    EXPECT_LT(shadowed, lit * 0.75) << "shadowed " << shadowed << ", lit " << lit;
-    EXPECT_GT(lit, 60) << "the road in the sun is lit";
+    for (const char* quality : {"0", "2"}) {
+        shoot("Day", {0.5}, std::string("--quality ") + quality);
+        const Png p = Png::read(file("Day", 0));
+        const double shadowed = luma(p, 320 - 58, 320, 6);  // 2 m left of the centre line
+        const double lit = luma(p, 320 + 80, 320, 6);       // 2.7 m right of it
+        EXPECT_LT(shadowed, lit * 0.75) << "quality " << quality << ": shadowed " << shadowed << ", lit " << lit;
+        EXPECT_GT(lit, 60) << "quality " << quality << ": the road in the sun is lit";
+    }
 }
 
 // Things that stand still are drawn merged with their neighbours; one that moves again
@@ -90,8 +93,18 @@ TEST_F(Lighting, AStillThingThatMovesIsDrawnWhereItIsNow) {
 // The shadow twin of the above: the still things' shadows are kept from frame to frame,
 // and a tall pillar that moves (merged, moved, merged again) leaves no shadow where it
 // stood. Its shadow falls left and up the image from its foot (the sun in the south-east).
+// A second one slides across the road without stopping (drawn over the still shadows each
+// frame): it leaves no trail of shadows behind it.
 TEST_F(Lighting, AStillThingThatMovesLeavesNoShadowWhereItWas) {
     shoot("StillShadow", {0.5, 0.8, 2.5});
+    {
+        // The slider, 5 m down the image, from +4 m at the start to -2.4 m at 0.8 s.
+        const Png p = Png::read(file("StillShadow", 1));
+        const int row = 432;
+        const double road = luma(p, 320, row, 4), now = luma(p, 320 - 96, row, 4), start = luma(p, 320 + 92, row, 4);
+        EXPECT_LT(now, road * 0.75) << "the slider's shadow where it is " << now << ", road " << road;
+        EXPECT_NEAR(start, road, 8.0) << "where the slider started";
+    }
     // 2.5 m up the pillar's shadow, beside its foot at +4 m or -4 m; the road at the centre.
     const int right = 320 + 92, left = 320 - 143, row = 287;
     for (std::size_t k = 0; k < 3; ++k) {
@@ -117,22 +130,25 @@ TEST_F(Lighting, AnExpandedModelWithEveryPartOffDrawsNothing) {
 // The same view by day and by night from behind the bus: the night is darker over all,
 // while its headlights light the road ahead brighter than the road behind the bus.
 TEST_F(Lighting, NightIsDarkButTheHeadlightsLightTheRoadAhead) {
-    shoot("DayRear", {0.5});
-    shoot("Night", {0.5});
-    const Png day = Png::read(file("DayRear", 0)), night = Png::read(file("Night", 0));
-    const double day_mean = luma(day, 320, 320, 300), night_mean = luma(night, 320, 320, 300);
-    EXPECT_LT(night_mean, day_mean * 0.5) << "day " << day_mean << ", night " << night_mean;
-    // The road ahead of the bus, lit past both sides of its body, against the road
-    // behind the bus, where no beam reaches.
-    double best = 0;
-    int best_x = 0, best_y = 0;
-    for (int y = 230; y < 320; y += 3)
-        for (int x : {200, 215, 230, 245, 395, 410, 425, 440}) {
-            const double l = luma(night, x, y, 2);
-            if (l > best) best = l, best_x = x, best_y = y;
-        }
-    const double beside = luma(night, 320, 560, 3);
-    EXPECT_GT(best, beside * 2 + 10) << "spot " << best << " at " << best_x << "," << best_y << ", road behind " << beside;
+    for (const char* quality : {"0", "2"}) {
+        SCOPED_TRACE(std::string("quality ") + quality);
+        shoot("DayRear", {0.5}, std::string("--quality ") + quality);
+        shoot("Night", {0.5}, std::string("--quality ") + quality);
+        const Png day = Png::read(file("DayRear", 0)), night = Png::read(file("Night", 0));
+        const double day_mean = luma(day, 320, 320, 300), night_mean = luma(night, 320, 320, 300);
+        EXPECT_LT(night_mean, day_mean * 0.5) << "day " << day_mean << ", night " << night_mean;
+        // The road ahead of the bus, lit past both sides of its body, against the road
+        // behind the bus, where no beam reaches.
+        double best = 0;
+        int best_x = 0, best_y = 0;
+        for (int y = 230; y < 320; y += 3)
+            for (int x : {200, 215, 230, 245, 395, 410, 425, 440}) {
+                const double l = luma(night, x, y, 2);
+                if (l > best) best = l, best_x = x, best_y = y;
+            }
+        const double beside = luma(night, 320, 560, 3);
+        EXPECT_GT(best, beside * 2 + 10) << "spot " << best << " at " << best_x << "," << best_y << ", road behind " << beside;
+    }
 }
 
 // The bus's front under three skies: a rain sky is dark enough for the headlights, and
