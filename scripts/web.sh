@@ -222,11 +222,7 @@ write_sdl2_answers() {
 
 build_deps() {
   mkdir -p "$libs/stamps"
-  local sdl answers=() tinygltf
-  # tinygltf is one long compile on one core: beside the configure steps and builds of the others.
-  header_libs
-  build_tinygltf &
-  tinygltf=$!
+  local sdl answers=()
   sdl=$(srcdir libsdl2)
   [ -f "$sdl2_answers" ] && [ "$(head -1 "$sdl2_answers")" = "$(sdl2_answers_for "$(basename "$sdl")")" ] &&
     answers=(-C "$sdl2_answers")
@@ -239,7 +235,8 @@ build_deps() {
     -DBUILD_BULLET2_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_UNIT_TESTS=OFF \
     -DBUILD_PYBULLET=OFF -DBUILD_BULLET3=OFF -DINSTALL_LIBS=ON -DUSE_GLUT=OFF -DUSE_GRAPHICAL_BENCHMARK=OFF
   build_imgui
-  wait $tinygltf || { say "tinygltf did not build"; exit 1; }
+  header_libs
+  build_tinygltf
 }
 
 # A small program that links every library: proves the set-up before the game builds.
