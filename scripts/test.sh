@@ -15,15 +15,21 @@
 # Both trees are built with Ninja, batched sources and LLVM's linker. A compiler cache
 # (ccache, in ~/.cache/ccache or $CCACHE_DIR, outside the clone) makes a second run on
 # the same machine quick; CCACHE_DISABLE=1 turns it off.
+#
+# The packages are installed as each tree needs them: clang 14 only before the sanitizer
+# tree (.ci/run installs it in the background meanwhile).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-VELMORA_DESKTOP=1 VELMORA_FUZZ=1 scripts/install-deps.sh
+export VELMORA_DESKTOP=1 VELMORA_FUZZ=1
+scripts/install-deps.sh build
+export VELMORA_APT_UPDATED=1
 jobs=$(nproc)
 source scripts/build-env.sh
 velmora_configure build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
   -DVELMORA_TEST_COMPILE_OPTIONS=-O1 -DVELMORA_TESTS=ON -DVELMORA_BENCH=ON -DVELMORA_DESKTOP=ON -DVELMORA_WERROR=ON
 cmake --build build -j"$jobs"
 ctest --test-dir build --no-tests=error --output-on-failure -j"$jobs"
+scripts/install-deps.sh fuzz
 CC=clang-14 CXX=clang++-14 velmora_configure build-san -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only" \
   -DVELMORA_FUZZ=ON -DVELMORA_TESTS=ON -DVELMORA_BENCH=OFF -DVELMORA_DESKTOP=OFF -DVELMORA_WERROR=ON
 cmake --build build-san -j"$jobs"

@@ -31,22 +31,9 @@ say() { echo "web: $*" >&2; }
 
 # ---- Debian packages --------------------------------------------------------------------
 install_packages() {
-  local packages=(emscripten binaryen dpkg-dev cmake make python3 nlohmann-json3-dev libglm-dev libstb-dev
-                  libtinygltf-dev gzip fonts-dejavu-core vorbis-tools)
-  [ "$what" = test ] && packages+=(chromium)
-  local missing=() p
-  for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-  done
-  command -v node > /dev/null || missing+=(nodejs)
-  [ "$what" = test ] && ! command -v npm > /dev/null && missing+=(npm)
-  [ ${#missing[@]} -eq 0 ] && return 0
-  local as_root=()
-  [ "$(id -u)" -ne 0 ] && as_root=(sudo)
-  say "installing ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  "${as_root[@]}" apt-get update -q
-  "${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+  local groups=(web)
+  [ "$what" = test ] && groups+=(browser)
+  "$root/scripts/install-deps.sh" "${groups[@]}"
 }
 
 # ---- emscripten set-up: a configuration and a writable cache of our own -----------------

@@ -20,6 +20,11 @@ struct SlotMeta {
         member = m;
     }
     [[noreturn]] void fault(const std::string& message) const { throw ContentFault(cls, member, message); }
+    // Kept out of its callers: inlined into them, gcc 12 takes the message's moved string
+    // for one past its end (false -Warray-bounds and -Wstringop-overflow).
+    [[noreturn, gnu::noinline]] void fault_empty_reference(const char* kind) const {
+        fault(std::string("empty ") + kind + " reference");
+    }
 };
 
 // One scene object, filled by the scene content. Reading it empty is a content fault.
@@ -84,7 +89,7 @@ public:
     T* get_or_null() const { return static_cast<T*>(h_.get()); }
     T& get() const {
         if (T* c = get_or_null()) return *c;
-        meta.fault(std::string("empty ") + T::kind_name() + " reference");
+        meta.fault_empty_reference(T::kind_name());
     }
     T* operator->() const { return &get(); }
     T& operator*() const { return get(); }
@@ -123,7 +128,7 @@ public:
     T* get_or_null() const { return p_.get(); }
     T& get() const {
         if (p_) return *p_;
-        meta.fault(std::string("empty ") + T::kind_name() + " reference");
+        meta.fault_empty_reference(T::kind_name());
     }
     T* operator->() const { return &get(); }
     const std::shared_ptr<T>& shared() const { return p_; }
