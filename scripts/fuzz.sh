@@ -8,6 +8,8 @@
 #   scripts/fuzz.sh                 every target for 10 minutes each
 #   FUZZ_SECONDS=30 scripts/fuzz.sh every target for 30 s (CI)
 #   FUZZ_PARALLEL=N                 targets fuzzed at once (default: the cores)
+#   FUZZ_SHARE_UNTIL=FILE           one target fewer at once until FILE is there (CI: while
+#                                   the browser tests run beside, on a core of their own)
 #   FUZZ_BUILD_DIR=build-san scripts/fuzz.sh   run the targets scripts/test.sh's sanitizer
 #                                   build already made (no build of its own)
 #   scripts/fuzz.sh settings        one target (scene_load scene_play settings runner_script content_index
@@ -63,16 +65,32 @@ fuzz_one() {
   set -e
   echo $rc > "$build/fuzz-$t.rc"
 }
-echo "== fuzzing ${targets[*]} for ${seconds} s each, $parallel at a time"
-running=0
-for t in "${targets[@]}"; do
-  if [ $running -ge "$parallel" ]; then
-    wait -n || true
-    running=$((running - 1))
+share_until=${FUZZ_SHARE_UNTIL:-}
+slots() {
+  if [ -n "$share_until" ] && [ ! -e "$share_until" ] && [ "$parallel" -gt 1 ]; then
+    echo $((parallel - 1))
+  else
+    echo "$parallel"
   fi
+}
+if [ -n "$share_until" ] && [ ! -e "$share_until" ]; then
+  echo "== fuzzing ${targets[*]} for ${seconds} s each, $(slots) at a time, $parallel once $share_until is there"
+else
+  echo "== fuzzing ${targets[*]} for ${seconds} s each, $parallel at a time"
+fi
+pids=()
+for t in "${targets[@]}"; do
+  # A slot frees when a target ends (or, sharing, when the file comes).
+  while :; do
+    running=()
+    for p in "${pids[@]}"; do kill -0 "$p" 2>/dev/null && running+=("$p"); done
+    pids=("${running[@]}")
+    [ ${#pids[@]} -lt "$(slots)" ] && break
+    sleep 1
+  done
   rm -f "$build/fuzz-$t.rc"
   fuzz_one "$t" &
-  running=$((running + 1))
+  pids+=($!)
 done
 wait
 failed=0

@@ -18,17 +18,29 @@
 #
 # The packages are installed as each tree needs them: clang 14 only before the sanitizer
 # tree (.ci/run installs it in the background meanwhile).
+#
+#   scripts/test.sh              both trees, one after the other
+#   scripts/test.sh optimised    the optimised tree only (build/)
+#   scripts/test.sh sanitizer    the sanitizer tree only (build-san/)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+what=${1:-all}
+case "$what" in
+  all|optimised|sanitizer) ;;
+  *) echo "test.sh: unknown tree '$what' (optimised or sanitizer; nothing for both)" >&2; exit 2 ;;
+esac
 export VELMORA_DESKTOP=1 VELMORA_FUZZ=1
 scripts/install-deps.sh build
 export VELMORA_APT_UPDATED=1
 jobs=$(nproc)
 source scripts/build-env.sh
-velmora_configure build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
-  -DVELMORA_TEST_COMPILE_OPTIONS=-O1 -DVELMORA_TESTS=ON -DVELMORA_BENCH=ON -DVELMORA_DESKTOP=ON -DVELMORA_WERROR=ON
-cmake --build build -j"$jobs"
-ctest --test-dir build --no-tests=error --output-on-failure -j"$jobs"
+if [ "$what" != sanitizer ]; then
+  velmora_configure build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
+    -DVELMORA_TEST_COMPILE_OPTIONS=-O1 -DVELMORA_TESTS=ON -DVELMORA_BENCH=ON -DVELMORA_DESKTOP=ON -DVELMORA_WERROR=ON
+  cmake --build build -j"$jobs"
+  ctest --test-dir build --no-tests=error --output-on-failure -j"$jobs"
+fi
+[ "$what" = optimised ] && exit 0
 scripts/install-deps.sh fuzz
 CC=clang-14 CXX=clang++-14 velmora_configure build-san -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only" \
   -DVELMORA_FUZZ=ON -DVELMORA_TESTS=ON -DVELMORA_BENCH=OFF -DVELMORA_DESKTOP=OFF -DVELMORA_WERROR=ON

@@ -42,15 +42,20 @@ install_packages() {
 # emscripten empties its cache whenever the configuration's text changes, so there is one
 # configuration for the cache.
 export NODE_PATH=/usr/share/nodejs   # emcc's JavaScript tools find acorn there
+# Two clones that start together copy it once: the copy is made under a lock.
 setup_emscripten() {
   export EM_CONFIG=$libs/em/config
+  mkdir -p "$libs/em"
+  exec 8> "$libs/em.lock"
+  flock 8
   if [ ! -f "$libs/em/cache.stamp" ]; then
     say "copying emscripten's cache"
     rm -rf "$libs/em/cache"
-    mkdir -p "$libs/em"
     cp -a /usr/share/emscripten/cache "$libs/em/cache"
     touch "$libs/em/cache.stamp"
   fi
+  flock -u 8
+  exec 8>&-
   cat > "$EM_CONFIG.new.$$" << EOF
 LLVM_ROOT = '/usr/bin'
 BINARYEN_ROOT = '/usr'
@@ -126,6 +131,35 @@ cmake_dep() {   # name source-folder cmake-options...
      -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" "$@" > configure.log 2>&1 &&
    make -j"$jobs" install > build.log 2>&1) || { tail -30 "$out/deps/$name"/*.log >&2; exit 1; }
   echo "$(basename "$src") $*" > "$stamp"
+}
+
+# Bullet: only the three libraries the game links (collision, dynamics, linear maths),
+# each compiled as one unit from the file Bullet ships for that (btBulletCollisionAll.cpp
+# and the others include every source of their library): three compiles in place of some
+# 180 through Bullet's own build, which also makes soft bodies, inverse dynamics and
+# the rest that the game never links. Single precision, as Debian's libbullet-dev, so the
+# physics matches the native build; -O3 as Bullet's release build.
+build_bullet() {
+  local src stamp=$libs/stamps/bullet.stamp b=$out/deps/bullet lib pids=() failed=0 p
+  local libs3=(BulletCollision:btBulletCollisionAll BulletDynamics:btBulletDynamicsAll LinearMath:btLinearMathAll)
+  src=$(srcdir bullet)
+  [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$(basename "$src") one unit a library" ] && return 0
+  say "building bullet ($(basename "$src"))"
+  rm -rf "$b"; mkdir -p "$b" "$prefix/lib" "$prefix/include/bullet"
+  for lib in "${libs3[@]}"; do
+    em++ -O3 -DNDEBUG -I"$src/src" -c "$src/src/${lib#*:}.cpp" -o "$b/${lib%%:*}.o" > "$b/${lib%%:*}.log" 2>&1 &
+    pids+=($!)
+  done
+  for p in "${pids[@]}"; do wait "$p" || failed=1; done
+  [ $failed -eq 0 ] || { cat "$b"/*.log >&2; say "bullet did not compile"; exit 1; }
+  for lib in "${libs3[@]}"; do emar rcs "$prefix/lib/lib${lib%%:*}.a" "$b/${lib%%:*}.o"; done
+  # CMake's FindBullet asks for the soft-body library too: an empty one stands for it.
+  rm -f "$prefix/lib/libBulletSoftBody.a"
+  emar rcs "$prefix/lib/libBulletSoftBody.a"
+  # The headers where Bullet's install puts them (include/bullet/).
+  (cd "$src/src" && find BulletCollision BulletDynamics LinearMath -name '*.h' -exec cp --parents -t "$prefix/include/bullet/" {} + &&
+   cp btBulletCollisionCommon.h btBulletDynamicsCommon.h "$prefix/include/bullet/")
+  echo "$(basename "$src") one unit a library" > "$stamp"
 }
 
 build_imgui() {
@@ -230,10 +264,7 @@ build_deps() {
   cmake_dep sdl2_mixer "$(srcdir libsdl2-mixer)" -DBUILD_SHARED_LIBS=OFF -DSDL2MIXER_VENDORED=OFF \
     -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF \
     -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_WAVE=ON
-  # Single precision, as Debian's libbullet-dev, so the physics matches the native build.
-  cmake_dep bullet "$(srcdir bullet)" -DBUILD_SHARED_LIBS=OFF -DUSE_DOUBLE_PRECISION=OFF -DBUILD_EXTRAS=OFF \
-    -DBUILD_BULLET2_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_UNIT_TESTS=OFF \
-    -DBUILD_PYBULLET=OFF -DBUILD_BULLET3=OFF -DINSTALL_LIBS=ON -DUSE_GLUT=OFF -DUSE_GRAPHICAL_BENCHMARK=OFF
+  build_bullet
   build_imgui
   header_libs
   build_tinygltf
@@ -260,7 +291,7 @@ choose_libs() {
   local tools recipe key
   tools=$(dpkg-query -W -f='${Package} ${Version}\n' emscripten binaryen nlohmann-json3-dev libglm-dev libstb-dev \
           libtinygltf-dev)
-  recipe=$({ declare -f setup_emscripten fetch_sources cmake_dep build_imgui header_libs build_tinygltf build_deps \
+  recipe=$({ declare -f setup_emscripten fetch_sources cmake_dep build_bullet build_imgui header_libs build_tinygltf build_deps \
              check_deps; cat "$root/platform/web/deps_check.cpp"; } | sha256sum)
   key=$(printf '%s\n' "$(cat "$apt/versions")" "$tools" "$recipe" | sha256sum | cut -c1-16)
   libs=$cache_root/$key
