@@ -35,7 +35,7 @@ for g in "${groups[@]}"; do
       [ "${VELMORA_FUZZ:-0}" = "1" ] && packages+=(clang-14 libclang-rt-14-dev lld)
       ;;
     web)
-      packages+=(emscripten binaryen dpkg-dev cmake make python3 nlohmann-json3-dev libglm-dev libstb-dev libtinygltf-dev
+      packages+=(emscripten binaryen dpkg-dev cmake ninja-build make python3 nlohmann-json3-dev libglm-dev libstb-dev libtinygltf-dev
                  gzip fonts-dejavu-core vorbis-tools)
       command -v node > /dev/null || packages+=(nodejs)
       ;;

@@ -127,9 +127,9 @@ cmake_dep() {   # name source-folder cmake-options...
   rm -rf "$out/deps/$name"
   mkdir -p "$out/deps/$name"
   (cd "$out/deps/$name" &&
-   emcmake cmake "$src" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
+   emcmake cmake "$src" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
      -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" "$@" > configure.log 2>&1 &&
-   make -j"$jobs" install > build.log 2>&1) || { tail -30 "$out/deps/$name"/*.log >&2; exit 1; }
+   cmake --build . -j"$jobs" --target install > build.log 2>&1) || { tail -n 30 "$out/deps/$name"/*.log >&2; exit 1; }
   echo "$(basename "$src") $*" > "$stamp"
 }
 
@@ -370,10 +370,15 @@ build_game() {
   local b=$out/game dist=$out/dist
   make_sounds
   stage_content
-  # A build against other libraries (or another emscripten cache) starts afresh.
-  grep -qsx "CMAKE_PREFIX_PATH:[A-Z]*=$prefix" "$b/CMakeCache.txt" || rm -rf "$b"
+  # A build against other libraries (or another emscripten cache), or one of make's from
+  # before, starts afresh.
+  { grep -qsx "CMAKE_PREFIX_PATH:[A-Z]*=$prefix" "$b/CMakeCache.txt" &&
+    grep -qsx "CMAKE_GENERATOR:INTERNAL=Ninja" "$b/CMakeCache.txt"; } || rm -rf "$b"
+  # Ninja, not make: make builds the libraries one after the other (a library's sources
+  # wait for the one below to be archived) and links the three programs in turn, so one
+  # core of two sits idle for half the build.
   if ! grep -qsx "VELMORA_WEB_CONTENT:PATH=$out/content" "$b/CMakeCache.txt"; then
-    emcmake cmake -S "$root" -B "$b" -C "$root/platform/web/WebBuild.cmake" -DCMAKE_PREFIX_PATH="$prefix" \
+    emcmake cmake -S "$root" -B "$b" -G Ninja -C "$root/platform/web/WebBuild.cmake" -DCMAKE_PREFIX_PATH="$prefix" \
       -DCMAKE_FIND_ROOT_PATH="$prefix" -DVELMORA_WEB_CONTENT="$out/content" \
       > "$out/game-configure.log" 2>&1 || { cat "$out/game-configure.log" >&2; exit 1; }
   fi
