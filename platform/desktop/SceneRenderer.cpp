@@ -166,16 +166,6 @@ constexpr float kMergeCell = 64.0f;
 // waits four times as long (a blinking lamp is not merged and split every blink).
 constexpr int kSettleFrames = 20;
 
-std::uint64_t mix_hash(std::uint64_t h, const void* data, std::size_t n) {
-    const auto* b = static_cast<const unsigned char*>(data);
-    for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
-    return h;
-}
-template <class T>
-std::uint64_t mix_hash(std::uint64_t h, const T& v) {
-    return mix_hash(h, &v, sizeof v);
-}
-
 // What a variant of the world's shaders does; a software rasteriser runs both sides of
 // every branch, so each draw takes the variant built for what it needs.
 enum Feature : unsigned {
@@ -224,7 +214,6 @@ int uniform_sets = 0;
 struct Program {
     GLuint id = 0;
     unsigned frame = ~0u;  // the frame whose uniforms it has
-    std::unordered_map<std::string, GLint> locations;
 
     void build(const char* vertex, const char* fragment, bool common_vertex, bool common_fragment,
                const std::string& defs = "") {
@@ -244,18 +233,57 @@ struct Program {
         glDeleteShader(v);
         glDeleteShader(f);
     }
-    GLint at(const std::string& name) {
-        auto it = locations.find(name);
-        if (it == locations.end()) it = locations.emplace(name, glGetUniformLocation(id, name.c_str())).first;
-        return it->second;
+    // Each uniform's location and the value the program holds (a program keeps its
+    // uniforms from frame to frame): a value it has already is not sent again. Most of a
+    // frame's values (the sun, the sky, the fog, the shadow maps' placing) are those of
+    // the frame before, and each call is a message to another process in a browser.
+    struct Uniform {
+        const char* key = nullptr;  // the name as callers give it: a literal, found by its address
+        std::string name;           // and by its letters, for another copy of the same name
+        GLint location = -1;
+        int size = -1;  // bytes of the value held; -1: none yet
+        alignas(16) unsigned char value[64];
+    };
+    std::vector<Uniform> uniforms;
+    Uniform& uniform(const char* n) {
+        for (Uniform& u : uniforms)
+            if (u.key == n) return u;
+        for (Uniform& u : uniforms)
+            if (u.name == n) return u;
+        Uniform& u = uniforms.emplace_back();
+        u.key = n;
+        u.name = n;
+        u.location = glGetUniformLocation(id, n);
+        return u;
     }
-    void set(const char* n, int v) { glUniform1i(at(n), v), ++uniform_sets; }
-    void set(const char* n, float v) { glUniform1f(at(n), v), ++uniform_sets; }
-    void set(const char* n, glm::vec2 v) { glUniform2fv(at(n), 1, glm::value_ptr(v)), ++uniform_sets; }
-    void set(const char* n, glm::vec3 v) { glUniform3fv(at(n), 1, glm::value_ptr(v)), ++uniform_sets; }
-    void set(const char* n, glm::vec4 v) { glUniform4fv(at(n), 1, glm::value_ptr(v)), ++uniform_sets; }
+    // The uniform's location where the value differs from the one held (it is held from
+    // now on); -1 where nothing is to be sent: the same value, or no such uniform.
+    GLint changed(const char* n, const void* v, int size) {
+        Uniform& u = uniform(n);
+        if (u.location < 0 || (u.size == size && std::memcmp(u.value, v, std::size_t(size)) == 0)) return -1;
+        std::memcpy(u.value, v, std::size_t(size));
+        u.size = size;
+        ++uniform_sets;
+        return u.location;
+    }
+    // `n` is a name that lives as long as the program (a literal).
+    void set(const char* n, int v) {
+        if (const GLint l = changed(n, &v, sizeof v); l >= 0) glUniform1i(l, v);
+    }
+    void set(const char* n, float v) {
+        if (const GLint l = changed(n, &v, sizeof v); l >= 0) glUniform1f(l, v);
+    }
+    void set(const char* n, glm::vec2 v) {
+        if (const GLint l = changed(n, &v, sizeof v); l >= 0) glUniform2fv(l, 1, glm::value_ptr(v));
+    }
+    void set(const char* n, glm::vec3 v) {
+        if (const GLint l = changed(n, &v, sizeof v); l >= 0) glUniform3fv(l, 1, glm::value_ptr(v));
+    }
+    void set(const char* n, glm::vec4 v) {
+        if (const GLint l = changed(n, &v, sizeof v); l >= 0) glUniform4fv(l, 1, glm::value_ptr(v));
+    }
     void set(const char* n, const glm::mat4& m) {
-        glUniformMatrix4fv(at(n), 1, GL_FALSE, glm::value_ptr(m)), ++uniform_sets;
+        if (const GLint l = changed(n, &m, sizeof m); l >= 0) glUniformMatrix4fv(l, 1, GL_FALSE, glm::value_ptr(m));
     }
 };
 
@@ -325,8 +353,28 @@ struct Batch {
 
 // A renderer seen in the last frames: how long it has stood still, and whether its parts
 // are in batches.
+// What decides how a renderer looks where it stands (see look_of).
+struct Look {
+    glm::vec3 position;
+    glm::quat rotation;
+    glm::vec3 scale, size;
+    int level;
+    float night_glow;
+    long model;
+    int node;
+    std::uint32_t hidden;
+    bool subtree, animated;
+    std::size_t mesh;
+    const void* material;
+    glm::vec4 colour;
+    glm::vec3 emissive;
+    float cutout;
+    const void* texture;
+    glm::vec2 offset;
+};
+
 struct StillRenderer {
-    std::uint64_t signature = 0;  // of its place and look
+    Look look{};  // its place and look in the last frame
     int still_frames = 0;
     int settle = kSettleFrames;
     unsigned seen = 0;
@@ -471,10 +519,30 @@ struct SceneRenderer::Impl {
     Pass pass = kWorldPass;
     GLuint bound_program = 0, bound_vao = 0, bound_texture[3] = {0, 0, 0};
     int active_unit = 0;
+    int culling = -1;                    // face culling on (1), off (0), not known (-1)
+    GLenum culled = 0, front_faces = 0;  // which faces are culled and which are the front (0: not known)
     void forget_state() {
         bound_program = bound_vao = ~0u;
         for (GLuint& t : bound_texture) t = ~0u;
         active_unit = -1;
+        culling = -1;
+        culled = front_faces = 0;
+    }
+    void set_culling(bool on) {
+        if (culling == int(on)) return;
+        if (on) glEnable(GL_CULL_FACE);
+        else glDisable(GL_CULL_FACE);
+        culling = int(on);
+    }
+    void cull_faces(GLenum faces) {
+        if (culled == faces) return;
+        glCullFace(faces);
+        culled = faces;
+    }
+    void front_face(GLenum winding) {
+        if (front_faces == winding) return;
+        glFrontFace(winding);
+        front_faces = winding;
     }
     void begin_pass(Pass p) {
         counts[pass].uniforms += uniform_sets;
@@ -541,7 +609,7 @@ struct SceneRenderer::Impl {
     float flat_caster = 0.06f;               // metres: a part on the ground thinner than this casts nothing
     int shadow_map_drawn = 0;                // the map being drawn
     std::vector<Item> baked;
-    std::uint64_t signature_of(const Object& o, const Pose& pose, const MeshRenderer& r, int level) const;
+    void look_of(const Object& o, const Pose& pose, const MeshRenderer& r, int level, Look& l) const;
     bool merge(Object& o, const Pose& pose, const MeshRenderer& r, const glm::vec3& eye, StillRenderer& st);
     void unmerge(const MeshRenderer* r, StillRenderer& st);
     void forget_batches();
@@ -736,41 +804,41 @@ void SceneRenderer::Impl::add_builtin(const Pose& pose, const MeshRenderer& r, c
     it.casts = !it.ground;
     it.order = order_no;
     push(it, model, mat ? mat->color : glm::vec4(1.0f), mat ? mat->emissive : glm::vec3(0.0f),
-         mat ? mat->texture_offset("_MainTex") : glm::vec2(0.0f), eye, draw_distance);
+         mat ? mat->main_texture_offset() : glm::vec2(0.0f), eye, draw_distance);
 }
 
 // Everything that decides how a renderer looks where it stands: the same from one frame
-// to the next means it stood still.
-std::uint64_t SceneRenderer::Impl::signature_of(const Object& o, const Pose& pose, const MeshRenderer& r,
-                                                int level) const {
-    std::uint64_t h = 1469598103934665603ull;
-    h = mix_hash(h, pose.position);
-    h = mix_hash(h, pose.rotation);
-    h = mix_hash(h, pose.scale);
-    h = mix_hash(h, r.size);
-    h = mix_hash(h, level);
-    h = mix_hash(h, night_glow);
+// to the next means it stood still. Compared whole, byte for byte (its padding zeroed),
+// rather than hashed: a frame looks at every drawn renderer's.
+void SceneRenderer::Impl::look_of(const Object& o, const Pose& pose, const MeshRenderer& r, int level,
+                                  Look& l) const {
+    std::memset(&l, 0, sizeof l);
+    l.position = pose.position;
+    l.rotation = pose.rotation;
+    l.scale = pose.scale;
+    l.size = r.size;
+    l.level = level;
+    l.night_glow = night_glow;
     if (const Model* m = r.model()) {
-        h = mix_hash(h, m->serial);
-        h = mix_hash(h, r.node_index());
-        h = mix_hash(h, r.subtree);
-        h = mix_hash(h, r.hide.size());
+        l.model = m->serial;
+        l.node = r.node_index();
+        l.subtree = r.subtree;
+        l.hidden = std::uint32_t(r.hide.size());
         // A model's clips move its parts without moving the object.
         const Animator* a = animator_of(o);
-        h = mix_hash(h, bool(a && a->live()));
+        l.animated = a && a->live();
     } else {
-        h = mix_hash(h, std::hash<std::string>{}(r.mesh));
+        l.mesh = std::hash<std::string>{}(r.mesh);
     }
     const Material* mat = r.drawn_material();
-    h = mix_hash(h, mat);
+    l.material = mat;
     if (mat) {
-        h = mix_hash(h, mat->color);
-        h = mix_hash(h, mat->emissive);
-        h = mix_hash(h, mat->cutout);
-        h = mix_hash(h, mat->main_texture().get());
-        h = mix_hash(h, mat->texture_offset("_MainTex"));
+        l.colour = mat->color;
+        l.emissive = mat->emissive;
+        l.cutout = mat->cutout;
+        l.texture = mat->main_texture().get();
+        l.offset = mat->main_texture_offset();
     }
-    return h;
 }
 
 // Puts a still renderer's parts in the batches of their cells; false (drawn on its own,
@@ -1114,7 +1182,7 @@ void SceneRenderer::Impl::add_model(Object& o, const Pose& pose, const MeshRende
             if (tint) {
                 colour *= tint->color;
                 emissive = glm::max(emissive, tint->emissive);
-                offset = tint->texture_offset("_MainTex");
+                offset = tint->main_texture_offset();
             }
             // An emissive map scales the emissive colour: with none (lit windows by day)
             // it gives nothing, and is not read.
@@ -1173,6 +1241,7 @@ void SceneRenderer::Impl::collect(Engine& engine, const glm::vec3& eye, float dr
         batch_loads = engine.scenes().loads();
         batch_level = level;
     }
+    Look look;
     for_each_posed(engine, [&](Object& o, const Pose& pose) {
         for (auto& c : o.components()) {
             const KindInfo* k = c->kind_info();
@@ -1206,13 +1275,14 @@ void SceneRenderer::Impl::collect(Engine& engine, const glm::vec3& eye, float dr
             // moves or changes its look.
             StillRenderer& st = still[r];
             st.seen = frame_count;
-            const std::uint64_t sig = signature_of(o, pose, *r, level);
+            look_of(o, pose, *r, level, look);
+            const bool same = std::memcmp(&look, &st.look, sizeof look) == 0;
             if (st.merged) {
-                if (sig == st.signature) continue;
+                if (same) continue;
                 unmerge(r, st);
                 st.settle = std::min(st.settle * 4, 1 << 20);
             }
-            if (sig != st.signature) st.signature = sig, st.still_frames = 0;
+            if (!same) std::memcpy(&st.look, &look, sizeof look), st.still_frames = 0;
             else if (++st.still_frames == st.settle && merge(o, pose, *r, eye, st)) continue;
             if (r->model()) {
                 add_model(o, pose, *r, eye, draw_distance, order_no++);
@@ -1402,15 +1472,12 @@ void SceneRenderer::Impl::draw_runs(const std::vector<Run>& list, bool shadow_pa
         // there, and they alone go in the shadow map (half the area, and no acne on the
         // lit side).
         if (shadow_pass) {
-            if (first.mesh->closed && !first.two_sided) {
-                glEnable(GL_CULL_FACE);
-                glCullFace(GL_FRONT);
-                glFrontFace(first.mirrored ? GL_CW : GL_CCW);
-            } else glDisable(GL_CULL_FACE);
+            const bool solid = first.mesh->closed && !first.two_sided;
+            set_culling(solid);
+            if (solid) cull_faces(GL_FRONT), front_face(first.mirrored ? GL_CW : GL_CCW);
         } else {
-            if (first.two_sided) glDisable(GL_CULL_FACE);
-            else glEnable(GL_CULL_FACE);
-            glFrontFace(first.mirrored ? GL_CCW : GL_CW);
+            set_culling(!first.two_sided);
+            front_face(first.mirrored ? GL_CCW : GL_CW);
         }
         if (first.batch) {
             // A batch: its parts in sight, a run of neighbours a call, nothing changed
@@ -1653,7 +1720,7 @@ void SceneRenderer::draw(Engine& engine, int framebuffer_w, int framebuffer_h, i
         s.ensure_shadow_map(q.shadow_size * maps, q.shadow_size);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
-        glDisable(GL_CULL_FACE);
+        s.set_culling(false);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.5f, 3.0f);
         // The still casters, into the maps whose placement or batches changed.
@@ -1714,7 +1781,7 @@ void SceneRenderer::draw(Engine& engine, int framebuffer_w, int framebuffer_h, i
             }
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
-        glCullFace(GL_BACK);
+        s.cull_faces(GL_BACK);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, framebuffer_w, framebuffer_h);
     }
@@ -1761,25 +1828,27 @@ void SceneRenderer::draw(Engine& engine, int framebuffer_w, int framebuffer_h, i
         w.set("u_sky_horizon", sky_horizon);
         w.set("u_flash", flash);
         w.set("u_spots", int(spots.size()));
-        for (std::size_t k = 0; k < spots.size(); ++k) {
-            const std::string n = std::to_string(k);
-            glUniform4f(w.at(("u_spot_position[" + n + "]").c_str()), spots[k].position.x, spots[k].position.y,
-                        spots[k].position.z, 45.0f);
-            glUniform4f(w.at(("u_spot_direction[" + n + "]").c_str()), spots[k].direction.x, spots[k].direction.y,
-                        spots[k].direction.z, std::cos(glm::radians(24.0f)));
-            const glm::vec3 c = spots[k].colour * 3.0f;
-            glUniform4f(w.at(("u_spot_colour[" + n + "]").c_str()), c.r, c.g, c.b, std::cos(glm::radians(12.0f)));
+        static const char* const positions[4] = {"u_spot_position[0]", "u_spot_position[1]", "u_spot_position[2]",
+                                                 "u_spot_position[3]"};
+        static const char* const directions[4] = {"u_spot_direction[0]", "u_spot_direction[1]",
+                                                  "u_spot_direction[2]", "u_spot_direction[3]"};
+        static const char* const colours[4] = {"u_spot_colour[0]", "u_spot_colour[1]", "u_spot_colour[2]",
+                                               "u_spot_colour[3]"};
+        for (std::size_t k = 0; k < spots.size() && k < 4; ++k) {
+            w.set(positions[k], glm::vec4(spots[k].position, 45.0f));
+            w.set(directions[k], glm::vec4(spots[k].direction, std::cos(glm::radians(24.0f))));
+            w.set(colours[k], glm::vec4(spots[k].colour * 3.0f, std::cos(glm::radians(12.0f))));
         }
     };
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
+    s.set_culling(true);
+    s.cull_faces(GL_BACK);
     s.draw_runs(s.runs, false, false, frame_features, shadow_matrix[0]);
 
     // The sky where nothing else is: at the far end of the depth range, behind the world.
     if (has_sky) {
-        glDisable(GL_CULL_FACE);
+        s.set_culling(false);
         glDepthMask(GL_FALSE);
         s.use_program(s.sky.id);
         s.sky.set("u_inverse_view_proj", glm::inverse(view_proj));
@@ -1800,7 +1869,7 @@ void SceneRenderer::draw(Engine& engine, int framebuffer_w, int framebuffer_h, i
     s.draw_runs(s.runs, false, true, frame_features, shadow_matrix[0]);
 
     // Rain or snow, and the effects, over the world.
-    glDisable(GL_CULL_FACE);
+    s.set_culling(false);
     s.use_program(s.particles.id);
     s.bind_vao(s.empty_vao);
     s.draw_weather(engine, view_proj, eye, q, time);
