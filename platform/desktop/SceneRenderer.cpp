@@ -1357,18 +1357,32 @@ void SceneRenderer::Impl::pose_skins() {
         posed_vertices.resize(n * 8);
         const float* src = p.vertices.data();
         float* out = posed_vertices.data();
+        // Written out on floats: the joints are placements (no projection), so each
+        // vertex blends three rows of its joints' matrices; a vertex on one joint alone
+        // (most of the walkers' boxes) takes that joint's as it is.
         for (std::size_t v = 0; v < n; ++v, src += 16, out += 8) {
-            glm::mat4 skin(0.0f);
-            for (int k = 0; k < 4; ++k) {
-                const float w = src[12 + k];
-                if (w <= 0) continue;
-                const std::size_t j = std::min(std::size_t(src[8 + k]), js.size() - 1);
-                skin += js[j] * w;
+            float blended[16];
+            const float* m = blended;
+            const float* w = src + 12;
+            auto joint = [&](int k) {
+                return glm::value_ptr(js[std::min(std::size_t(src[8 + k]), js.size() - 1)]);
+            };
+            if (w[0] == 1.0f && w[1] <= 0 && w[2] <= 0 && w[3] <= 0) {
+                m = joint(0);
+            } else {
+                for (int i = 0; i < 16; ++i) blended[i] = 0.0f;
+                for (int k = 0; k < 4; ++k) {
+                    if (w[k] <= 0) continue;
+                    const float* j = joint(k);
+                    for (int c = 0; c < 4; ++c)
+                        for (int r = 0; r < 3; ++r) blended[c * 4 + r] += j[c * 4 + r] * w[k];
+                }
             }
-            const glm::vec3 pos = glm::vec3(skin * glm::vec4(src[0], src[1], src[2], 1.0f));
-            const glm::vec3 nrm = glm::mat3(skin) * glm::vec3(src[3], src[4], src[5]);
-            out[0] = pos.x, out[1] = pos.y, out[2] = pos.z;
-            out[3] = nrm.x, out[4] = nrm.y, out[5] = nrm.z;
+            const float x = src[0], y = src[1], z = src[2], nx = src[3], ny = src[4], nz = src[5];
+            for (int r = 0; r < 3; ++r) {
+                out[r] = m[r] * x + m[4 + r] * y + m[8 + r] * z + m[12 + r];
+                out[3 + r] = m[r] * nx + m[4 + r] * ny + m[8 + r] * nz;
+            }
             out[6] = src[6], out[7] = src[7];
         }
         if (used == posed_meshes.size()) {
