@@ -1,6 +1,7 @@
 #include "platform/desktop/SceneRenderer.h"
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -141,9 +142,9 @@ struct GpuMesh {
     // (meshes at rest, not skins).
     std::vector<float> vertices;
     std::vector<std::uint32_t> indices;
-    // Where its vertex array's instance attributes point now (bytes into the instance
-    // buffer); none until its first draw. Set only when a run starts elsewhere.
-    mutable std::size_t instance_base = SIZE_MAX;
+    // A posed walker's: the index buffer it draws with, its mesh's at rest (not its own).
+    GLuint rest_ibo = 0;
+    GLuint index_buffer() const { return ibo ? ibo : rest_ibo; }
 };
 
 // Its GL objects given back (names of 0 are passed over by GL).
@@ -382,10 +383,36 @@ struct StillRenderer {
     std::vector<BatchKey> batches;  // where its parts are, while merged
 };
 
-// Items that go in one draw call: instances first to first + count - 1, the first of
-// them items[item].
+// Where the instanced draws of a mesh read their instances: a stretch of the instance
+// buffer kept from frame to frame for the mesh's n-th run in a list (the view, each
+// shadow map), with a vertex array of its own that points there. A run whose stretch
+// stayed where it was (it still holds its instances) changes nothing but the vertex
+// array bound; the stretch moves only when the run outgrows it.
+struct InstanceSlot {
+    std::size_t base = 0, capacity = 0;  // instances
+    std::size_t pointed = SIZE_MAX;      // where its vertex array's instance attributes point
+    GLuint vao = 0;
+    GLuint vbo = 0, ibo = 0;  // the buffers it reads (a posed walker's index buffer changes)
+    unsigned used = 0;        // the frame it was last drawn in
+};
+struct SlotKey {
+    const void* mesh;
+    int list, nth;
+    bool operator==(const SlotKey&) const = default;
+};
+struct SlotKeyHash {
+    std::size_t operator()(const SlotKey& k) const {
+        return std::hash<const void*>{}(k.mesh) ^ (std::size_t(k.list) << 1) ^ (std::size_t(k.nth) << 3);
+    }
+};
+
+// Items that go in one draw call: items[from[at]] to items[from[at + count - 1]] of its
+// list, the first of them items[item]; their instances from `first` on (the merged
+// batches: the first instance, which places nothing).
 struct Run {
-    std::size_t item, first, count;
+    std::size_t item, at, count;
+    std::size_t first = 0;
+    InstanceSlot* slot = nullptr;
     unsigned features;  // of the item, before the frame's own (shadows, lights, rain)
     bool blend, casts, ground;
     float depth;
@@ -632,12 +659,16 @@ struct SceneRenderer::Impl {
     void ensure_shadow_map(int w, int h);
     Program& world_program(unsigned features);
     Program& shadow_program(unsigned features);
-    void make_runs(const std::vector<std::size_t>& from, std::size_t base, std::vector<Run>& out);
+    void make_runs(const std::vector<std::size_t>& from, std::vector<Run>& out);
+    std::unordered_map<SlotKey, InstanceSlot, SlotKeyHash> slots;
+    std::size_t instance_top = 1;  // instances the buffer holds: the first places nothing
+    std::unordered_map<const GpuMesh*, int> run_counts;  // a list's runs of each mesh so far
+    void place_instances();
     // Of the shadow maps' casters: all, the still ones (the batches) or those that move.
     enum Casters { kAllCasters, kStillCasters, kMovingCasters };
     void draw_runs(const std::vector<Run>& list, bool shadow_pass, bool blended, unsigned frame_features,
                    const glm::mat4& shadow_view_proj, Casters casters = kAllCasters);
-    void bind_instances(const GpuMesh& m, std::size_t first);
+    void bind_slot(const GpuMesh& m, InstanceSlot& slot);
     void draw_weather(Engine& engine, const glm::mat4& view_proj, const Object& eye, const QualityLevel& q, float time);
     // How the scene's light (sun and sky) dims what it lights, by the daylight's: the
     // smoke and the rain are grey puffs and streaks by day and near black at night.
@@ -650,6 +681,7 @@ SceneRenderer::Impl::~Impl() {
     for (auto& [name, m] : meshes) release(m);
     for (GpuMesh& m : posed_meshes) release(m);
     forget_batches();
+    for (auto& [k, slot] : slots) glDeleteVertexArrays(1, &slot.vao);
     glDeleteBuffers(1, &instance_buffer);
     glDeleteVertexArrays(1, &empty_vao);
     for (GLuint fbo : {shadow_fbo, still_fbo})
@@ -1192,26 +1224,38 @@ void SceneRenderer::Impl::add_model(Object& o, const Pose& pose, const MeshRende
     }
 }
 
-// A mesh's vertex array keeps its instance attributes (enabled, one step an instance)
-// from its first draw on; a run pointed to anew only where it starts elsewhere in the
-// instance buffer. Every GL call counts where each one is a message to another process
-// (WebGL), and these were three quarters of a frame's calls.
-void SceneRenderer::Impl::bind_instances(const GpuMesh& m, std::size_t first) {
-    bind_vao(m.vao);
-    const std::size_t base = first * sizeof(Instance);
-    if (m.instance_base == base) return;
-    glBindBuffer(GL_ARRAY_BUFFER, instance_buffer);
-    const GLsizei stride = sizeof(Instance);
-    for (int k = 0; k < 7; ++k) {
-        const GLuint loc = GLuint(5 + k);
-        if (m.instance_base == SIZE_MAX) {
-            glEnableVertexAttribArray(loc);
-            glVertexAttribDivisor(loc, 1);
+// A run's own vertex array: the mesh's vertices and indices, and the instance
+// attributes (one step an instance) pointing at its stretch of the instance buffer, set
+// only when it is made or the stretch moved. Every GL call counts where each one is a
+// message to another process (WebGL): pointing a mesh's one vertex array at each run's
+// instances anew was half of a frame's calls.
+void SceneRenderer::Impl::bind_slot(const GpuMesh& m, InstanceSlot& slot) {
+    if (!slot.vao || slot.vbo != m.vbo) {
+        if (!slot.vao) glGenVertexArrays(1, &slot.vao);
+        bind_vao(slot.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+        vertex_layout(m.skinned);
+        for (int k = 0; k < 7; ++k) {
+            glEnableVertexAttribArray(GLuint(5 + k));
+            glVertexAttribDivisor(GLuint(5 + k), 1);
         }
-        glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(base + std::size_t(k) * 4 * sizeof(float)));
+        slot.vbo = m.vbo;
+        slot.ibo = ~0u;
+        slot.pointed = SIZE_MAX;
+    } else {
+        bind_vao(slot.vao);
     }
-    m.instance_base = base;
+    if (slot.ibo != m.index_buffer()) {
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.index_buffer());
+        slot.ibo = m.index_buffer();
+    }
+    if (slot.pointed == slot.base) return;
+    const std::size_t base = slot.base * sizeof(Instance);
+    glBindBuffer(GL_ARRAY_BUFFER, instance_buffer);
+    for (int k = 0; k < 7; ++k)
+        glVertexAttribPointer(GLuint(5 + k), 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              reinterpret_cast<void*>(base + std::size_t(k) * 4 * sizeof(float)));
+    slot.pointed = slot.base;
 }
 
 // A component as one of the drawn classes: one of a named kind is its class (no type
@@ -1331,18 +1375,10 @@ void SceneRenderer::Impl::collect(Engine& engine, const glm::vec3& eye, float dr
         for (unsigned k = 0; k < 2; ++k)
             if ((items[i].in_shadow >> k & 1u) && !items[i].blend) shadow_order[k].push_back(i);
     }
-    instances.clear();
-    // The first instance places nothing: the merged batches read it.
-    Instance none{};
-    for (int k = 0; k < 4; ++k) none.model[k * 5] = 1;
-    none.uv[2] = none.uv[3] = 1;
-    instances.push_back(none);
-    for (std::size_t i : view_order) instances.push_back(items[i].instance);
-    for (const auto& o : shadow_order)
-        for (std::size_t i : o) instances.push_back(items[i].instance);
-    make_runs(view_order, 1, runs);
-    make_runs(shadow_order[0], 1 + view_order.size(), shadow_runs[0]);
-    make_runs(shadow_order[1], 1 + view_order.size() + shadow_order[0].size(), shadow_runs[1]);
+    make_runs(view_order, runs);
+    make_runs(shadow_order[0], shadow_runs[0]);
+    make_runs(shadow_order[1], shadow_runs[1]);
+    place_instances();
     glBindBuffer(GL_ARRAY_BUFFER, instance_buffer);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(Instance)), instances.data(), GL_STREAM_DRAW);
 }
@@ -1385,33 +1421,79 @@ void SceneRenderer::Impl::pose_skins() {
             }
             out[6] = src[6], out[7] = src[7];
         }
+        // Its vertices alone: the runs' own vertex arrays read them with the index
+        // buffer of the mesh at rest (see bind_slot).
         if (used == posed_meshes.size()) {
             GpuMesh m;
-            glGenVertexArrays(1, &m.vao);
-            glBindVertexArray(m.vao);
             glGenBuffers(1, &m.vbo);
-            glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-            vertex_layout(false);
             posed_meshes.push_back(m);
         }
         GpuMesh& m = posed_meshes[used++];
         const GpuMesh& rest = *it.mesh;
-        glBindVertexArray(m.vao);
         glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(posed_vertices.size() * sizeof(float)), posed_vertices.data(),
                      GL_STREAM_DRAW);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, rest.ibo);
         m.count = rest.count;
         m.indexed = rest.indexed;
+        m.rest_ibo = rest.ibo;
         m.centre = rest.centre;
         m.radius = rest.radius;
         it.mesh = &m;
         it.joints = nullptr;
     }
-    glBindVertexArray(0);
 }
 
-void SceneRenderer::Impl::make_runs(const std::vector<std::size_t>& from, std::size_t base, std::vector<Run>& out) {
+// Each instanced run's instances written into its stretch of the buffer (see
+// InstanceSlot): the mesh's n-th run in the list keeps the stretch it had while its
+// instances fit. Stretches go by powers of two; the buffer is laid out afresh when it has
+// grown to four times what the frame uses (stretches of runs no longer drawn).
+void SceneRenderer::Impl::place_instances() {
+    std::size_t wanted = 0;
+    for (const auto* list : {&runs, &shadow_runs[0], &shadow_runs[1]})
+        for (const Run& r : *list) wanted += std::bit_ceil(r.count);
+    if (instance_top > 1024 && instance_top > 4 * (wanted + 1)) {
+        for (auto it = slots.begin(); it != slots.end();) {
+            if (frame_count - it->second.used > 600) {
+                glDeleteVertexArrays(1, &it->second.vao);
+                it = slots.erase(it);
+                continue;
+            }
+            it->second.capacity = 0;  // a new stretch at its next draw
+            ++it;
+        }
+        instance_top = 1;
+    }
+    instances.resize(instance_top);
+    // The first instance places nothing: the merged batches read it.
+    Instance none{};
+    for (int k = 0; k < 4; ++k) none.model[k * 5] = 1;
+    none.uv[2] = none.uv[3] = 1;
+    instances[0] = none;
+    const std::vector<std::size_t>* froms[3] = {&view_order, &shadow_order[0], &shadow_order[1]};
+    std::vector<Run>* lists[3] = {&runs, &shadow_runs[0], &shadow_runs[1]};
+    for (int l = 0; l < 3; ++l) {
+        run_counts.clear();
+        for (Run& r : *lists[l]) {
+            const GpuMesh* mesh = items[r.item].mesh;
+            if (mesh->merged) continue;
+            int& nth = run_counts[mesh];
+            InstanceSlot& slot = slots[SlotKey{mesh, l, nth++}];
+            if (slot.capacity < r.count) {
+                slot.capacity = std::bit_ceil(r.count);
+                slot.base = instance_top;
+                instance_top += slot.capacity;
+                instances.resize(instance_top);
+            }
+            slot.used = frame_count;
+            for (std::size_t j = 0; j < r.count; ++j)
+                instances[slot.base + j] = items[(*froms[l])[r.at + j]].instance;
+            r.first = slot.base;
+            r.slot = &slot;
+        }
+    }
+}
+
+void SceneRenderer::Impl::make_runs(const std::vector<std::size_t>& from, std::vector<Run>& out) {
     out.clear();
     std::size_t i = 0;
     while (i < from.size()) {
@@ -1434,7 +1516,7 @@ void SceneRenderer::Impl::make_runs(const std::vector<std::size_t>& from, std::s
         if (first.emissive) f |= kEmissive;
         if (first.emissive_texture) f |= kEmissiveMap;
         // Sorted nearest first within the run: its first item is its nearest (highest).
-        out.push_back({from[i], base + i, run, f, first.blend, first.casts, first.ground, first.depth});
+        out.push_back({from[i], i, run, 0, nullptr, f, first.blend, first.casts, first.ground, first.depth});
         i += run;
     }
     // Near things first and the ground after them, its top layers (lines, roads) before
@@ -1475,7 +1557,7 @@ void SceneRenderer::Impl::draw_runs(const std::vector<Run>& list, bool shadow_pa
         }
         use_program(p->id);
         if (first.mesh->merged) bind_vao(first.mesh->vao);
-        else bind_instances(*first.mesh, run.first);
+        else bind_slot(*first.mesh, *run.slot);
         if (run.features & kCutout) p->set("u_cutout", first.cutout);
         // The shadow maps read a texture only for a cut-out's holes.
         if ((run.features & kTextured) && (!shadow_pass || (run.features & kCutout))) bind_texture(0, first.texture);
