@@ -2,6 +2,7 @@
 // compared region against region (no golden images).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -114,6 +115,33 @@ TEST_F(Lighting, AStillThingThatMovesLeavesNoShadowWhereItWas) {
         const double now = luma(p, moved ? left : right, row, 4), before = luma(p, moved ? right : left, row, 4);
         EXPECT_LT(now, road * 0.75) << "shot " << k << ": its shadow where it stands " << now << ", road " << road;
         EXPECT_NEAR(before, road, 8.0) << "shot " << k << ": where it does not stand";
+    }
+}
+
+// Renderers of one mesh that move are drawn instanced, their instances kept in the same
+// place of the instance buffer from frame to frame while they fit; as more come into
+// sight the draw outgrows its place and moves. Five crates slide in from beyond the view,
+// one every 0.2 s, and on slowly (5, 3 and 2 of them seen in the shots): each is drawn
+// where it stands now and none where it is not yet.
+TEST_F(Lighting, MovingThingsOfOneMeshAreEachDrawnWhereTheyStand) {
+    shoot("Crowd", {0.5, 0.9, 1.5});
+    const double times[3] = {0.5, 0.9, 1.5};
+    for (std::size_t k = 0; k < 3; ++k) {
+        const Png p = Png::read(file("Crowd", k));
+        for (int c = 0; c < 5; ++c) {
+            const double start = 0.2 * c, arrived = start + 0.25, t = times[k];
+            const int row = 320 - (-6 + 3 * c) * 29;
+            auto red = [&](double x) {
+                const auto px = p.at(320 + int(std::lround(x * 29)), row);
+                return int(px[0]) - int(px[1]);
+            };
+            if (t >= arrived) {
+                const double x = 2 - 4 * (t - arrived) / (6 - arrived);
+                EXPECT_GT(red(x), 60) << "shot " << k << ", crate " << c << " at " << x << " m";
+            } else {
+                EXPECT_LT(red(2), 20) << "shot " << k << ", crate " << c << " not there yet";
+            }
+        }
     }
 }
 
