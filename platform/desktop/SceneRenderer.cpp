@@ -334,6 +334,7 @@ struct BatchPart {
     float radius;
     bool casts = true;  // a flat part lying on the ground shadows nothing
     GLsizei first = 0, count = 0;
+    float area = 0, flat_area = 0;  // of its triangles (see Batch)
 };
 
 // Runs of a batch's index buffer: (first index, count).
@@ -345,6 +346,13 @@ struct Batch {
     bool dirty = true;
     GpuMesh gpu;
     glm::vec3 top{0.0f};
+    glm::vec3 lo{1e30f}, hi{-1e30f};  // its bounds (what left it still counted)
+    // Its buffers hold `vertices` and `indices` of room for more; what joins it is added at
+    // their end and what leaves it is no longer drawn (`dead` indices), so that a thing
+    // that settles or moves again changes its own part of the buffers alone. They are laid
+    // out anew (neighbours together) when what joins does not fit or half is dead.
+    GLsizei vertices = 0, indices = 0, vertex_room = 0, index_room = 0, dead = 0;
+    std::vector<const void*> joining;  // renderers whose parts are not in the buffers yet
     // Square metres of its triangles, and of those that face up (roads, pavements, grass):
     // whether its texture lies flat, seen at a grazing angle.
     float area = 0, flat_area = 0;
@@ -641,6 +649,12 @@ struct SceneRenderer::Impl {
     void unmerge(const MeshRenderer* r, StillRenderer& st);
     void forget_batches();
     void rebuild_batches();
+    void bake_part(BatchPart& part, std::vector<float>& v, std::vector<std::uint32_t>& idx, GLsizei vertex_at,
+                   GLsizei index_at);
+    glm::vec3 part_bounds_lo{0.0f}, part_bounds_hi{0.0f};  // of the parts baked since they were set
+    std::vector<float> bake_vertices;                      // what a rebuild puts in a batch's buffers
+    std::vector<std::uint32_t> bake_indices;
+    std::vector<BatchPart*> bake_parts;
     void push_batches(const glm::vec3& eye, float draw_distance);
     void add_builtin(const Pose& pose, const MeshRenderer& r, const glm::vec3& eye, float draw_distance, int order_no);
     std::unordered_map<long, std::vector<glm::mat4>> rest_world;  // node matrices at rest
@@ -894,6 +908,7 @@ bool SceneRenderer::Impl::merge(Object& o, const Pose& pose, const MeshRenderer&
         Batch& b = batches[k];
         BatchPart part{it.mesh, it.instance, it.mirrored, pose.ground, it.centre, it.radius};
         b.parts[&r].push_back(part);
+        if (std::find(b.joining.begin(), b.joining.end(), &r) == b.joining.end()) b.joining.push_back(&r);
         b.dirty = true;
         if (std::find(st.batches.begin(), st.batches.end(), k) == st.batches.end()) st.batches.push_back(k);
     }
@@ -905,8 +920,20 @@ void SceneRenderer::Impl::unmerge(const MeshRenderer* r, StillRenderer& st) {
     for (const BatchKey& k : st.batches) {
         auto b = batches.find(k);
         if (b == batches.end()) continue;
-        b->second.parts.erase(r);
-        b->second.dirty = true;
+        Batch& batch = b->second;
+        auto found = batch.parts.find(r);
+        if (found == batch.parts.end()) continue;
+        // Its parts stay in the buffers, no longer drawn.
+        for (const BatchPart& part : found->second) {
+            if (!part.count) continue;
+            batch.dead += part.count;
+            batch.area -= part.area;
+            batch.flat_area -= part.flat_area;
+            std::erase(batch.ordered, &part);
+        }
+        std::erase(batch.joining, static_cast<const void*>(r));
+        batch.parts.erase(found);
+        batch.dirty = true;
     }
     st.batches.clear();
     st.merged = false;
@@ -919,13 +946,60 @@ void SceneRenderer::Impl::forget_batches() {
     still_ok[0] = still_ok[1] = false;
 }
 
-// Each changed batch's parts put in the world, into one vertex and index buffer: colours
-// per vertex, a mirrored part's faces turned back (the batch is drawn unmirrored), the
-// ground's higher layers first.
+// A part put in the world at the end of `v` and `idx`: colours per vertex, a mirrored
+// part's faces turned back (the batch is drawn unmirrored); `vertex_at` and `index_at`
+// are where those begin in the batch's buffers. Its bounds, area and whether it casts.
+void SceneRenderer::Impl::bake_part(BatchPart& part, std::vector<float>& v, std::vector<std::uint32_t>& idx,
+                                    GLsizei vertex_at, GLsizei index_at) {
+    part.first = index_at + GLsizei(idx.size());
+    glm::vec3 part_lo(1e30f), part_hi(-1e30f);
+    const GpuMesh& g = *part.mesh;
+    const Instance& in = part.instance;
+    const glm::mat4 m = glm::make_mat4(in.model);
+    const glm::mat3 n3(m);
+    const std::size_t local = v.size() / kMergedFloats;  // its first vertex in v
+    const std::uint32_t base = std::uint32_t(vertex_at) + std::uint32_t(local);
+    const std::size_t count = g.vertices.size() / 8;
+    for (std::size_t i = 0; i < count; ++i) {
+        const float* src = &g.vertices[i * 8];
+        const glm::vec3 p = glm::vec3(m * glm::vec4(src[0], src[1], src[2], 1.0f));
+        const glm::vec3 n = n3 * glm::vec3(src[3], src[4], src[5]);
+        part_lo = glm::min(part_lo, p);
+        part_hi = glm::max(part_hi, p);
+        v.insert(v.end(), {p.x, p.y, p.z, n.x, n.y, n.z, src[6] * in.uv[2] + in.uv[0], src[7] * in.uv[3] + in.uv[1],
+                           in.colour[0], in.colour[1], in.colour[2], in.colour[3], in.emissive[0], in.emissive[1],
+                           in.emissive[2], in.emissive[3]});
+    }
+    part.area = part.flat_area = 0;
+    const std::size_t corners = g.indexed ? g.indices.size() : count;
+    for (std::size_t t = 0; t + 2 < corners; t += 3) {
+        std::uint32_t c[3];
+        for (int k = 0; k < 3; ++k) c[k] = g.indexed ? g.indices[t + std::size_t(k)] : std::uint32_t(t) + std::uint32_t(k);
+        if (part.mirrored) std::swap(c[1], c[2]);
+        idx.insert(idx.end(), {base + c[0], base + c[1], base + c[2]});
+        auto at = [&](std::uint32_t k) { return glm::make_vec3(&v[(local + k) * kMergedFloats]); };
+        const glm::vec3 p0 = at(c[0]);
+        const glm::vec3 cross = glm::cross(at(c[1]) - p0, at(c[2]) - p0);
+        const float area = glm::length(cross);
+        part.area += area;
+        if (std::abs(cross.y) > 0.9f * area) part.flat_area += area;
+    }
+    part.count = index_at + GLsizei(idx.size()) - part.first;
+    if (count) {
+        part_bounds_lo = glm::min(part_bounds_lo, part_lo);
+        part_bounds_hi = glm::max(part_bounds_hi, part_hi);
+    }
+    // Flat on the ground (road surfaces, lines, paving, a lake): nothing lies under it to
+    // be shadowed, and in the sun's maps it would cover the most texels.
+    part.casts = !(part_hi.y - part_lo.y < flat_caster && part_lo.y < part.ground + 0.35f);
+}
+
+// Each changed batch's buffers brought up to date: what joined it added at their end, or
+// (when it does not fit, or half the buffers are of parts that left) all its parts laid
+// out anew, neighbours together and the ground's higher layers first.
 void SceneRenderer::Impl::rebuild_batches() {
-    std::vector<float> v;
-    std::vector<std::uint32_t> idx;
-    std::vector<const BatchPart*> parts;
+    std::vector<float>& v = bake_vertices;
+    std::vector<std::uint32_t>& idx = bake_indices;
     bool rebuilt = false;
     for (auto b = batches.begin(); b != batches.end();) {
         Batch& batch = b->second;
@@ -942,104 +1016,117 @@ void SceneRenderer::Impl::rebuild_batches() {
             b = batches.erase(b);
             continue;
         }
-        parts.clear();
-        for (auto& [r, list] : batch.parts)
-            for (BatchPart& part : list) parts.push_back(&part);
-        // Neighbours next to each other, so that the parts in sight make few runs; the
-        // ground's higher layers first (lines and roads before what lies under them).
-        auto cell = [](const BatchPart* p) {
-            return std::pair(int(std::floor(p->centre.x / kMergeCell)), int(std::floor(p->centre.z / kMergeCell)));
-        };
-        std::stable_sort(parts.begin(), parts.end(), [&](const BatchPart* x, const BatchPart* y) {
-            if (b->first.ground && x->centre.y != y->centre.y) return x->centre.y > y->centre.y;
-            return cell(x) < cell(y);
-        });
-        batch.ordered.assign(parts.begin(), parts.end());
+        GpuMesh& g = batch.gpu;
         v.clear();
         idx.clear();
-        glm::vec3 lo(1e30f), hi(-1e30f);
-        batch.area = batch.flat_area = 0;
-        for (const BatchPart* cpart : parts) {
-            BatchPart* part = const_cast<BatchPart*>(cpart);
-            part->first = GLsizei(idx.size());
-            glm::vec3 part_lo(1e30f), part_hi(-1e30f);
-            const GpuMesh& g = *part->mesh;
-            const Instance& in = part->instance;
-            const glm::mat4 m = glm::make_mat4(in.model);
-            const glm::mat3 n3(m);
-            const std::uint32_t base = std::uint32_t(v.size() / kMergedFloats);
-            const std::size_t count = g.vertices.size() / 8;
-            for (std::size_t i = 0; i < count; ++i) {
-                const float* src = &g.vertices[i * 8];
-                const glm::vec3 p = glm::vec3(m * glm::vec4(src[0], src[1], src[2], 1.0f));
-                const glm::vec3 n = n3 * glm::vec3(src[3], src[4], src[5]);
-                part_lo = glm::min(part_lo, p);
-                part_hi = glm::max(part_hi, p);
-                v.insert(v.end(), {p.x, p.y, p.z, n.x, n.y, n.z, src[6] * in.uv[2] + in.uv[0],
-                                   src[7] * in.uv[3] + in.uv[1], in.colour[0], in.colour[1], in.colour[2],
-                                   in.colour[3], in.emissive[0], in.emissive[1], in.emissive[2], in.emissive[3]});
+        part_bounds_lo = batch.lo, part_bounds_hi = batch.hi;
+        // What joins, at the end of the buffers where it fits.
+        bool anew = !g.vao || batch.dead * 2 > batch.indices;
+        std::size_t joined = batch.ordered.size();
+        if (!anew)
+            for (const void* r : batch.joining) {
+                auto found = batch.parts.find(r);
+                if (found == batch.parts.end()) continue;
+                for (BatchPart& part : found->second) {
+                    bake_part(part, v, idx, batch.vertices, batch.indices);
+                    batch.ordered.push_back(&part);
+                }
             }
-            const std::size_t corners = g.indexed ? g.indices.size() : count;
-            for (std::size_t t = 0; t + 2 < corners; t += 3) {
-                std::uint32_t c[3];
-                for (int k = 0; k < 3; ++k) c[k] = base + (g.indexed ? g.indices[t + std::size_t(k)] : std::uint32_t(t) + std::uint32_t(k));
-                if (part->mirrored) std::swap(c[1], c[2]);
-                idx.insert(idx.end(), {c[0], c[1], c[2]});
-                const glm::vec3 p0 = glm::make_vec3(&v[c[0] * kMergedFloats]);
-                const glm::vec3 cross = glm::cross(glm::make_vec3(&v[c[1] * kMergedFloats]) - p0,
-                                                   glm::make_vec3(&v[c[2] * kMergedFloats]) - p0);
-                const float area = glm::length(cross);
-                batch.area += area;
-                if (std::abs(cross.y) > 0.9f * area) batch.flat_area += area;
-            }
-            part->count = GLsizei(idx.size()) - part->first;
-            lo = glm::min(lo, part_lo);
-            hi = glm::max(hi, part_hi);
-            // Flat on the ground (road surfaces, lines, paving, a lake): nothing lies under
-            // it to be shadowed, and in the sun's maps it would cover the most texels.
-            part->casts = !(part_hi.y - part_lo.y < flat_caster && part_lo.y < part->ground + 0.35f);
+        if (!anew && (batch.vertices + GLsizei(v.size() / kMergedFloats) > batch.vertex_room ||
+                      batch.indices + GLsizei(idx.size()) > batch.index_room)) {
+            anew = true;
+            batch.ordered.resize(joined);
         }
-        GpuMesh& g = batch.gpu;
-        if (!g.vao) {
-            glGenVertexArrays(1, &g.vao);
-            glGenBuffers(1, &g.vbo);
-            glGenBuffers(1, &g.ibo);
+        batch.joining.clear();
+        if (!anew) {
             glBindVertexArray(g.vao);
             glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-            const GLsizei stride = GLsizei(kMergedFloats * sizeof(float));
-            // Position, normal, texture coordinate; colour and emissive per vertex where
-            // the instanced draws have them per instance.
-            const int loc[5] = {0, 1, 2, 9, 10}, size[5] = {3, 3, 2, 4, 4}, at[5] = {0, 3, 6, 8, 12};
-            for (int k = 0; k < 5; ++k) {
-                glEnableVertexAttribArray(GLuint(loc[k]));
-                glVertexAttribPointer(GLuint(loc[k]), size[k], GL_FLOAT, GL_FALSE, stride,
-                                      reinterpret_cast<void*>(std::size_t(at[k]) * sizeof(float)));
+            glBufferSubData(GL_ARRAY_BUFFER, GLintptr(batch.vertices) * kMergedFloats * GLintptr(sizeof(float)),
+                            GLsizeiptr(v.size() * sizeof(float)), v.data());
+            glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, GLintptr(batch.indices) * GLintptr(sizeof(std::uint32_t)),
+                            GLsizeiptr(idx.size() * sizeof(std::uint32_t)), idx.data());
+            glBindVertexArray(0);
+            batch.vertices += GLsizei(v.size() / kMergedFloats);
+            batch.indices += GLsizei(idx.size());
+            for (std::size_t k = joined; k < batch.ordered.size(); ++k) {
+                batch.area += batch.ordered[k]->area;
+                batch.flat_area += batch.ordered[k]->flat_area;
             }
-            // The placement and texture offset of the frame's first instance: none.
-            glBindBuffer(GL_ARRAY_BUFFER, instance_buffer);
-            for (int k : {0, 1, 2, 3, 6}) {
-                const GLuint l = GLuint(5 + k);
-                glEnableVertexAttribArray(l);
-                glVertexAttribPointer(l, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                                      reinterpret_cast<void*>(std::size_t(k) * 4 * sizeof(float)));
-                glVertexAttribDivisor(l, 1);
-            }
-            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
         } else {
-            glBindVertexArray(g.vao);
+            v.clear();
+            idx.clear();
+            std::vector<BatchPart*>& parts = bake_parts;
+            parts.clear();
+            for (auto& [r, list] : batch.parts)
+                for (BatchPart& part : list) parts.push_back(&part);
+            // Neighbours next to each other, so that the parts in sight make few runs; the
+            // ground's higher layers first (lines and roads before what lies under them).
+            auto cell = [](const BatchPart* p) {
+                return std::pair(int(std::floor(p->centre.x / kMergeCell)), int(std::floor(p->centre.z / kMergeCell)));
+            };
+            std::stable_sort(parts.begin(), parts.end(), [&](const BatchPart* x, const BatchPart* y) {
+                if (b->first.ground && x->centre.y != y->centre.y) return x->centre.y > y->centre.y;
+                return cell(x) < cell(y);
+            });
+            batch.ordered.assign(parts.begin(), parts.end());
+            part_bounds_lo = glm::vec3(1e30f), part_bounds_hi = glm::vec3(-1e30f);
+            batch.area = batch.flat_area = 0;
+            for (BatchPart* part : parts) {
+                bake_part(*part, v, idx, 0, 0);
+                batch.area += part->area;
+                batch.flat_area += part->flat_area;
+            }
+            batch.vertices = GLsizei(v.size() / kMergedFloats);
+            batch.indices = GLsizei(idx.size());
+            batch.dead = 0;
+            // Room for a few more to join before the next laying out.
+            batch.vertex_room = batch.vertices + batch.vertices / 4 + 256;
+            batch.index_room = batch.indices + batch.indices / 4 + 768;
+            if (!g.vao) {
+                glGenVertexArrays(1, &g.vao);
+                glGenBuffers(1, &g.vbo);
+                glGenBuffers(1, &g.ibo);
+                glBindVertexArray(g.vao);
+                glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+                const GLsizei stride = GLsizei(kMergedFloats * sizeof(float));
+                // Position, normal, texture coordinate; colour and emissive per vertex where
+                // the instanced draws have them per instance.
+                const int loc[5] = {0, 1, 2, 9, 10}, size[5] = {3, 3, 2, 4, 4}, at[5] = {0, 3, 6, 8, 12};
+                for (int k = 0; k < 5; ++k) {
+                    glEnableVertexAttribArray(GLuint(loc[k]));
+                    glVertexAttribPointer(GLuint(loc[k]), size[k], GL_FLOAT, GL_FALSE, stride,
+                                          reinterpret_cast<void*>(std::size_t(at[k]) * sizeof(float)));
+                }
+                // The placement and texture offset of the frame's first instance: none.
+                glBindBuffer(GL_ARRAY_BUFFER, instance_buffer);
+                for (int k : {0, 1, 2, 3, 6}) {
+                    const GLuint l = GLuint(5 + k);
+                    glEnableVertexAttribArray(l);
+                    glVertexAttribPointer(l, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                                          reinterpret_cast<void*>(std::size_t(k) * 4 * sizeof(float)));
+                    glVertexAttribDivisor(l, 1);
+                }
+                glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+            } else {
+                glBindVertexArray(g.vao);
+            }
+            glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(batch.vertex_room) * kMergedFloats * GLsizeiptr(sizeof(float)),
+                         nullptr, GL_STATIC_DRAW);
+            glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(v.size() * sizeof(float)), v.data());
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(batch.index_room) * GLsizeiptr(sizeof(std::uint32_t)),
+                         nullptr, GL_STATIC_DRAW);
+            glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(idx.size() * sizeof(std::uint32_t)), idx.data());
+            glBindVertexArray(0);
         }
-        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(float)), v.data(), GL_STATIC_DRAW);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * sizeof(std::uint32_t)), idx.data(),
-                     GL_STATIC_DRAW);
-        glBindVertexArray(0);
+        batch.lo = part_bounds_lo, batch.hi = part_bounds_hi;
         g.merged = true;
         g.indexed = true;
-        g.count = GLsizei(idx.size());
+        g.count = batch.indices;
         g.closed = b->first.closed;
-        g.centre = (lo + hi) * 0.5f;
-        g.radius = glm::length(hi - lo) * 0.5f;
-        batch.top = hi;
+        g.centre = (batch.lo + batch.hi) * 0.5f;
+        g.radius = glm::length(batch.hi - batch.lo) * 0.5f;
+        batch.top = batch.hi;
         ++b;
     }
     if (!rebuilt) return;

@@ -74,11 +74,13 @@ TEST_F(Lighting, TheBusCastsAShadowOnTheRoad) {
 // Things that stand still are drawn merged with their neighbours; one that moves again
 // leaves the merged batch and is drawn where it now is, and nothing stays behind where it
 // stood, before and after it has stood still long enough to be merged again. The red crate
-// stands at +4 m until 0.6 s, then at -4 m; the bus stands still throughout.
+// stands at +4 m until 0.6 s, then at -4 m; the bus stands still throughout. Three red
+// boxes 6 m up the image share the crate's batch: it leaves them drawn, and joins them
+// again where it stands now.
 TEST_F(Lighting, AStillThingThatMovesIsDrawnWhereItIsNow) {
     shoot("Still", {0.5, 1.0, 3.0});
-    auto red = [](const Png& p, int cx) {
-        const auto c = p.at(cx, 320);
+    auto red = [](const Png& p, int cx, int cy = 320) {
+        const auto c = p.at(cx, cy);
         return int(c[0]) - int(c[1]);
     };
     const int right = 320 + 116, left = 320 - 116;  // 4 m either side of the centre
@@ -87,6 +89,7 @@ TEST_F(Lighting, AStillThingThatMovesIsDrawnWhereItIsNow) {
         const bool moved = k > 0;
         EXPECT_GT(red(p, moved ? left : right), 60) << "shot " << k << ": the crate where it stands";
         EXPECT_LT(red(p, moved ? right : left), 20) << "shot " << k << ": nothing where it does not";
+        for (int x : {left, 320, right}) EXPECT_GT(red(p, x, 320 - 174), 60) << "shot " << k << ": the box at " << x;
         EXPECT_GT(std::abs(luma(p, 320, 520, 6) - luma(p, 320 + 150, 520, 6)), 10) << "shot " << k << ": the bus";
     }
 }
