@@ -42,20 +42,15 @@ install_packages() {
 # emscripten empties its cache whenever the configuration's text changes, so there is one
 # configuration for the cache.
 export NODE_PATH=/usr/share/nodejs   # emcc's JavaScript tools find acorn there
-# Two clones that start together copy it once: the copy is made under a lock.
 setup_emscripten() {
   export EM_CONFIG=$libs/em/config
-  mkdir -p "$libs/em"
-  exec 8> "$libs/em.lock"
-  flock 8
   if [ ! -f "$libs/em/cache.stamp" ]; then
     say "copying emscripten's cache"
     rm -rf "$libs/em/cache"
+    mkdir -p "$libs/em"
     cp -a /usr/share/emscripten/cache "$libs/em/cache"
     touch "$libs/em/cache.stamp"
   fi
-  flock -u 8
-  exec 8>&-
   cat > "$EM_CONFIG.new.$$" << EOF
 LLVM_ROOT = '/usr/bin'
 BINARYEN_ROOT = '/usr'
@@ -302,20 +297,20 @@ choose_libs() {
 install_packages
 update_source_lists
 choose_libs
+# One set-up and one build of a set at a time on the machine: a second run waits for the
+# first and finds emscripten's cache copied and the libraries built (a copy made while
+# another run compiled took the system headers from under it).
+exec 9> "$libs.lock"
+flock 9
 setup_emscripten
 if [ "$what" = sdl2-answers ]; then write_sdl2_answers; exit 0; fi
 if [ ! -f "$libs/ready" ]; then
-  # One build of a set at a time on the machine; a second run waits and finds it built.
-  exec 9> "$libs.lock"
-  flock 9
-  if [ ! -f "$libs/ready" ]; then
-    fetch_sources
-    build_deps
-    check_deps
-    date -u +%FT%TZ > "$libs/ready"
-  fi
-  flock -u 9
+  fetch_sources
+  build_deps
+  check_deps
+  date -u +%FT%TZ > "$libs/ready"
 fi
+flock -u 9
 say "libraries ready in $prefix"
 [ "$what" = deps ] && exit 0
 
