@@ -190,13 +190,16 @@ enum Feature : unsigned {
     kSpots = 1u << 8,
     kWet = 1u << 9,
     kVertexLit = 1u << 11,  // the sun's and the sky's light per vertex (small devices)
+    kNoFog = 1u << 12,      // wholly nearer than where the fog starts
 };
+// The frame's shadow look-ups, left out of what lies wholly outside the sun's maps.
+constexpr unsigned kShadowFeatures = kShadowOneTap | kShadowTwoTaps | kShadowFar;
 
 std::string defines(unsigned f) {
     auto d = [](const char* name, bool on) { return std::string("#define ") + name + (on ? " 1\n" : " 0\n"); };
     return d("TEXTURED", f & kTextured) + d("CUTOUT", f & kCutout) + d("TWO_SIDED", f & kTwoSided) +
            d("EMISSIVE", f & kEmissive) + d("EMISSIVE_MAP", f & kEmissiveMap) +
-           d("SPOTS", f & kSpots) + d("WET", f & kWet) + d("VERTEX_LIT", f & kVertexLit) + d("SHADOW_FAR", f & kShadowFar) + "#define SHADOW_TAPS " +
+           d("SPOTS", f & kSpots) + d("WET", f & kWet) + d("VERTEX_LIT", f & kVertexLit) + d("SHADOW_FAR", f & kShadowFar) + d("FOG", !(f & kNoFog)) + "#define SHADOW_TAPS " +
            (f & kShadowTwoTaps ? "2" : f & kShadowOneTap ? "1" : "0") + "\n";
 }
 
@@ -278,6 +281,10 @@ struct Item {
     int order;                             // hierarchy order, for the blended ones
     float depth;    // nearer ones (higher ones, for the ground) are drawn first
     bool in_view;
+    // Whether any of its pixels can lie in a shadow map, or in the fog: a thing wholly
+    // outside the maps (or nearer than the fog) takes the variant without their work.
+    bool shadowed, fogged;
+    int view_class;      // a batch's: which of its runs in sight it draws (see Batch::view)
     unsigned in_shadow;  // the shadow maps it casts into, a bit each
     glm::vec3 centre;    // its bounding sphere in the world
     float radius;
@@ -319,8 +326,9 @@ struct Batch {
     // Square metres of its triangles, and of those that face up (roads, pavements, grass):
     // whether its texture lies flat, seen at a grazing angle.
     float area = 0, flat_area = 0;
-    // This frame's runs of parts to draw: in the view and in each shadow map.
-    IndexRuns view, shadow[2];
+    // This frame's runs of parts to draw: in the view and in each shadow map. Those in
+    // view by what their pixels need: in a shadow map's reach (1), in the fog (2).
+    IndexRuns view[4], shadow[2];
 };
 
 // A renderer seen in the last frames: how long it has stood still, and whether its parts
@@ -339,7 +347,7 @@ struct StillRenderer {
 struct Run {
     std::size_t item, first, count;
     unsigned features;  // of the item, before the frame's own (shadows, lights, rain)
-    bool blend, casts, ground;
+    bool blend, casts, ground, shadowed, fogged;
     float depth;
 };
 
@@ -376,6 +384,24 @@ struct Cull {
         return radius > distance * smallest && (radius > kSmallRadius || distance - radius <= small_distance);
     }
     bool shadows = false;
+    // Metres from the eye where the fog starts: a pixel nearer is not fogged at all.
+    float fog_start = 0;
+    // Whether a sphere can lie where any pixel looks up the sun's maps (their boxes,
+    // widened by the look-up's step off the surface). Outside them the look-up gives
+    // full light.
+    bool receives(const glm::vec3& c, float r) const {
+        if (!shadows) return false;
+        const glm::vec3 l = glm::vec3(light_rotation * glm::vec4(c, 1));
+        r += 0.5f;
+        for (int k = 0; k < maps; ++k)
+            if (l.x + r >= light_min[k].x && l.x - r <= light_max[k].x && l.y + r >= light_min[k].y &&
+                l.y - r <= light_max[k].y && l.z + r >= light_min[k].z && l.z - r <= light_max[k].z)
+                return true;
+        return false;
+    }
+    // Whether a sphere at this distance from the eye can reach into the fog (a metre's
+    // margin for a pixel's centre off the surface's point).
+    bool fogged(float radius, float distance) const { return distance + radius + 1.0f > fog_start; }
 
     void set_view(const glm::mat4& m) {
         const glm::vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]), r1(m[0][1], m[1][1], m[2][1], m[3][1]),
@@ -706,6 +732,8 @@ void SceneRenderer::Impl::push(Item it, const glm::mat4& model, const glm::vec4&
         it.in_view = cull.big_enough(radius, distance) && cull.in_view(centre, radius);
         it.in_shadow = it.casts ? cull.in_shadow(centre, radius) : 0u;
         if (!it.in_view && !it.in_shadow) return;
+        it.shadowed = cull.receives(centre, radius);
+        it.fogged = cull.fogged(radius, distance);
     }
     it.depth = it.ground ? -centre.y : near_side;
     it.mirrored = glm::determinant(glm::mat3(model)) < 0;
@@ -963,17 +991,19 @@ static void add_run(IndexRuns& runs, GLsizei first, GLsizei count) {
 void SceneRenderer::Impl::push_batches(const glm::vec3& eye, float draw_distance) {
     const unsigned stale = stale_maps();
     for (auto& [k, b] : batches) {
-        b.view.clear();
+        for (IndexRuns& v : b.view) v.clear();
         b.shadow[0].clear();
         b.shadow[1].clear();
-        float nearest = 1e30f;
+        float nearest[4] = {1e30f, 1e30f, 1e30f, 1e30f};
         for (const BatchPart* part : b.ordered) {
             const float distance = glm::length(part->centre - eye);
             const float near_side = distance - part->radius;
             if (near_side > draw_distance) continue;
             if (cull.big_enough(part->radius, distance) && cull.in_view(part->centre, part->radius)) {
-                add_run(b.view, part->first, part->count);
-                nearest = std::min(nearest, near_side);
+                const int c = (cull.receives(part->centre, part->radius) ? 1 : 0) |
+                              (cull.fogged(part->radius, distance) ? 2 : 0);
+                add_run(b.view[c], part->first, part->count);
+                nearest[c] = std::min(nearest[c], near_side);
             }
             // The still casters go in the maps only when these are drawn again.
             if (!k.casts || !part->casts || !stale) continue;
@@ -981,24 +1011,33 @@ void SceneRenderer::Impl::push_batches(const glm::vec3& eye, float draw_distance
             for (unsigned m = 0; m < 2; ++m)
                 if (maps >> m & 1u) add_run(b.shadow[m], part->first, part->count);
         }
-        if (b.view.empty() && b.shadow[0].empty() && b.shadow[1].empty()) continue;
-        Item it{};
-        it.mesh = &b.gpu;
-        it.batch = &b;
-        it.texture = k.texture;
-        it.emissive_texture = k.emissive_texture;
-        it.cutout = k.cutout;
-        it.two_sided = k.two_sided;
-        it.casts = k.casts;
-        it.ground = k.ground;
-        it.emissive = k.emissive;
-        it.in_view = !b.view.empty();
-        it.in_shadow = (b.shadow[0].empty() ? 0u : 1u) | (b.shadow[1].empty() ? 0u : 2u);
-        it.depth = k.ground ? -b.top.y : nearest;
-        it.centre = b.gpu.centre;
-        it.radius = b.gpu.radius;
-        it.order = -1;
-        items.push_back(it);
+        // An item for each kind of run in sight; the first of them also carries the
+        // batch's runs in the shadow maps.
+        unsigned in_shadow = (b.shadow[0].empty() ? 0u : 1u) | (b.shadow[1].empty() ? 0u : 2u);
+        for (int c = 0; c < 4; ++c) {
+            if (b.view[c].empty() && !(c == 3 && in_shadow)) continue;
+            Item it{};
+            it.mesh = &b.gpu;
+            it.batch = &b;
+            it.texture = k.texture;
+            it.emissive_texture = k.emissive_texture;
+            it.cutout = k.cutout;
+            it.two_sided = k.two_sided;
+            it.casts = k.casts;
+            it.ground = k.ground;
+            it.emissive = k.emissive;
+            it.in_view = !b.view[c].empty();
+            it.in_shadow = in_shadow;
+            in_shadow = 0;
+            it.shadowed = c & 1;
+            it.fogged = c & 2;
+            it.view_class = c;
+            it.depth = k.ground ? -b.top.y : nearest[c];
+            it.centre = b.gpu.centre;
+            it.radius = b.gpu.radius;
+            it.order = -1;
+            items.push_back(it);
+        }
     }
 }
 
@@ -1250,6 +1289,9 @@ void SceneRenderer::Impl::collect(Engine& engine, const glm::vec3& eye, float dr
         if (x.casts != y.casts) return x.casts < y.casts;
         if (x.ground != y.ground) return x.ground < y.ground;
         if (x.emissive != y.emissive) return x.emissive < y.emissive;
+        if (x.shadowed != y.shadowed) return x.shadowed < y.shadowed;
+        if (x.fogged != y.fogged) return x.fogged < y.fogged;
+        if (x.batch != y.batch) return x.batch < y.batch;
         if (x.depth != y.depth) return x.depth < y.depth;
         return x.order < y.order;
     });
@@ -1339,7 +1381,8 @@ void SceneRenderer::Impl::make_runs(const std::vector<std::size_t>& from, std::s
                 if (next.blend || next.joints || next.casts != first.casts || next.mesh != first.mesh ||
                     next.texture != first.texture || next.emissive_texture != first.emissive_texture ||
                     next.two_sided != first.two_sided || next.cutout != first.cutout ||
-                    next.mirrored != first.mirrored || next.ground != first.ground || next.emissive != first.emissive)
+                    next.mirrored != first.mirrored || next.ground != first.ground || next.emissive != first.emissive ||
+                    next.shadowed != first.shadowed || next.fogged != first.fogged || next.batch || first.batch)
                     break;
                 ++run;
             }
@@ -1350,7 +1393,8 @@ void SceneRenderer::Impl::make_runs(const std::vector<std::size_t>& from, std::s
         if (first.emissive) f |= kEmissive;
         if (first.emissive_texture) f |= kEmissiveMap;
         // Sorted nearest first within the run: its first item is its nearest (highest).
-        out.push_back({from[i], base + i, run, f, first.blend, first.casts, first.ground, first.depth});
+        out.push_back({from[i], base + i, run, f, first.blend, first.casts, first.ground, first.shadowed, first.fogged,
+                       first.depth});
         i += run;
     }
     // Near things first and the ground after them, its top layers (lines, roads) before
@@ -1382,7 +1426,10 @@ void SceneRenderer::Impl::draw_runs(const std::vector<Run>& list, bool shadow_pa
                 p->frame = frame_no;
             }
         } else {
-            p = &world_program(run.features | frame_features);
+            unsigned f = run.features | frame_features;
+            if (!run.shadowed) f &= ~kShadowFeatures;
+            if (!run.fogged) f |= kNoFog;
+            p = &world_program(f);
             if (p->frame != frame_no) {
                 use_program(p->id);
                 frame_uniforms(*p);
@@ -1415,7 +1462,8 @@ void SceneRenderer::Impl::draw_runs(const std::vector<Run>& list, bool shadow_pa
         if (first.batch) {
             // A batch: its parts in sight, a run of neighbours a call, nothing changed
             // between them.
-            const IndexRuns& parts = shadow_pass ? first.batch->shadow[shadow_map_drawn] : first.batch->view;
+            const IndexRuns& parts = shadow_pass ? first.batch->shadow[shadow_map_drawn]
+                                                     : first.batch->view[first.view_class];
             for (const auto& [at, count] : parts) {
                 glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
                                reinterpret_cast<void*>(std::size_t(at) * sizeof(std::uint32_t)));
@@ -1608,6 +1656,10 @@ void SceneRenderer::draw(Engine& engine, int framebuffer_w, int framebuffer_h, i
     s.cull.light_rotation = light_rotation;
     s.cull.maps = maps;
     s.cull.shadow_radius = std::max(q.shadow_radius, 30.0f);
+    // The fog: from a third of the draw distance to its end; nearer under rain and snow.
+    const float fog_scale = weather == Rendering::Weather::Clear ? 1.0f : 0.6f;
+    const glm::vec2 fog(draw_distance * 0.35f * fog_scale, draw_distance * fog_scale);
+    s.cull.fog_start = fog.x;
     for (int k = 0; k < maps; ++k) {
         const float R = k == 0 ? q.shadow_radius : q.far_radius;
         glm::vec3 focus = eye.position() + ahead * (R * (k == 0 ? 0.55f : 0.8f));
@@ -1754,8 +1806,6 @@ void SceneRenderer::draw(Engine& engine, int framebuffer_w, int framebuffer_h, i
         const float up_slope = std::tan(glm::radians(camera->fov) * 0.5f), across_slope = up_slope * aspect;
         w.set("u_ray", glm::vec4(2.0f * across_slope / float(std::max(1, framebuffer_w)),
                                  2.0f * up_slope / float(std::max(1, framebuffer_h)), -across_slope, -up_slope));
-        const float fog_scale = weather == Rendering::Weather::Clear ? 1.0f : 0.6f;
-        const glm::vec2 fog(draw_distance * 0.35f * fog_scale, draw_distance * fog_scale);
         w.set("u_fog", glm::vec2(fog.x, 1.0f / std::max(1e-3f, fog.y - fog.x)));
         w.set("u_sky_top", sky_top);
         w.set("u_sky_horizon", sky_horizon);
