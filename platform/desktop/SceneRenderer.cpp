@@ -1573,6 +1573,33 @@ void SceneRenderer::Impl::draw_effects(const glm::mat4& view_proj, const Object&
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
+// The lowest height on the screen (-1 its bottom, 1 its top: none) from which some pixel
+// looks above the horizon, where the sky's colour is more than the horizon's (the sky's
+// shader: above a direction's height of -0.1 / 2.2, with a little margin). The directions
+// at or below it form a convex cone, which the screen cuts in a convex region: along each
+// column that region is one stretch, and it fills a row only where it holds both ends of
+// the row; so the lowest such height lies on the screen's left or right edge, found there
+// by halving.
+float SceneRenderer::sky_rows_from(const glm::mat4& inverse_view_proj, const glm::vec3& eye) {
+    auto below = [&](float x, float y) {
+        const glm::vec4 far_point = inverse_view_proj * glm::vec4(x, y, 1.0f, 1.0f);
+        const glm::vec3 dir = glm::vec3(far_point) / far_point.w - eye;
+        return dir.y < -0.05f * glm::length(dir);
+    };
+    float lowest = 1.0f;
+    for (float x : {-1.0f, 1.0f}) {
+        if (!below(x, -1.0f)) return -1.0f;
+        if (below(x, 1.0f)) continue;
+        float lo = -1.0f, hi = 1.0f;  // below at lo, above at hi
+        for (int k = 0; k < 16; ++k) {
+            const float mid = 0.5f * (lo + hi);
+            (below(x, mid) ? lo : hi) = mid;
+        }
+        lowest = std::min(lowest, lo);
+    }
+    return lowest;
+}
+
 SceneRenderer::SceneRenderer(TextureCache& textures) : impl_(std::make_unique<Impl>(textures)) {}
 SceneRenderer::~SceneRenderer() = default;
 int SceneRenderer::meshes_drawn() const { return impl_->meshes_drawn; }
@@ -1599,7 +1626,15 @@ void SceneRenderer::draw(Engine& engine, int framebuffer_w, int framebuffer_h, i
     glDepthMask(GL_TRUE);
     Camera* camera = active_camera(engine);
     const Material* sky = engine.rendering().skybox();
-    if (!camera || !sky || !sky->is_sky) glClearColor(kNoSky[0], kNoSky[1], kNoSky[2], 1);
+    if (!camera || !sky || !sky->is_sky) {
+        glClearColor(kNoSky[0], kNoSky[1], kNoSky[2], 1);
+    } else {
+        // The sky's colour at and below the horizon, as the sky's shader gives it: the sky
+        // is drawn only above the horizon (see below), and the clear shows beneath it.
+        const glm::vec3 c = glm::mix(sky->sky_horizon, glm::vec3(0.85f, 0.88f, 1.0f),
+                                     engine.rendering().flash() ? 0.6f : 0.0f);
+        glClearColor(c.r, c.g, c.b, 1);
+    }
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     // Without a camera nothing of the world shows, not even the sky.
     if (!camera) return;
@@ -1828,11 +1863,18 @@ void SceneRenderer::draw(Engine& engine, int framebuffer_w, int framebuffer_h, i
     s.draw_runs(s.runs, false, false, frame_features, shadow_matrix[0]);
 
     // The sky where nothing else is: at the far end of the depth range, behind the world.
-    if (has_sky) {
+    // Below the horizon its colour is the horizon's, which the clear has put there: only
+    // the rows of the screen where some pixel looks above it are drawn.
+    const glm::mat4 inverse_view_proj = glm::inverse(view_proj);
+    const float sky_from = has_sky ? sky_rows_from(inverse_view_proj, eye.position()) : 1.0f;
+    if (sky_from < 1.0f) {
+        const int row = std::max(0, int(std::floor((sky_from + 1.0f) * 0.5f * float(framebuffer_h))) - 2);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, row, framebuffer_w, framebuffer_h - row);
         glDisable(GL_CULL_FACE);
         glDepthMask(GL_FALSE);
         s.use_program(s.sky.id);
-        s.sky.set("u_inverse_view_proj", glm::inverse(view_proj));
+        s.sky.set("u_inverse_view_proj", inverse_view_proj);
         s.sky.set("u_sky_top", sky_top);
         s.sky.set("u_sky_horizon", sky_horizon);
         s.sky.set("u_flash", flash);
@@ -1840,6 +1882,7 @@ void SceneRenderer::draw(Engine& engine, int framebuffer_w, int framebuffer_h, i
         s.bind_vao(s.empty_vao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         s.counted_draw();
+        glDisable(GL_SCISSOR_TEST);
     }
 
 
