@@ -2,6 +2,7 @@
 // compared region against region (no golden images).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -91,11 +92,13 @@ TEST_F(Lighting, AWallReachingIntoTheFogFadesWhereItIsFar) {
 // Things that stand still are drawn merged with their neighbours; one that moves again
 // leaves the merged batch and is drawn where it now is, and nothing stays behind where it
 // stood, before and after it has stood still long enough to be merged again. The red crate
-// stands at +4 m until 0.6 s, then at -4 m; the bus stands still throughout.
+// stands at +4 m until 0.6 s, then at -4 m; the bus stands still throughout. Three red
+// boxes 6 m up the image share the crate's batch: it leaves them drawn, and joins them
+// again where it stands now.
 TEST_F(Lighting, AStillThingThatMovesIsDrawnWhereItIsNow) {
     shoot("Still", {0.5, 1.0, 3.0});
-    auto red = [](const Png& p, int cx) {
-        const auto c = p.at(cx, 320);
+    auto red = [](const Png& p, int cx, int cy = 320) {
+        const auto c = p.at(cx, cy);
         return int(c[0]) - int(c[1]);
     };
     const int right = 320 + 116, left = 320 - 116;  // 4 m either side of the centre
@@ -104,6 +107,7 @@ TEST_F(Lighting, AStillThingThatMovesIsDrawnWhereItIsNow) {
         const bool moved = k > 0;
         EXPECT_GT(red(p, moved ? left : right), 60) << "shot " << k << ": the crate where it stands";
         EXPECT_LT(red(p, moved ? right : left), 20) << "shot " << k << ": nothing where it does not";
+        for (int x : {left, 320, right}) EXPECT_GT(red(p, x, 320 - 174), 60) << "shot " << k << ": the box at " << x;
         EXPECT_GT(std::abs(luma(p, 320, 520, 6) - luma(p, 320 + 150, 520, 6)), 10) << "shot " << k << ": the bus";
     }
 }
@@ -132,6 +136,33 @@ TEST_F(Lighting, AStillThingThatMovesLeavesNoShadowWhereItWas) {
         const double now = luma(p, moved ? left : right, row, 4), before = luma(p, moved ? right : left, row, 4);
         EXPECT_LT(now, road * 0.75) << "shot " << k << ": its shadow where it stands " << now << ", road " << road;
         EXPECT_NEAR(before, road, 8.0) << "shot " << k << ": where it does not stand";
+    }
+}
+
+// Renderers of one mesh that move are drawn instanced, their instances kept in the same
+// place of the instance buffer from frame to frame while they fit; as more come into
+// sight the draw outgrows its place and moves. Five crates slide in from beyond the view,
+// one every 0.2 s, and on slowly (5, 3 and 2 of them seen in the shots): each is drawn
+// where it stands now and none where it is not yet.
+TEST_F(Lighting, MovingThingsOfOneMeshAreEachDrawnWhereTheyStand) {
+    shoot("Crowd", {0.5, 0.9, 1.5});
+    const double times[3] = {0.5, 0.9, 1.5};
+    for (std::size_t k = 0; k < 3; ++k) {
+        const Png p = Png::read(file("Crowd", k));
+        for (int c = 0; c < 5; ++c) {
+            const double start = 0.2 * c, arrived = start + 0.25, t = times[k];
+            const int row = 320 - (-6 + 3 * c) * 29;
+            auto red = [&](double x) {
+                const auto px = p.at(320 + int(std::lround(x * 29)), row);
+                return int(px[0]) - int(px[1]);
+            };
+            if (t >= arrived) {
+                const double x = 2 - 4 * (t - arrived) / (6 - arrived);
+                EXPECT_GT(red(x), 60) << "shot " << k << ", crate " << c << " at " << x << " m";
+            } else {
+                EXPECT_LT(red(2), 20) << "shot " << k << ", crate " << c << " not there yet";
+            }
+        }
     }
 }
 
