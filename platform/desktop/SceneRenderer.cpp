@@ -449,6 +449,14 @@ struct Effect {
 // still casters drawn into it serve while the focus moves that far.
 constexpr float kShadowSlack = 1.0f / 6.0f;
 
+// Of its distance: the radius from which a batch's part in sight is drawn with the
+// shaders' variant for its own kind (in the sun's maps or not, in the fog or not) even
+// where that breaks a run of its neighbours; smaller ones join their neighbours' draw
+// (about 30 pixels across at the game's field of view and 720 rows).
+constexpr float kSmallOnScreen = 0.05f;
+// At most so many draws a frame are added by breaking runs of neighbours so.
+constexpr int kExtraDraws = 32;
+
 // Metres: the smallest bounding sphere that goes in the far shadow map.
 constexpr float kFarCasterRadius = 2.5f;
 
@@ -1177,11 +1185,32 @@ static void add_run(IndexRuns& runs, GLsizei first, GLsizei count) {
 
 void SceneRenderer::Impl::push_batches(const glm::vec3& eye, float draw_distance) {
     const unsigned stale = stale_maps();
+    int extra_draws = kExtraDraws;
     for (auto& [k, b] : batches) {
         for (IndexRuns& v : b.view) v.clear();
         b.shadow[0].clear();
         b.shadow[1].clear();
         float nearest[4] = {1e30f, 1e30f, 1e30f, 1e30f};
+        // Neighbours in sight are one draw: a stretch of them takes what any of its parts
+        // needs. A part of another kind starts a draw of its own only where that saves
+        // pixels: a small one on the screen joins a stretch that already does what it
+        // needs, or one of small parts only (which then does what it needs too); a big one
+        // joins a stretch of small parts only that needs no more than it does. So the
+        // kinds cost few draws more than none, and a big part is never drawn with more
+        // work than its own. Past kExtraDraws such breaks in a frame, neighbours stay
+        // together.
+        struct {
+            GLsizei first = 0, count = 0;
+            int kind = 0;
+            bool big = false;  // a big part is in it
+            float nearest = 1e30f;
+        } stretch;
+        auto end_stretch = [&] {
+            if (stretch.count == 0) return;
+            add_run(b.view[stretch.kind], stretch.first, stretch.count);
+            nearest[stretch.kind] = std::min(nearest[stretch.kind], stretch.nearest);
+            stretch.count = 0;
+        };
         for (const BatchPart* part : b.ordered) {
             const float distance = glm::length(part->centre - eye);
             const float near_side = distance - part->radius;
@@ -1189,8 +1218,22 @@ void SceneRenderer::Impl::push_batches(const glm::vec3& eye, float draw_distance
             if (cull.big_enough(part->radius, distance) && cull.in_view(part->centre, part->radius)) {
                 const int c = (cull.receives(part->centre, part->radius) ? 1 : 0) |
                               (cull.fogged(part->radius, distance) ? 2 : 0);
-                add_run(b.view[c], part->first, part->count);
-                nearest[c] = std::min(nearest[c], near_side);
+                const bool small = part->radius < kSmallOnScreen * distance;
+                const bool within = (c | stretch.kind) == stretch.kind, covers = (c | stretch.kind) == c;
+                const bool next_to = stretch.count > 0 && stretch.first + stretch.count == part->first;
+                bool joins = next_to && (c == stretch.kind || (small ? within || !stretch.big : !stretch.big && covers));
+                if (next_to && !joins && extra_draws-- <= 0) joins = true;
+                if (joins) {
+                    stretch.count += part->count;
+                    stretch.kind |= c;
+                    stretch.big = stretch.big || !small;
+                    stretch.nearest = std::min(stretch.nearest, near_side);
+                } else {
+                    end_stretch();
+                    stretch.first = part->first, stretch.count = part->count, stretch.kind = c;
+                    stretch.big = !small;
+                    stretch.nearest = near_side;
+                }
             }
             // The still casters go in the maps only when these are drawn again.
             if (!k.casts || !part->casts || !stale) continue;
@@ -1198,6 +1241,7 @@ void SceneRenderer::Impl::push_batches(const glm::vec3& eye, float draw_distance
             for (unsigned m = 0; m < 2; ++m)
                 if (maps >> m & 1u) add_run(b.shadow[m], part->first, part->count);
         }
+        end_stretch();
         // An item for each kind of run in sight; the first of them also carries the
         // batch's runs in the shadow maps.
         unsigned in_shadow = (b.shadow[0].empty() ? 0u : 1u) | (b.shadow[1].empty() ? 0u : 2u);
