@@ -347,10 +347,11 @@ struct Batch {
     GpuMesh gpu;
     glm::vec3 top{0.0f};
     glm::vec3 lo{1e30f}, hi{-1e30f};  // its bounds (what left it still counted)
-    // Its buffers hold `vertices` and `indices` of room for more; what joins it is added at
-    // their end and what leaves it is no longer drawn (`dead` indices), so that a thing
-    // that settles or moves again changes its own part of the buffers alone. They are laid
-    // out anew (neighbours together) when what joins does not fit or half is dead.
+    // Its buffers hold `vertices` and `indices`, with room for `vertex_room` and
+    // `index_room`: what joins it is added at their end and what leaves it is no longer
+    // drawn (its `dead` indices stay), so that a thing that settles or moves again changes
+    // its own part of the buffers alone. They are laid out anew (neighbours together) when
+    // what joins does not fit or half of them is dead.
     GLsizei vertices = 0, indices = 0, vertex_room = 0, index_room = 0, dead = 0;
     std::vector<const void*> joining;  // renderers whose parts are not in the buffers yet
     // Square metres of its triangles, and of those that face up (roads, pavements, grass):
@@ -360,8 +361,6 @@ struct Batch {
     IndexRuns view, shadow[2];
 };
 
-// A renderer seen in the last frames: how long it has stood still, and whether its parts
-// are in batches.
 // What decides how a renderer looks where it stands (see look_of).
 struct Look {
     glm::vec3 position;
@@ -382,6 +381,8 @@ struct Look {
     glm::vec2 offset;
 };
 
+// A renderer seen in the last frames: how long it has stood still, and whether its parts
+// are in batches.
 struct StillRenderer {
     Look look{};  // its place and look in the last frame
     int still_frames = 0;
@@ -925,11 +926,10 @@ void SceneRenderer::Impl::unmerge(const MeshRenderer* r, StillRenderer& st) {
         if (found == batch.parts.end()) continue;
         // Its parts stay in the buffers, no longer drawn.
         for (const BatchPart& part : found->second) {
-            if (!part.count) continue;
-            batch.dead += part.count;
+            std::erase(batch.ordered, &part);
+            batch.dead += part.count;  // none for a part still joining
             batch.area -= part.area;
             batch.flat_area -= part.flat_area;
-            std::erase(batch.ordered, &part);
         }
         std::erase(batch.joining, static_cast<const void*>(r));
         batch.parts.erase(found);
@@ -1039,13 +1039,16 @@ void SceneRenderer::Impl::rebuild_batches() {
         }
         batch.joining.clear();
         if (!anew) {
-            glBindVertexArray(g.vao);
-            glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-            glBufferSubData(GL_ARRAY_BUFFER, GLintptr(batch.vertices) * kMergedFloats * GLintptr(sizeof(float)),
-                            GLsizeiptr(v.size() * sizeof(float)), v.data());
-            glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, GLintptr(batch.indices) * GLintptr(sizeof(std::uint32_t)),
-                            GLsizeiptr(idx.size() * sizeof(std::uint32_t)), idx.data());
-            glBindVertexArray(0);
+            // (Where parts only left, nothing is sent.)
+            if (!v.empty()) {
+                glBindVertexArray(g.vao);
+                glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+                glBufferSubData(GL_ARRAY_BUFFER, GLintptr(batch.vertices) * kMergedFloats * GLintptr(sizeof(float)),
+                                GLsizeiptr(v.size() * sizeof(float)), v.data());
+                glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, GLintptr(batch.indices) * GLintptr(sizeof(std::uint32_t)),
+                                GLsizeiptr(idx.size() * sizeof(std::uint32_t)), idx.data());
+                glBindVertexArray(0);
+            }
             batch.vertices += GLsizei(v.size() / kMergedFloats);
             batch.indices += GLsizei(idx.size());
             for (std::size_t k = joined; k < batch.ordered.size(); ++k) {
