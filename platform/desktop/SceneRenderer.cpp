@@ -618,6 +618,7 @@ struct SceneRenderer::Impl {
     void push(Item it, const glm::mat4& model, const glm::vec4& colour, const glm::vec3& emissive_display,
               glm::vec2 offset, const glm::vec3& eye, float draw_distance);
     void collect(Engine& engine, const glm::vec3& eye, float draw_distance, std::vector<Spot>& spots);
+    std::vector<Spot> spots;  // the frame's headlights
     float night_glow = 0.0f;  // how much of their emissive the night-light materials give off
     bool beams = false;       // the headlights are on: their beams light the road, their lenses glow
     // Per model (by serial): how far its drawn parts reach from its origin at rest, and its
@@ -677,7 +678,9 @@ struct SceneRenderer::Impl {
     void make_runs(const std::vector<std::size_t>& from, std::vector<Run>& out);
     std::unordered_map<SlotKey, InstanceSlot, SlotKeyHash> slots;
     std::size_t instance_top = 1;  // instances the buffer holds: the first places nothing
-    std::unordered_map<const GpuMesh*, int> run_counts;  // a list's runs of each mesh so far
+    // A list's runs of each mesh so far: (the list and frame counted, the count), kept from
+    // frame to frame so that counting allocates nothing.
+    std::unordered_map<const GpuMesh*, std::pair<unsigned, int>> run_counts;
     void place_instances();
     // Of the shadow maps' casters: all, the still ones (the batches) or those that move.
     enum Casters { kAllCasters, kStillCasters, kMovingCasters };
@@ -1562,11 +1565,12 @@ void SceneRenderer::Impl::place_instances() {
     const std::vector<std::size_t>* froms[3] = {&view_order, &shadow_order[0], &shadow_order[1]};
     std::vector<Run>* lists[3] = {&runs, &shadow_runs[0], &shadow_runs[1]};
     for (int l = 0; l < 3; ++l) {
-        run_counts.clear();
+        const unsigned counting = frame_count * 3 + unsigned(l);
         for (Run& r : *lists[l]) {
             const GpuMesh* mesh = items[r.item].mesh;
             if (mesh->merged) continue;
-            int& nth = run_counts[mesh];
+            auto& [counted, nth] = run_counts[mesh];
+            if (counted != counting) counted = counting, nth = 0;
             InstanceSlot& slot = slots[SlotKey{mesh, l, nth++}];
             if (slot.capacity < r.count) {
                 slot.capacity = std::bit_ceil(r.count);
@@ -1612,11 +1616,12 @@ void SceneRenderer::Impl::make_runs(const std::vector<std::size_t>& from, std::v
     // Near things first and the ground after them, its top layers (lines, roads) before
     // what lies under them, so that hidden surfaces fail the depth test before they are
     // shaded; blended ones last, in hierarchy order.
-    std::stable_sort(out.begin(), out.end(), [](const Run& a, const Run& b) {
+    // (In the list's order where these are alike: a sort with no buffer of its own.)
+    std::sort(out.begin(), out.end(), [](const Run& a, const Run& b) {
         if (a.blend != b.blend) return !a.blend;
-        if (a.blend) return false;
-        if (a.ground != b.ground) return !a.ground;
-        return a.depth < b.depth;
+        if (!a.blend && a.ground != b.ground) return !a.ground;
+        if (!a.blend && a.depth != b.depth) return a.depth < b.depth;
+        return a.at < b.at;
     });
 }
 
@@ -1835,7 +1840,8 @@ void SceneRenderer::draw(Engine& engine, int framebuffer_w, int framebuffer_h, i
     const float daylight = std::clamp((std::max(luminance(sky_horizon), luminance(sky_top)) - 0.12f) / 0.6f, 0.0f, 1.0f);
     const float flash = engine.rendering().flash() ? 1.0f : 0.0f;
     const Rendering::Weather weather = engine.rendering().weather();
-    std::vector<Spot> spots;
+    std::vector<Spot>& spots = s.spots;
+    spots.clear();
     // Street lamps and lit windows come on as the sky darkens: off by day, half lit under
     // an overcast sky, full at night.
     s.night_glow = std::clamp((0.75f - daylight) / 0.5f, 0.0f, 1.0f);
