@@ -354,10 +354,11 @@ struct Batch {
     GpuMesh gpu;
     glm::vec3 top{0.0f};
     glm::vec3 lo{1e30f}, hi{-1e30f};  // its bounds (what left it still counted)
-    // Its buffers hold `vertices` and `indices` of room for more; what joins it is added at
-    // their end and what leaves it is no longer drawn (`dead` indices), so that a thing
-    // that settles or moves again changes its own part of the buffers alone. They are laid
-    // out anew (neighbours together) when what joins does not fit or half is dead.
+    // Its buffers hold `vertices` and `indices`, with room for `vertex_room` and
+    // `index_room`: what joins it is added at their end and what leaves it is no longer
+    // drawn (its `dead` indices stay), so that a thing that settles or moves again changes
+    // its own part of the buffers alone. They are laid out anew (neighbours together) when
+    // what joins does not fit or half of them is dead.
     GLsizei vertices = 0, indices = 0, vertex_room = 0, index_room = 0, dead = 0;
     std::vector<const void*> joining;  // renderers whose parts are not in the buffers yet
     // Square metres of its triangles, and of those that face up (roads, pavements, grass):
@@ -368,8 +369,6 @@ struct Batch {
     IndexRuns view[4], shadow[2];
 };
 
-// A renderer seen in the last frames: how long it has stood still, and whether its parts
-// are in batches.
 // What decides how a renderer looks where it stands (see look_of).
 struct Look {
     glm::vec3 position;
@@ -390,6 +389,8 @@ struct Look {
     glm::vec2 offset;
 };
 
+// A renderer seen in the last frames: how long it has stood still, and whether its parts
+// are in batches.
 struct StillRenderer {
     Look look{};  // its place and look in the last frame
     int still_frames = 0;
@@ -651,6 +652,7 @@ struct SceneRenderer::Impl {
     void push(Item it, const glm::mat4& model, const glm::vec4& colour, const glm::vec3& emissive_display,
               glm::vec2 offset, const glm::vec3& eye, float draw_distance);
     void collect(Engine& engine, const glm::vec3& eye, float draw_distance, std::vector<Spot>& spots);
+    std::vector<Spot> spots;  // the frame's headlights
     float night_glow = 0.0f;  // how much of their emissive the night-light materials give off
     bool beams = false;       // the headlights are on: their beams light the road, their lenses glow
     // Per model (by serial): how far its drawn parts reach from its origin at rest, and its
@@ -710,7 +712,9 @@ struct SceneRenderer::Impl {
     void make_runs(const std::vector<std::size_t>& from, std::vector<Run>& out);
     std::unordered_map<SlotKey, InstanceSlot, SlotKeyHash> slots;
     std::size_t instance_top = 1;  // instances the buffer holds: the first places nothing
-    std::unordered_map<const GpuMesh*, int> run_counts;  // a list's runs of each mesh so far
+    // A list's runs of each mesh so far: (the list and frame counted, the count), kept from
+    // frame to frame so that counting allocates nothing.
+    std::unordered_map<const GpuMesh*, std::pair<unsigned, int>> run_counts;
     void place_instances();
     // Of the shadow maps' casters: all, the still ones (the batches) or those that move.
     enum Casters { kAllCasters, kStillCasters, kMovingCasters };
@@ -961,11 +965,10 @@ void SceneRenderer::Impl::unmerge(const MeshRenderer* r, StillRenderer& st) {
         if (found == batch.parts.end()) continue;
         // Its parts stay in the buffers, no longer drawn.
         for (const BatchPart& part : found->second) {
-            if (!part.count) continue;
-            batch.dead += part.count;
+            std::erase(batch.ordered, &part);
+            batch.dead += part.count;  // none for a part still joining
             batch.area -= part.area;
             batch.flat_area -= part.flat_area;
-            std::erase(batch.ordered, &part);
         }
         std::erase(batch.joining, static_cast<const void*>(r));
         batch.parts.erase(found);
@@ -1075,13 +1078,16 @@ void SceneRenderer::Impl::rebuild_batches() {
         }
         batch.joining.clear();
         if (!anew) {
-            glBindVertexArray(g.vao);
-            glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-            glBufferSubData(GL_ARRAY_BUFFER, GLintptr(batch.vertices) * kMergedFloats * GLintptr(sizeof(float)),
-                            GLsizeiptr(v.size() * sizeof(float)), v.data());
-            glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, GLintptr(batch.indices) * GLintptr(sizeof(std::uint32_t)),
-                            GLsizeiptr(idx.size() * sizeof(std::uint32_t)), idx.data());
-            glBindVertexArray(0);
+            // (Where parts only left, nothing is sent.)
+            if (!v.empty()) {
+                glBindVertexArray(g.vao);
+                glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+                glBufferSubData(GL_ARRAY_BUFFER, GLintptr(batch.vertices) * kMergedFloats * GLintptr(sizeof(float)),
+                                GLsizeiptr(v.size() * sizeof(float)), v.data());
+                glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, GLintptr(batch.indices) * GLintptr(sizeof(std::uint32_t)),
+                                GLsizeiptr(idx.size() * sizeof(std::uint32_t)), idx.data());
+                glBindVertexArray(0);
+            }
             batch.vertices += GLsizei(v.size() / kMergedFloats);
             batch.indices += GLsizei(idx.size());
             for (std::size_t k = joined; k < batch.ordered.size(); ++k) {
@@ -1645,11 +1651,12 @@ void SceneRenderer::Impl::place_instances() {
     const std::vector<std::size_t>* froms[3] = {&view_order, &shadow_order[0], &shadow_order[1]};
     std::vector<Run>* lists[3] = {&runs, &shadow_runs[0], &shadow_runs[1]};
     for (int l = 0; l < 3; ++l) {
-        run_counts.clear();
+        const unsigned counting = frame_count * 3 + unsigned(l);
         for (Run& r : *lists[l]) {
             const GpuMesh* mesh = items[r.item].mesh;
             if (mesh->merged) continue;
-            int& nth = run_counts[mesh];
+            auto& [counted, nth] = run_counts[mesh];
+            if (counted != counting) counted = counting, nth = 0;
             InstanceSlot& slot = slots[SlotKey{mesh, l, nth++}];
             if (slot.capacity < r.count) {
                 slot.capacity = std::bit_ceil(r.count);
@@ -1697,11 +1704,12 @@ void SceneRenderer::Impl::make_runs(const std::vector<std::size_t>& from, std::v
     // Near things first and the ground after them, its top layers (lines, roads) before
     // what lies under them, so that hidden surfaces fail the depth test before they are
     // shaded; blended ones last, in hierarchy order.
-    std::stable_sort(out.begin(), out.end(), [](const Run& a, const Run& b) {
+    // (In the list's order where these are alike: a sort with no buffer of its own.)
+    std::sort(out.begin(), out.end(), [](const Run& a, const Run& b) {
         if (a.blend != b.blend) return !a.blend;
-        if (a.blend) return false;
-        if (a.ground != b.ground) return !a.ground;
-        return a.depth < b.depth;
+        if (!a.blend && a.ground != b.ground) return !a.ground;
+        if (!a.blend && a.depth != b.depth) return a.depth < b.depth;
+        return a.at < b.at;
     });
 }
 
@@ -1959,7 +1967,8 @@ void SceneRenderer::draw(Engine& engine, int framebuffer_w, int framebuffer_h, i
     const float daylight = std::clamp((std::max(luminance(sky_horizon), luminance(sky_top)) - 0.12f) / 0.6f, 0.0f, 1.0f);
     const float flash = engine.rendering().flash() ? 1.0f : 0.0f;
     const Rendering::Weather weather = engine.rendering().weather();
-    std::vector<Spot> spots;
+    std::vector<Spot>& spots = s.spots;
+    spots.clear();
     // Street lamps and lit windows come on as the sky darkens: off by day, half lit under
     // an overcast sky, full at night.
     s.night_glow = std::clamp((0.75f - daylight) / 0.5f, 0.0f, 1.0f);
