@@ -181,13 +181,16 @@ enum Feature : unsigned {
     kSpots = 1u << 8,
     kWet = 1u << 9,
     kVertexLit = 1u << 11,  // the sun's and the sky's light per vertex (small devices)
+    kNoFog = 1u << 12,      // wholly nearer than where the fog starts
 };
+// The frame's shadow look-ups, left out of what lies wholly outside the sun's maps.
+constexpr unsigned kShadowFeatures = kShadowOneTap | kShadowTwoTaps | kShadowFar;
 
 std::string defines(unsigned f) {
     auto d = [](const char* name, bool on) { return std::string("#define ") + name + (on ? " 1\n" : " 0\n"); };
     return d("TEXTURED", f & kTextured) + d("CUTOUT", f & kCutout) + d("TWO_SIDED", f & kTwoSided) +
            d("EMISSIVE", f & kEmissive) + d("EMISSIVE_MAP", f & kEmissiveMap) +
-           d("SPOTS", f & kSpots) + d("WET", f & kWet) + d("VERTEX_LIT", f & kVertexLit) + d("SHADOW_FAR", f & kShadowFar) + "#define SHADOW_TAPS " +
+           d("SPOTS", f & kSpots) + d("WET", f & kWet) + d("VERTEX_LIT", f & kVertexLit) + d("SHADOW_FAR", f & kShadowFar) + d("FOG", !(f & kNoFog)) + "#define SHADOW_TAPS " +
            (f & kShadowTwoTaps ? "2" : f & kShadowOneTap ? "1" : "0") + "\n";
 }
 
@@ -307,6 +310,10 @@ struct Item {
     int order;                             // hierarchy order, for the blended ones
     float depth;    // nearer ones (higher ones, for the ground) are drawn first
     bool in_view;
+    // Whether any of its pixels can lie in a shadow map, or in the fog: a thing wholly
+    // outside the maps (or nearer than the fog) takes the variant without their work.
+    bool shadowed, fogged;
+    int view_class;      // a batch's: which of its runs in sight it draws (see Batch::view)
     unsigned in_shadow;  // the shadow maps it casts into, a bit each
     glm::vec3 centre;    // its bounding sphere in the world
     float radius;
@@ -347,21 +354,21 @@ struct Batch {
     GpuMesh gpu;
     glm::vec3 top{0.0f};
     glm::vec3 lo{1e30f}, hi{-1e30f};  // its bounds (what left it still counted)
-    // Its buffers hold `vertices` and `indices` of room for more; what joins it is added at
-    // their end and what leaves it is no longer drawn (`dead` indices), so that a thing
-    // that settles or moves again changes its own part of the buffers alone. They are laid
-    // out anew (neighbours together) when what joins does not fit or half is dead.
+    // Its buffers hold `vertices` and `indices`, with room for `vertex_room` and
+    // `index_room`: what joins it is added at their end and what leaves it is no longer
+    // drawn (its `dead` indices stay), so that a thing that settles or moves again changes
+    // its own part of the buffers alone. They are laid out anew (neighbours together) when
+    // what joins does not fit or half of them is dead.
     GLsizei vertices = 0, indices = 0, vertex_room = 0, index_room = 0, dead = 0;
     std::vector<const void*> joining;  // renderers whose parts are not in the buffers yet
     // Square metres of its triangles, and of those that face up (roads, pavements, grass):
     // whether its texture lies flat, seen at a grazing angle.
     float area = 0, flat_area = 0;
-    // This frame's runs of parts to draw: in the view and in each shadow map.
-    IndexRuns view, shadow[2];
+    // This frame's runs of parts to draw: in the view and in each shadow map. Those in
+    // view by what their pixels need: in a shadow map's reach (1), in the fog (2).
+    IndexRuns view[4], shadow[2];
 };
 
-// A renderer seen in the last frames: how long it has stood still, and whether its parts
-// are in batches.
 // What decides how a renderer looks where it stands (see look_of).
 struct Look {
     glm::vec3 position;
@@ -382,6 +389,8 @@ struct Look {
     glm::vec2 offset;
 };
 
+// A renderer seen in the last frames: how long it has stood still, and whether its parts
+// are in batches.
 struct StillRenderer {
     Look look{};  // its place and look in the last frame
     int still_frames = 0;
@@ -422,7 +431,7 @@ struct Run {
     std::size_t first = 0;
     InstanceSlot* slot = nullptr;
     unsigned features;  // of the item, before the frame's own (shadows, lights, rain)
-    bool blend, casts, ground;
+    bool blend, casts, ground, shadowed, fogged;
     float depth;
 };
 
@@ -440,6 +449,14 @@ struct Effect {
 // Of a shadow map's radius: how much more ground it covers than it must, so that the
 // still casters drawn into it serve while the focus moves that far.
 constexpr float kShadowSlack = 1.0f / 6.0f;
+
+// Of its distance: the radius from which a batch's part in sight is drawn with the
+// shaders' variant for its own kind (in the sun's maps or not, in the fog or not) even
+// where that breaks a run of its neighbours; smaller ones join their neighbours' draw
+// (about 30 pixels across at the game's field of view and 720 rows).
+constexpr float kSmallOnScreen = 0.05f;
+// At most so many draws a frame are added by breaking runs of neighbours so.
+constexpr int kExtraDraws = 32;
 
 // Metres: the smallest bounding sphere that goes in the far shadow map.
 constexpr float kFarCasterRadius = 2.5f;
@@ -459,6 +476,24 @@ struct Cull {
         return radius > distance * smallest && (radius > kSmallRadius || distance - radius <= small_distance);
     }
     bool shadows = false;
+    // Metres from the eye where the fog starts: a pixel nearer is not fogged at all.
+    float fog_start = 0;
+    // Whether a sphere can lie where any pixel looks up the sun's maps (their boxes,
+    // widened by the look-up's step off the surface). Outside them the look-up gives
+    // full light.
+    bool receives(const glm::vec3& c, float r) const {
+        if (!shadows) return false;
+        const glm::vec3 l = glm::vec3(light_rotation * glm::vec4(c, 1));
+        r += 0.5f;
+        for (int k = 0; k < maps; ++k)
+            if (l.x + r >= light_min[k].x && l.x - r <= light_max[k].x && l.y + r >= light_min[k].y &&
+                l.y - r <= light_max[k].y && l.z + r >= light_min[k].z && l.z - r <= light_max[k].z)
+                return true;
+        return false;
+    }
+    // Whether a sphere at this distance from the eye can reach into the fog (a metre's
+    // margin for a pixel's centre off the surface's point).
+    bool fogged(float radius, float distance) const { return distance + radius + 1.0f > fog_start; }
 
     void set_view(const glm::mat4& m) {
         const glm::vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]), r1(m[0][1], m[1][1], m[2][1], m[3][1]),
@@ -617,6 +652,7 @@ struct SceneRenderer::Impl {
     void push(Item it, const glm::mat4& model, const glm::vec4& colour, const glm::vec3& emissive_display,
               glm::vec2 offset, const glm::vec3& eye, float draw_distance);
     void collect(Engine& engine, const glm::vec3& eye, float draw_distance, std::vector<Spot>& spots);
+    std::vector<Spot> spots;  // the frame's headlights
     float night_glow = 0.0f;  // how much of their emissive the night-light materials give off
     bool beams = false;       // the headlights are on: their beams light the road, their lenses glow
     // Per model (by serial): how far its drawn parts reach from its origin at rest, and its
@@ -676,7 +712,9 @@ struct SceneRenderer::Impl {
     void make_runs(const std::vector<std::size_t>& from, std::vector<Run>& out);
     std::unordered_map<SlotKey, InstanceSlot, SlotKeyHash> slots;
     std::size_t instance_top = 1;  // instances the buffer holds: the first places nothing
-    std::unordered_map<const GpuMesh*, int> run_counts;  // a list's runs of each mesh so far
+    // A list's runs of each mesh so far: (the list and frame counted, the count), kept from
+    // frame to frame so that counting allocates nothing.
+    std::unordered_map<const GpuMesh*, std::pair<unsigned, int>> run_counts;
     void place_instances();
     // Of the shadow maps' casters: all, the still ones (the batches) or those that move.
     enum Casters { kAllCasters, kStillCasters, kMovingCasters };
@@ -820,6 +858,8 @@ void SceneRenderer::Impl::push(Item it, const glm::mat4& model, const glm::vec4&
         it.in_view = cull.big_enough(radius, distance) && cull.in_view(centre, radius);
         it.in_shadow = it.casts ? cull.in_shadow(centre, radius) : 0u;
         if (!it.in_view && !it.in_shadow) return;
+        it.shadowed = cull.receives(centre, radius);
+        it.fogged = cull.fogged(radius, distance);
     }
     it.depth = it.ground ? -centre.y : near_side;
     it.mirrored = glm::determinant(glm::mat3(model)) < 0;
@@ -925,11 +965,10 @@ void SceneRenderer::Impl::unmerge(const MeshRenderer* r, StillRenderer& st) {
         if (found == batch.parts.end()) continue;
         // Its parts stay in the buffers, no longer drawn.
         for (const BatchPart& part : found->second) {
-            if (!part.count) continue;
-            batch.dead += part.count;
+            std::erase(batch.ordered, &part);
+            batch.dead += part.count;  // none for a part still joining
             batch.area -= part.area;
             batch.flat_area -= part.flat_area;
-            std::erase(batch.ordered, &part);
         }
         std::erase(batch.joining, static_cast<const void*>(r));
         batch.parts.erase(found);
@@ -1039,13 +1078,16 @@ void SceneRenderer::Impl::rebuild_batches() {
         }
         batch.joining.clear();
         if (!anew) {
-            glBindVertexArray(g.vao);
-            glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-            glBufferSubData(GL_ARRAY_BUFFER, GLintptr(batch.vertices) * kMergedFloats * GLintptr(sizeof(float)),
-                            GLsizeiptr(v.size() * sizeof(float)), v.data());
-            glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, GLintptr(batch.indices) * GLintptr(sizeof(std::uint32_t)),
-                            GLsizeiptr(idx.size() * sizeof(std::uint32_t)), idx.data());
-            glBindVertexArray(0);
+            // (Where parts only left, nothing is sent.)
+            if (!v.empty()) {
+                glBindVertexArray(g.vao);
+                glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+                glBufferSubData(GL_ARRAY_BUFFER, GLintptr(batch.vertices) * kMergedFloats * GLintptr(sizeof(float)),
+                                GLsizeiptr(v.size() * sizeof(float)), v.data());
+                glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, GLintptr(batch.indices) * GLintptr(sizeof(std::uint32_t)),
+                                GLsizeiptr(idx.size() * sizeof(std::uint32_t)), idx.data());
+                glBindVertexArray(0);
+            }
             batch.vertices += GLsizei(v.size() / kMergedFloats);
             batch.indices += GLsizei(idx.size());
             for (std::size_t k = joined; k < batch.ordered.size(); ++k) {
@@ -1149,18 +1191,55 @@ static void add_run(IndexRuns& runs, GLsizei first, GLsizei count) {
 
 void SceneRenderer::Impl::push_batches(const glm::vec3& eye, float draw_distance) {
     const unsigned stale = stale_maps();
+    int extra_draws = kExtraDraws;
     for (auto& [k, b] : batches) {
-        b.view.clear();
+        for (IndexRuns& v : b.view) v.clear();
         b.shadow[0].clear();
         b.shadow[1].clear();
-        float nearest = 1e30f;
+        float nearest[4] = {1e30f, 1e30f, 1e30f, 1e30f};
+        // Neighbours in sight are one draw: a stretch of them takes what any of its parts
+        // needs. A part of another kind starts a draw of its own only where that saves
+        // pixels: a small one on the screen joins a stretch that already does what it
+        // needs, or one of small parts only (which then does what it needs too); a big one
+        // joins a stretch of small parts only that needs no more than it does. So the
+        // kinds cost few draws more than none, and a big part is never drawn with more
+        // work than its own. Past kExtraDraws such breaks in a frame, neighbours stay
+        // together.
+        struct {
+            GLsizei first = 0, count = 0;
+            int kind = 0;
+            bool big = false;  // a big part is in it
+            float nearest = 1e30f;
+        } stretch;
+        auto end_stretch = [&] {
+            if (stretch.count == 0) return;
+            add_run(b.view[stretch.kind], stretch.first, stretch.count);
+            nearest[stretch.kind] = std::min(nearest[stretch.kind], stretch.nearest);
+            stretch.count = 0;
+        };
         for (const BatchPart* part : b.ordered) {
             const float distance = glm::length(part->centre - eye);
             const float near_side = distance - part->radius;
             if (near_side > draw_distance) continue;
             if (cull.big_enough(part->radius, distance) && cull.in_view(part->centre, part->radius)) {
-                add_run(b.view, part->first, part->count);
-                nearest = std::min(nearest, near_side);
+                const int c = (cull.receives(part->centre, part->radius) ? 1 : 0) |
+                              (cull.fogged(part->radius, distance) ? 2 : 0);
+                const bool small = part->radius < kSmallOnScreen * distance;
+                const bool within = (c | stretch.kind) == stretch.kind, covers = (c | stretch.kind) == c;
+                const bool next_to = stretch.count > 0 && stretch.first + stretch.count == part->first;
+                bool joins = next_to && (c == stretch.kind || (small ? within || !stretch.big : !stretch.big && covers));
+                if (next_to && !joins && extra_draws-- <= 0) joins = true;
+                if (joins) {
+                    stretch.count += part->count;
+                    stretch.kind |= c;
+                    stretch.big = stretch.big || !small;
+                    stretch.nearest = std::min(stretch.nearest, near_side);
+                } else {
+                    end_stretch();
+                    stretch.first = part->first, stretch.count = part->count, stretch.kind = c;
+                    stretch.big = !small;
+                    stretch.nearest = near_side;
+                }
             }
             // The still casters go in the maps only when these are drawn again.
             if (!k.casts || !part->casts || !stale) continue;
@@ -1168,24 +1247,34 @@ void SceneRenderer::Impl::push_batches(const glm::vec3& eye, float draw_distance
             for (unsigned m = 0; m < 2; ++m)
                 if (maps >> m & 1u) add_run(b.shadow[m], part->first, part->count);
         }
-        if (b.view.empty() && b.shadow[0].empty() && b.shadow[1].empty()) continue;
-        Item it{};
-        it.mesh = &b.gpu;
-        it.batch = &b;
-        it.texture = k.texture;
-        it.emissive_texture = k.emissive_texture;
-        it.cutout = k.cutout;
-        it.two_sided = k.two_sided;
-        it.casts = k.casts;
-        it.ground = k.ground;
-        it.emissive = k.emissive;
-        it.in_view = !b.view.empty();
-        it.in_shadow = (b.shadow[0].empty() ? 0u : 1u) | (b.shadow[1].empty() ? 0u : 2u);
-        it.depth = k.ground ? -b.top.y : nearest;
-        it.centre = b.gpu.centre;
-        it.radius = b.gpu.radius;
-        it.order = -1;
-        items.push_back(it);
+        end_stretch();
+        // An item for each kind of run in sight; the first of them also carries the
+        // batch's runs in the shadow maps.
+        unsigned in_shadow = (b.shadow[0].empty() ? 0u : 1u) | (b.shadow[1].empty() ? 0u : 2u);
+        for (int c = 0; c < 4; ++c) {
+            if (b.view[c].empty() && !(c == 3 && in_shadow)) continue;
+            Item it{};
+            it.mesh = &b.gpu;
+            it.batch = &b;
+            it.texture = k.texture;
+            it.emissive_texture = k.emissive_texture;
+            it.cutout = k.cutout;
+            it.two_sided = k.two_sided;
+            it.casts = k.casts;
+            it.ground = k.ground;
+            it.emissive = k.emissive;
+            it.in_view = !b.view[c].empty();
+            it.in_shadow = in_shadow;
+            in_shadow = 0;
+            it.shadowed = c & 1;
+            it.fogged = c & 2;
+            it.view_class = c;
+            it.depth = k.ground ? -b.top.y : nearest[c];
+            it.centre = b.gpu.centre;
+            it.radius = b.gpu.radius;
+            it.order = -1;
+            items.push_back(it);
+        }
     }
 }
 
@@ -1451,6 +1540,9 @@ void SceneRenderer::Impl::collect(Engine& engine, const glm::vec3& eye, float dr
         if (x.casts != y.casts) return x.casts < y.casts;
         if (x.ground != y.ground) return x.ground < y.ground;
         if (x.emissive != y.emissive) return x.emissive < y.emissive;
+        if (x.shadowed != y.shadowed) return x.shadowed < y.shadowed;
+        if (x.fogged != y.fogged) return x.fogged < y.fogged;
+        if (x.batch != y.batch) return x.batch < y.batch;
         if (x.depth != y.depth) return x.depth < y.depth;
         return x.order < y.order;
     });
@@ -1559,11 +1651,12 @@ void SceneRenderer::Impl::place_instances() {
     const std::vector<std::size_t>* froms[3] = {&view_order, &shadow_order[0], &shadow_order[1]};
     std::vector<Run>* lists[3] = {&runs, &shadow_runs[0], &shadow_runs[1]};
     for (int l = 0; l < 3; ++l) {
-        run_counts.clear();
+        const unsigned counting = frame_count * 3 + unsigned(l);
         for (Run& r : *lists[l]) {
             const GpuMesh* mesh = items[r.item].mesh;
             if (mesh->merged) continue;
-            int& nth = run_counts[mesh];
+            auto& [counted, nth] = run_counts[mesh];
+            if (counted != counting) counted = counting, nth = 0;
             InstanceSlot& slot = slots[SlotKey{mesh, l, nth++}];
             if (slot.capacity < r.count) {
                 slot.capacity = std::bit_ceil(r.count);
@@ -1592,7 +1685,8 @@ void SceneRenderer::Impl::make_runs(const std::vector<std::size_t>& from, std::v
                 if (next.blend || next.joints || next.casts != first.casts || next.mesh != first.mesh ||
                     next.texture != first.texture || next.emissive_texture != first.emissive_texture ||
                     next.two_sided != first.two_sided || next.cutout != first.cutout ||
-                    next.mirrored != first.mirrored || next.ground != first.ground || next.emissive != first.emissive)
+                    next.mirrored != first.mirrored || next.ground != first.ground || next.emissive != first.emissive ||
+                    next.shadowed != first.shadowed || next.fogged != first.fogged || next.batch || first.batch)
                     break;
                 ++run;
             }
@@ -1603,17 +1697,19 @@ void SceneRenderer::Impl::make_runs(const std::vector<std::size_t>& from, std::v
         if (first.emissive) f |= kEmissive;
         if (first.emissive_texture) f |= kEmissiveMap;
         // Sorted nearest first within the run: its first item is its nearest (highest).
-        out.push_back({from[i], i, run, 0, nullptr, f, first.blend, first.casts, first.ground, first.depth});
+        out.push_back({from[i], i, run, 0, nullptr, f, first.blend, first.casts, first.ground, first.shadowed,
+                       first.fogged, first.depth});
         i += run;
     }
     // Near things first and the ground after them, its top layers (lines, roads) before
     // what lies under them, so that hidden surfaces fail the depth test before they are
     // shaded; blended ones last, in hierarchy order.
-    std::stable_sort(out.begin(), out.end(), [](const Run& a, const Run& b) {
+    // (In the list's order where these are alike: a sort with no buffer of its own.)
+    std::sort(out.begin(), out.end(), [](const Run& a, const Run& b) {
         if (a.blend != b.blend) return !a.blend;
-        if (a.blend) return false;
-        if (a.ground != b.ground) return !a.ground;
-        return a.depth < b.depth;
+        if (!a.blend && a.ground != b.ground) return !a.ground;
+        if (!a.blend && a.depth != b.depth) return a.depth < b.depth;
+        return a.at < b.at;
     });
 }
 
@@ -1635,7 +1731,10 @@ void SceneRenderer::Impl::draw_runs(const std::vector<Run>& list, bool shadow_pa
                 p->frame = frame_no;
             }
         } else {
-            p = &world_program(run.features | frame_features);
+            unsigned f = run.features | frame_features;
+            if (!run.shadowed) f &= ~kShadowFeatures;
+            if (!run.fogged) f |= kNoFog;
+            p = &world_program(f);
             if (p->frame != frame_no) {
                 use_program(p->id);
                 frame_uniforms(*p);
@@ -1665,7 +1764,8 @@ void SceneRenderer::Impl::draw_runs(const std::vector<Run>& list, bool shadow_pa
         if (first.batch) {
             // A batch: its parts in sight, a run of neighbours a call, nothing changed
             // between them.
-            const IndexRuns& parts = shadow_pass ? first.batch->shadow[shadow_map_drawn] : first.batch->view;
+            const IndexRuns& parts = shadow_pass ? first.batch->shadow[shadow_map_drawn]
+                                                     : first.batch->view[first.view_class];
             for (const auto& [at, count] : parts) {
                 glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
                                reinterpret_cast<void*>(std::size_t(at) * sizeof(std::uint32_t)));
@@ -1775,6 +1875,33 @@ void SceneRenderer::Impl::draw_effects(const glm::mat4& view_proj, const Object&
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
+// The lowest height on the screen (-1 its bottom, 1 its top: none) from which some pixel
+// looks above the horizon, where the sky's colour is more than the horizon's (the sky's
+// shader: above a direction's height of -0.1 / 2.2, with a little margin). The directions
+// at or below it form a convex cone, which the screen cuts in a convex region: along each
+// column that region is one stretch, and it fills a row only where it holds both ends of
+// the row; so the lowest such height lies on the screen's left or right edge, found there
+// by halving.
+float SceneRenderer::sky_rows_from(const glm::mat4& inverse_view_proj, const glm::vec3& eye) {
+    auto below = [&](float x, float y) {
+        const glm::vec4 far_point = inverse_view_proj * glm::vec4(x, y, 1.0f, 1.0f);
+        const glm::vec3 dir = glm::vec3(far_point) / far_point.w - eye;
+        return dir.y < -0.05f * glm::length(dir);
+    };
+    float lowest = 1.0f;
+    for (float x : {-1.0f, 1.0f}) {
+        if (!below(x, -1.0f)) return -1.0f;
+        if (below(x, 1.0f)) continue;
+        float lo = -1.0f, hi = 1.0f;  // below at lo, above at hi
+        for (int k = 0; k < 16; ++k) {
+            const float mid = 0.5f * (lo + hi);
+            (below(x, mid) ? lo : hi) = mid;
+        }
+        lowest = std::min(lowest, lo);
+    }
+    return lowest;
+}
+
 SceneRenderer::SceneRenderer(TextureCache& textures) : impl_(std::make_unique<Impl>(textures)) {}
 SceneRenderer::~SceneRenderer() = default;
 int SceneRenderer::meshes_drawn() const { return impl_->meshes_drawn; }
@@ -1801,7 +1928,15 @@ void SceneRenderer::draw(Engine& engine, int framebuffer_w, int framebuffer_h, i
     glDepthMask(GL_TRUE);
     Camera* camera = active_camera(engine);
     const Material* sky = engine.rendering().skybox();
-    if (!camera || !sky || !sky->is_sky) glClearColor(kNoSky[0], kNoSky[1], kNoSky[2], 1);
+    if (!camera || !sky || !sky->is_sky) {
+        glClearColor(kNoSky[0], kNoSky[1], kNoSky[2], 1);
+    } else {
+        // The sky's colour at and below the horizon, as the sky's shader gives it: the sky
+        // is drawn only above the horizon (see below), and the clear shows beneath it.
+        const glm::vec3 c = glm::mix(sky->sky_horizon, glm::vec3(0.85f, 0.88f, 1.0f),
+                                     engine.rendering().flash() ? 0.6f : 0.0f);
+        glClearColor(c.r, c.g, c.b, 1);
+    }
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     // Without a camera nothing of the world shows, not even the sky.
     if (!camera) return;
@@ -1832,7 +1967,8 @@ void SceneRenderer::draw(Engine& engine, int framebuffer_w, int framebuffer_h, i
     const float daylight = std::clamp((std::max(luminance(sky_horizon), luminance(sky_top)) - 0.12f) / 0.6f, 0.0f, 1.0f);
     const float flash = engine.rendering().flash() ? 1.0f : 0.0f;
     const Rendering::Weather weather = engine.rendering().weather();
-    std::vector<Spot> spots;
+    std::vector<Spot>& spots = s.spots;
+    spots.clear();
     // Street lamps and lit windows come on as the sky darkens: off by day, half lit under
     // an overcast sky, full at night.
     s.night_glow = std::clamp((0.75f - daylight) / 0.5f, 0.0f, 1.0f);
@@ -1858,6 +1994,10 @@ void SceneRenderer::draw(Engine& engine, int framebuffer_w, int framebuffer_h, i
     s.cull.light_rotation = light_rotation;
     s.cull.maps = maps;
     s.cull.shadow_radius = std::max(q.shadow_radius, 30.0f);
+    // The fog: from a third of the draw distance to its end; nearer under rain and snow.
+    const float fog_scale = weather == Rendering::Weather::Clear ? 1.0f : 0.6f;
+    const glm::vec2 fog(draw_distance * 0.35f * fog_scale, draw_distance * fog_scale);
+    s.cull.fog_start = fog.x;
     for (int k = 0; k < maps; ++k) {
         const float R = k == 0 ? q.shadow_radius : q.far_radius;
         glm::vec3 focus = eye.position() + ahead * (R * (k == 0 ? 0.55f : 0.8f));
@@ -2004,8 +2144,6 @@ void SceneRenderer::draw(Engine& engine, int framebuffer_w, int framebuffer_h, i
         const float up_slope = std::tan(glm::radians(camera->fov) * 0.5f), across_slope = up_slope * aspect;
         w.set("u_ray", glm::vec4(2.0f * across_slope / float(std::max(1, framebuffer_w)),
                                  2.0f * up_slope / float(std::max(1, framebuffer_h)), -across_slope, -up_slope));
-        const float fog_scale = weather == Rendering::Weather::Clear ? 1.0f : 0.6f;
-        const glm::vec2 fog(draw_distance * 0.35f * fog_scale, draw_distance * fog_scale);
         w.set("u_fog", glm::vec2(fog.x, 1.0f / std::max(1e-3f, fog.y - fog.x)));
         w.set("u_sky_top", sky_top);
         w.set("u_sky_horizon", sky_horizon);
@@ -2030,11 +2168,18 @@ void SceneRenderer::draw(Engine& engine, int framebuffer_w, int framebuffer_h, i
     s.draw_runs(s.runs, false, false, frame_features, shadow_matrix[0]);
 
     // The sky where nothing else is: at the far end of the depth range, behind the world.
-    if (has_sky) {
+    // Below the horizon its colour is the horizon's, which the clear has put there: only
+    // the rows of the screen where some pixel looks above it are drawn.
+    const glm::mat4 inverse_view_proj = glm::inverse(view_proj);
+    const float sky_from = has_sky ? sky_rows_from(inverse_view_proj, eye.position()) : 1.0f;
+    if (sky_from < 1.0f) {
+        const int row = std::max(0, int(std::floor((sky_from + 1.0f) * 0.5f * float(framebuffer_h))) - 2);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, row, framebuffer_w, framebuffer_h - row);
         s.set_culling(false);
         glDepthMask(GL_FALSE);
         s.use_program(s.sky.id);
-        s.sky.set("u_inverse_view_proj", glm::inverse(view_proj));
+        s.sky.set("u_inverse_view_proj", inverse_view_proj);
         s.sky.set("u_sky_top", sky_top);
         s.sky.set("u_sky_horizon", sky_horizon);
         s.sky.set("u_flash", flash);
@@ -2042,6 +2187,7 @@ void SceneRenderer::draw(Engine& engine, int framebuffer_w, int framebuffer_h, i
         s.bind_vao(s.empty_vao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         s.counted_draw();
+        glDisable(GL_SCISSOR_TEST);
     }
 
 

@@ -60,15 +60,33 @@ protected:
 // bus stands on the road at the centre; the sun is high in the south-east, so the shadow
 // falls to the left (-X) of the bus.
 // At every quality: small devices light per vertex and look their shadow up more simply.
+// In "LongRoad" the road runs 400 m from just behind the bus, its middle far outside the
+// sun's maps: what reaches into a map is shadowed, however far its middle lies.
 TEST_F(Lighting, TheBusCastsAShadowOnTheRoad) {
-    for (const char* quality : {"0", "2"}) {
-        shoot("Day", {0.5}, std::string("--quality ") + quality);
-        const Png p = Png::read(file("Day", 0));
-        const double shadowed = luma(p, 320 - 58, 320, 6);  // 2 m left of the centre line
-        const double lit = luma(p, 320 + 80, 320, 6);       // 2.7 m right of it
-        EXPECT_LT(shadowed, lit * 0.75) << "quality " << quality << ": shadowed " << shadowed << ", lit " << lit;
-        EXPECT_GT(lit, 60) << "quality " << quality << ": the road in the sun is lit";
-    }
+    for (const char* scene : {"Day", "LongRoad"})
+        for (const char* quality : {"0", "2"}) {
+            shoot(scene, {0.5}, std::string("--quality ") + quality);
+            const Png p = Png::read(file(scene, 0));
+            const double shadowed = luma(p, 320 - 58, 320, 6);  // 2 m left of the centre line
+            const double lit = luma(p, 320 + 80, 320, 6);       // 2.7 m right of it
+            EXPECT_LT(shadowed, lit * 0.75) << scene << ", quality " << quality << ": shadowed " << shadowed
+                                            << ", lit " << lit;
+            EXPECT_GT(lit, 60) << scene << ", quality " << quality << ": the road in the sun is lit";
+        }
+}
+
+// A red wall beside the camera runs from behind it to 175 m ahead, through the fog's start
+// (63 m at quality 0): its near part keeps its colour, its far part fades into the sky.
+TEST_F(Lighting, AWallReachingIntoTheFogFadesWhereItIsFar) {
+    shoot("FogWall", {0.5}, "--quality 0");
+    const Png p = Png::read(file("FogWall", 0));
+    auto redness = [&](int x, int y) {
+        const auto c = p.at(x, y);
+        return int(c[0]) - int(c[2]);
+    };
+    const int near = redness(108, 237), far = redness(274, 305);  // 30 m and about 145 m ahead
+    EXPECT_GT(near, 120) << "the wall near the camera";
+    EXPECT_LT(far, near / 2) << "the wall far ahead, in the fog: " << far << " against " << near;
 }
 
 // Things that stand still are drawn merged with their neighbours; one that moves again
