@@ -271,20 +271,25 @@ choose_libs() {
 install_packages
 update_source_lists
 choose_libs
-setup_emscripten
-if [ "$what" = sdl2-answers ]; then write_sdl2_answers; exit 0; fi
-if [ ! -f "$libs/ready" ]; then
-  # One build of a set at a time on the machine; a second run waits and finds it built.
+# One build of a set at a time on the machine; a second run waits and finds it built. The
+# copy of emscripten's cache is made under the same lock: two trees starting together
+# once emptied each other's half-made copy, and the first build then failed on a
+# sysroot with headers missing.
+if [ ! -f "$libs/ready" ] || [ ! -f "$libs/em/cache.stamp" ]; then
   exec 9> "$libs.lock"
   flock 9
-  if [ ! -f "$libs/ready" ]; then
+  setup_emscripten
+  if [ ! -f "$libs/ready" ] && [ "$what" != sdl2-answers ]; then
     fetch_sources
     build_deps
     check_deps
     date -u +%FT%TZ > "$libs/ready"
   fi
   flock -u 9
+else
+  setup_emscripten
 fi
+if [ "$what" = sdl2-answers ]; then write_sdl2_answers; exit 0; fi
 say "libraries ready in $prefix"
 [ "$what" = deps ] && exit 0
 
