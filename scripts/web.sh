@@ -124,7 +124,7 @@ cmake_dep() {   # name source-folder cmake-options...
   (cd "$out/deps/$name" &&
    emcmake cmake "$src" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
      -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" "$@" > configure.log 2>&1 &&
-   make -j"$jobs" install > build.log 2>&1) || { tail -30 "$out/deps/$name"/*.log >&2; exit 1; }
+   make -j"$jobs" install > build.log 2>&1) || { tail -n 30 "$out/deps/$name"/*.log >&2; exit 1; }
   echo "$(basename "$src") $*" > "$stamp"
 }
 
@@ -271,25 +271,20 @@ choose_libs() {
 install_packages
 update_source_lists
 choose_libs
-# One build of a set at a time on the machine; a second run waits and finds it built. The
-# copy of emscripten's cache is made under the same lock: two trees starting together
-# once emptied each other's half-made copy, and the first build then failed on a
-# sysroot with headers missing.
-if [ ! -f "$libs/ready" ] || [ ! -f "$libs/em/cache.stamp" ]; then
-  exec 9> "$libs.lock"
-  flock 9
-  setup_emscripten
-  if [ ! -f "$libs/ready" ] && [ "$what" != sdl2-answers ]; then
-    fetch_sources
-    build_deps
-    check_deps
-    date -u +%FT%TZ > "$libs/ready"
-  fi
-  flock -u 9
-else
-  setup_emscripten
-fi
+# One set-up and one build of a set at a time on the machine: a second run waits for the
+# first and finds emscripten's cache copied and the libraries built (a copy made while
+# another run compiled took the system headers from under it).
+exec 9> "$libs.lock"
+flock 9
+setup_emscripten
 if [ "$what" = sdl2-answers ]; then write_sdl2_answers; exit 0; fi
+if [ ! -f "$libs/ready" ]; then
+  fetch_sources
+  build_deps
+  check_deps
+  date -u +%FT%TZ > "$libs/ready"
+fi
+flock -u 9
 say "libraries ready in $prefix"
 [ "$what" = deps ] && exit 0
 
