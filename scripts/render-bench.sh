@@ -9,8 +9,11 @@
 #   LEVELS: a quoted list (default "1 10"); RUNS: runs of each figure (default 1; with
 #   more, each run's line is printed, so that a shared machine's spread shows).
 # LP_NUM_THREADS, when set, is passed on to llvmpipe (its rasteriser threads; unset: one
-# a core). Run it under `taskset -c CORES` to keep to some cores; `uptime` is printed
-# first and last, since frames a second on a loaded machine say more about the machine.
+# a core). Run it under `taskset -c CORES` to keep to some cores (the one-core figure runs
+# on the first of them); `uptime` is printed first and last, since frames a second on a
+# loaded machine say more about the machine. The one-core figure is given by the wall
+# clock and by the submitting thread's own CPU time: on a loaded machine the first counts
+# the time other programs had the core too, the second does not.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
@@ -25,6 +28,8 @@ trap 'kill $xvfb 2>/dev/null; rm -rf "$data"' EXIT
 for _ in $(seq 50); do [ -s "$data/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(cat "$data/display")"
 run() { SDL_AUDIODRIVER=dummy "$game" --data-dir "$data" --no-ads "$@"; }
+# The first core this script may run on.
+core=$(taskset -pc $$ | sed 's/.*: //; s/[-,].*//')
 stats() { grep "render stats" | sed 's/^velmora: render stats: /  /' || true; }
 
 echo "load: $(uptime)"
@@ -38,9 +43,9 @@ for level in $levels; do
         --screenshot "$data/q$q.png" 2>&1 | stats
     done
   done
-  echo "level $level: CPU of building and submitting a frame on one core, quality 2 (GALLIUM_NOOP: the driver draws nothing):"
+  echo "level $level: CPU of building and submitting a frame on one core ($core), quality 2 (GALLIUM_NOOP: the driver draws nothing):"
   for _ in $(seq "$runs"); do
-    GALLIUM_NOOP=1 LP_NUM_THREADS=0 run --scene Gameplay --level "$level" --quality 2 --width 1280 --height 720 \
+    GALLIUM_NOOP=1 LP_NUM_THREADS=0 SDL_AUDIODRIVER=dummy taskset -c "$core" "$game" --data-dir "$data" --no-ads --scene Gameplay --level "$level" --quality 2 --width 1280 --height 720 \
       --render-stats --frames 400 --step 0.0333 2>&1 | stats
   done
 done

@@ -22,6 +22,7 @@ void Material::set_texture_offset(const std::string& property, glm::vec2 offset)
     auto it = offsets_.find(property);
     if (it != offsets_.end() && it->second == offset) return;
     offsets_[property] = offset;
+    if (property == "_MainTex") main_offset_ = offset;
     if (Engine* e = Engine::current()) {
         char buf[96];
         std::snprintf(buf, sizeof buf, " %.3f %.3f", offset.x, offset.y);

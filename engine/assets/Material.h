@@ -36,6 +36,9 @@ public:
     glm::vec2 texture_offset(const std::string& property = "_MainTex") const;
     void set_texture_offset(const std::string& property, glm::vec2 offset);
     void set_main_texture_offset(glm::vec2 offset) { set_texture_offset("_MainTex", offset); }
+    // The main texture's offset ("_MainTex"), read by the renderer for every drawn
+    // renderer each frame: kept beside the others, no look-up by name.
+    glm::vec2 main_texture_offset() const { return main_offset_; }
 
     // A renderer's own copy, named after the renderer's object.
     std::shared_ptr<Material> instance_for(const std::string& owner_path) const;
@@ -44,6 +47,7 @@ private:
     std::string name_;
     std::shared_ptr<Texture> main_texture_;
     std::map<std::string, glm::vec2> offsets_;
+    glm::vec2 main_offset_{0.0f};
 };
 
 }  // namespace velmora

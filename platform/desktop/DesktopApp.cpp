@@ -38,6 +38,19 @@ namespace velmora {
 namespace {
 // CPU seconds the process has used, over all its threads.
 double process_seconds() { return double(std::clock()) / CLOCKS_PER_SEC; }
+// CPU milliseconds the calling thread has used: the time it ran, whatever else the
+// machine did meanwhile (a frame measured by the wall clock on a loaded machine counts
+// the time other programs had the core too). A browser has no such clock: there it is
+// the wall clock.
+double thread_cpu_ms() {
+#if defined(__EMSCRIPTEN__)
+    return double(SDL_GetPerformanceCounter()) * 1000.0 / double(SDL_GetPerformanceFrequency());
+#else
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) * 1e-6;
+#endif
+}
 }  // namespace
 
 // Everything that lives as long as the window.
@@ -63,7 +76,7 @@ struct DesktopApp::Parts {
     struct Stats {
         static constexpr int kWarmUp = 30;  // frames left out: shader variants compiled, textures uploaded
         int seen = 0, frames = 0, max_draw_calls = 0, renderers = 0;
-        double cpu_ms = 0, cpu_max_ms = 0, draw_calls = 0, build_ms = 0, view_triangles = 0, shadow_triangles = 0;
+        double cpu_ms = 0, cpu_max_ms = 0, thread_ms = 0, draw_calls = 0, build_ms = 0, view_triangles = 0, shadow_triangles = 0;
         Uint64 first = 0, last = 0;
         double process_first = 0, process_last = 0;  // the process's CPU seconds, all threads
         long still_redraws_first = 0, still_redraws_last = 0;  // the still shadow casters drawn again
@@ -186,11 +199,13 @@ void DesktopApp::render_frame(int frame) {
     int fb_w = 0, fb_h = 0;
     SDL_GL_GetDrawableSize(p.window, &fb_w, &fb_h);
     const Uint64 before = SDL_GetPerformanceCounter();
+    const double thread_before = options_.render_stats ? thread_cpu_ms() : 0.0;
     p.scene.draw(engine_, fb_w, fb_h, options_.quality);
     if (options_.render_stats && p.scene.meshes_drawn() > 0 && ++p.stats.seen > Parts::Stats::kWarmUp) {
         const double ms = double(SDL_GetPerformanceCounter() - before) * 1000.0 / double(SDL_GetPerformanceFrequency());
         p.stats.frames += 1;
         p.stats.cpu_ms += ms;
+        p.stats.thread_ms += thread_cpu_ms() - thread_before;
         p.stats.cpu_max_ms = std::max(p.stats.cpu_max_ms, ms);
         p.stats.build_ms += p.scene.build_ms();
         p.stats.draw_calls += p.scene.draw_calls();
@@ -366,13 +381,14 @@ int DesktopApp::finish() {
         if (st.frames > 0)
             std::fprintf(stderr,
                          "velmora: render stats: %d frames with a world (after %d of warm-up), building the frame "
-                         "%.3f ms mean, building and submitting (with the driver's own work) %.3f ms mean, %.3f ms max; "
+                         "%.3f ms mean, building and submitting (with the driver's own work) %.3f ms mean, %.3f ms max, "
+                         "%.3f ms mean of the thread's own CPU; "
                          "draw calls %.1f mean, %d max; triangles %.0f to the view, %.0f to the shadow maps "
                          "(the still casters drawn again %ld times); "
                          "%d renderers; %.1f frames a second; "
                          "%.2f ms of CPU a frame over all the process's threads (the rasteriser's included)\n",
                          st.frames, Parts::Stats::kWarmUp, st.build_ms / st.frames, st.cpu_ms / st.frames,
-                         st.cpu_max_ms, st.draw_calls / st.frames, st.max_draw_calls, st.view_triangles / st.frames,
+                         st.cpu_max_ms, st.thread_ms / st.frames, st.draw_calls / st.frames, st.max_draw_calls, st.view_triangles / st.frames,
                          st.shadow_triangles / st.frames, st.still_redraws_last - st.still_redraws_first,
                          st.renderers, st.frames > 1 && wall > 0 ? (st.frames - 1) / wall : 0.0,
                          st.frames > 1 ? (st.process_last - st.process_first) * 1000.0 / (st.frames - 1) : 0.0);

@@ -1,6 +1,7 @@
 #include "platform/desktop/SceneRenderer.h"
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -141,9 +142,9 @@ struct GpuMesh {
     // (meshes at rest, not skins).
     std::vector<float> vertices;
     std::vector<std::uint32_t> indices;
-    // Where its vertex array's instance attributes point now (bytes into the instance
-    // buffer); none until its first draw. Set only when a run starts elsewhere.
-    mutable std::size_t instance_base = SIZE_MAX;
+    // A posed walker's: the index buffer it draws with, its mesh's at rest (not its own).
+    GLuint rest_ibo = 0;
+    GLuint index_buffer() const { return ibo ? ibo : rest_ibo; }
 };
 
 // Its GL objects given back (names of 0 are passed over by GL).
@@ -166,16 +167,6 @@ constexpr float kMergeCell = 64.0f;
 // waits four times as long (a blinking lamp is not merged and split every blink).
 constexpr int kSettleFrames = 20;
 
-std::uint64_t mix_hash(std::uint64_t h, const void* data, std::size_t n) {
-    const auto* b = static_cast<const unsigned char*>(data);
-    for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
-    return h;
-}
-template <class T>
-std::uint64_t mix_hash(std::uint64_t h, const T& v) {
-    return mix_hash(h, &v, sizeof v);
-}
-
 // What a variant of the world's shaders does; a software rasteriser runs both sides of
 // every branch, so each draw takes the variant built for what it needs.
 enum Feature : unsigned {
@@ -190,13 +181,16 @@ enum Feature : unsigned {
     kSpots = 1u << 8,
     kWet = 1u << 9,
     kVertexLit = 1u << 11,  // the sun's and the sky's light per vertex (small devices)
+    kNoFog = 1u << 12,      // wholly nearer than where the fog starts
 };
+// The frame's shadow look-ups, left out of what lies wholly outside the sun's maps.
+constexpr unsigned kShadowFeatures = kShadowOneTap | kShadowTwoTaps | kShadowFar;
 
 std::string defines(unsigned f) {
     auto d = [](const char* name, bool on) { return std::string("#define ") + name + (on ? " 1\n" : " 0\n"); };
     return d("TEXTURED", f & kTextured) + d("CUTOUT", f & kCutout) + d("TWO_SIDED", f & kTwoSided) +
            d("EMISSIVE", f & kEmissive) + d("EMISSIVE_MAP", f & kEmissiveMap) +
-           d("SPOTS", f & kSpots) + d("WET", f & kWet) + d("VERTEX_LIT", f & kVertexLit) + d("SHADOW_FAR", f & kShadowFar) + "#define SHADOW_TAPS " +
+           d("SPOTS", f & kSpots) + d("WET", f & kWet) + d("VERTEX_LIT", f & kVertexLit) + d("SHADOW_FAR", f & kShadowFar) + d("FOG", !(f & kNoFog)) + "#define SHADOW_TAPS " +
            (f & kShadowTwoTaps ? "2" : f & kShadowOneTap ? "1" : "0") + "\n";
 }
 
@@ -224,7 +218,6 @@ int uniform_sets = 0;
 struct Program {
     GLuint id = 0;
     unsigned frame = ~0u;  // the frame whose uniforms it has
-    std::unordered_map<std::string, GLint> locations;
 
     void build(const char* vertex, const char* fragment, bool common_vertex, bool common_fragment,
                const std::string& defs = "") {
@@ -244,18 +237,57 @@ struct Program {
         glDeleteShader(v);
         glDeleteShader(f);
     }
-    GLint at(const std::string& name) {
-        auto it = locations.find(name);
-        if (it == locations.end()) it = locations.emplace(name, glGetUniformLocation(id, name.c_str())).first;
-        return it->second;
+    // Each uniform's location and the value the program holds (a program keeps its
+    // uniforms from frame to frame): a value it has already is not sent again. Most of a
+    // frame's values (the sun, the sky, the fog, the shadow maps' placing) are those of
+    // the frame before, and each call is a message to another process in a browser.
+    struct Uniform {
+        const char* key = nullptr;  // the name as callers give it: a literal, found by its address
+        std::string name;           // and by its letters, for another copy of the same name
+        GLint location = -1;
+        int size = -1;  // bytes of the value held; -1: none yet
+        alignas(16) unsigned char value[64];
+    };
+    std::vector<Uniform> uniforms;
+    Uniform& uniform(const char* n) {
+        for (Uniform& u : uniforms)
+            if (u.key == n) return u;
+        for (Uniform& u : uniforms)
+            if (u.name == n) return u;
+        Uniform& u = uniforms.emplace_back();
+        u.key = n;
+        u.name = n;
+        u.location = glGetUniformLocation(id, n);
+        return u;
     }
-    void set(const char* n, int v) { glUniform1i(at(n), v), ++uniform_sets; }
-    void set(const char* n, float v) { glUniform1f(at(n), v), ++uniform_sets; }
-    void set(const char* n, glm::vec2 v) { glUniform2fv(at(n), 1, glm::value_ptr(v)), ++uniform_sets; }
-    void set(const char* n, glm::vec3 v) { glUniform3fv(at(n), 1, glm::value_ptr(v)), ++uniform_sets; }
-    void set(const char* n, glm::vec4 v) { glUniform4fv(at(n), 1, glm::value_ptr(v)), ++uniform_sets; }
+    // The uniform's location where the value differs from the one held (it is held from
+    // now on); -1 where nothing is to be sent: the same value, or no such uniform.
+    GLint changed(const char* n, const void* v, int size) {
+        Uniform& u = uniform(n);
+        if (u.location < 0 || (u.size == size && std::memcmp(u.value, v, std::size_t(size)) == 0)) return -1;
+        std::memcpy(u.value, v, std::size_t(size));
+        u.size = size;
+        ++uniform_sets;
+        return u.location;
+    }
+    // `n` is a name that lives as long as the program (a literal).
+    void set(const char* n, int v) {
+        if (const GLint l = changed(n, &v, sizeof v); l >= 0) glUniform1i(l, v);
+    }
+    void set(const char* n, float v) {
+        if (const GLint l = changed(n, &v, sizeof v); l >= 0) glUniform1f(l, v);
+    }
+    void set(const char* n, glm::vec2 v) {
+        if (const GLint l = changed(n, &v, sizeof v); l >= 0) glUniform2fv(l, 1, glm::value_ptr(v));
+    }
+    void set(const char* n, glm::vec3 v) {
+        if (const GLint l = changed(n, &v, sizeof v); l >= 0) glUniform3fv(l, 1, glm::value_ptr(v));
+    }
+    void set(const char* n, glm::vec4 v) {
+        if (const GLint l = changed(n, &v, sizeof v); l >= 0) glUniform4fv(l, 1, glm::value_ptr(v));
+    }
     void set(const char* n, const glm::mat4& m) {
-        glUniformMatrix4fv(at(n), 1, GL_FALSE, glm::value_ptr(m)), ++uniform_sets;
+        if (const GLint l = changed(n, &m, sizeof m); l >= 0) glUniformMatrix4fv(l, 1, GL_FALSE, glm::value_ptr(m));
     }
 };
 
@@ -278,6 +310,10 @@ struct Item {
     int order;                             // hierarchy order, for the blended ones
     float depth;    // nearer ones (higher ones, for the ground) are drawn first
     bool in_view;
+    // Whether any of its pixels can lie in a shadow map, or in the fog: a thing wholly
+    // outside the maps (or nearer than the fog) takes the variant without their work.
+    bool shadowed, fogged;
+    int view_class;      // a batch's: which of its runs in sight it draws (see Batch::view)
     unsigned in_shadow;  // the shadow maps it casts into, a bit each
     glm::vec3 centre;    // its bounding sphere in the world
     float radius;
@@ -305,6 +341,7 @@ struct BatchPart {
     float radius;
     bool casts = true;  // a flat part lying on the ground shadows nothing
     GLsizei first = 0, count = 0;
+    float area = 0, flat_area = 0;  // of its triangles (see Batch)
 };
 
 // Runs of a batch's index buffer: (first index, count).
@@ -316,17 +353,46 @@ struct Batch {
     bool dirty = true;
     GpuMesh gpu;
     glm::vec3 top{0.0f};
+    glm::vec3 lo{1e30f}, hi{-1e30f};  // its bounds (what left it still counted)
+    // Its buffers hold `vertices` and `indices`, with room for `vertex_room` and
+    // `index_room`: what joins it is added at their end and what leaves it is no longer
+    // drawn (its `dead` indices stay), so that a thing that settles or moves again changes
+    // its own part of the buffers alone. They are laid out anew (neighbours together) when
+    // what joins does not fit or half of them is dead.
+    GLsizei vertices = 0, indices = 0, vertex_room = 0, index_room = 0, dead = 0;
+    std::vector<const void*> joining;  // renderers whose parts are not in the buffers yet
     // Square metres of its triangles, and of those that face up (roads, pavements, grass):
     // whether its texture lies flat, seen at a grazing angle.
     float area = 0, flat_area = 0;
-    // This frame's runs of parts to draw: in the view and in each shadow map.
-    IndexRuns view, shadow[2];
+    // This frame's runs of parts to draw: in the view and in each shadow map. Those in
+    // view by what their pixels need: in a shadow map's reach (1), in the fog (2).
+    IndexRuns view[4], shadow[2];
+};
+
+// What decides how a renderer looks where it stands (see look_of).
+struct Look {
+    glm::vec3 position;
+    glm::quat rotation;
+    glm::vec3 scale, size;
+    int level;
+    float night_glow;
+    long model;
+    int node;
+    std::uint32_t hidden;
+    bool subtree, animated;
+    std::size_t mesh;
+    const void* material;
+    glm::vec4 colour;
+    glm::vec3 emissive;
+    float cutout;
+    const void* texture;
+    glm::vec2 offset;
 };
 
 // A renderer seen in the last frames: how long it has stood still, and whether its parts
 // are in batches.
 struct StillRenderer {
-    std::uint64_t signature = 0;  // of its place and look
+    Look look{};  // its place and look in the last frame
     int still_frames = 0;
     int settle = kSettleFrames;
     unsigned seen = 0;
@@ -334,12 +400,38 @@ struct StillRenderer {
     std::vector<BatchKey> batches;  // where its parts are, while merged
 };
 
-// Items that go in one draw call: instances first to first + count - 1, the first of
-// them items[item].
+// Where the instanced draws of a mesh read their instances: a stretch of the instance
+// buffer kept from frame to frame for the mesh's n-th run in a list (the view, each
+// shadow map), with a vertex array of its own that points there. A run whose stretch
+// stayed where it was (it still holds its instances) changes nothing but the vertex
+// array bound; the stretch moves only when the run outgrows it.
+struct InstanceSlot {
+    std::size_t base = 0, capacity = 0;  // instances
+    std::size_t pointed = SIZE_MAX;      // where its vertex array's instance attributes point
+    GLuint vao = 0;
+    GLuint vbo = 0, ibo = 0;  // the buffers it reads (a posed walker's index buffer changes)
+    unsigned used = 0;        // the frame it was last drawn in
+};
+struct SlotKey {
+    const void* mesh;
+    int list, nth;
+    bool operator==(const SlotKey&) const = default;
+};
+struct SlotKeyHash {
+    std::size_t operator()(const SlotKey& k) const {
+        return std::hash<const void*>{}(k.mesh) ^ (std::size_t(k.list) << 1) ^ (std::size_t(k.nth) << 3);
+    }
+};
+
+// Items that go in one draw call: items[from[at]] to items[from[at + count - 1]] of its
+// list, the first of them items[item]; their instances from `first` on (the merged
+// batches: the first instance, which places nothing).
 struct Run {
-    std::size_t item, first, count;
+    std::size_t item, at, count;
+    std::size_t first = 0;
+    InstanceSlot* slot = nullptr;
     unsigned features;  // of the item, before the frame's own (shadows, lights, rain)
-    bool blend, casts, ground;
+    bool blend, casts, ground, shadowed, fogged;
     float depth;
 };
 
@@ -357,6 +449,14 @@ struct Effect {
 // Of a shadow map's radius: how much more ground it covers than it must, so that the
 // still casters drawn into it serve while the focus moves that far.
 constexpr float kShadowSlack = 1.0f / 6.0f;
+
+// Of its distance: the radius from which a batch's part in sight is drawn with the
+// shaders' variant for its own kind (in the sun's maps or not, in the fog or not) even
+// where that breaks a run of its neighbours; smaller ones join their neighbours' draw
+// (about 30 pixels across at the game's field of view and 720 rows).
+constexpr float kSmallOnScreen = 0.05f;
+// At most so many draws a frame are added by breaking runs of neighbours so.
+constexpr int kExtraDraws = 32;
 
 // Metres: the smallest bounding sphere that goes in the far shadow map.
 constexpr float kFarCasterRadius = 2.5f;
@@ -376,6 +476,24 @@ struct Cull {
         return radius > distance * smallest && (radius > kSmallRadius || distance - radius <= small_distance);
     }
     bool shadows = false;
+    // Metres from the eye where the fog starts: a pixel nearer is not fogged at all.
+    float fog_start = 0;
+    // Whether a sphere can lie where any pixel looks up the sun's maps (their boxes,
+    // widened by the look-up's step off the surface). Outside them the look-up gives
+    // full light.
+    bool receives(const glm::vec3& c, float r) const {
+        if (!shadows) return false;
+        const glm::vec3 l = glm::vec3(light_rotation * glm::vec4(c, 1));
+        r += 0.5f;
+        for (int k = 0; k < maps; ++k)
+            if (l.x + r >= light_min[k].x && l.x - r <= light_max[k].x && l.y + r >= light_min[k].y &&
+                l.y - r <= light_max[k].y && l.z + r >= light_min[k].z && l.z - r <= light_max[k].z)
+                return true;
+        return false;
+    }
+    // Whether a sphere at this distance from the eye can reach into the fog (a metre's
+    // margin for a pixel's centre off the surface's point).
+    bool fogged(float radius, float distance) const { return distance + radius + 1.0f > fog_start; }
 
     void set_view(const glm::mat4& m) {
         const glm::vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]), r1(m[0][1], m[1][1], m[2][1], m[3][1]),
@@ -471,10 +589,30 @@ struct SceneRenderer::Impl {
     Pass pass = kWorldPass;
     GLuint bound_program = 0, bound_vao = 0, bound_texture[3] = {0, 0, 0};
     int active_unit = 0;
+    int culling = -1;                    // face culling on (1), off (0), not known (-1)
+    GLenum culled = 0, front_faces = 0;  // which faces are culled and which are the front (0: not known)
     void forget_state() {
         bound_program = bound_vao = ~0u;
         for (GLuint& t : bound_texture) t = ~0u;
         active_unit = -1;
+        culling = -1;
+        culled = front_faces = 0;
+    }
+    void set_culling(bool on) {
+        if (culling == int(on)) return;
+        if (on) glEnable(GL_CULL_FACE);
+        else glDisable(GL_CULL_FACE);
+        culling = int(on);
+    }
+    void cull_faces(GLenum faces) {
+        if (culled == faces) return;
+        glCullFace(faces);
+        culled = faces;
+    }
+    void front_face(GLenum winding) {
+        if (front_faces == winding) return;
+        glFrontFace(winding);
+        front_faces = winding;
     }
     void begin_pass(Pass p) {
         counts[pass].uniforms += uniform_sets;
@@ -514,6 +652,7 @@ struct SceneRenderer::Impl {
     void push(Item it, const glm::mat4& model, const glm::vec4& colour, const glm::vec3& emissive_display,
               glm::vec2 offset, const glm::vec3& eye, float draw_distance);
     void collect(Engine& engine, const glm::vec3& eye, float draw_distance, std::vector<Spot>& spots);
+    std::vector<Spot> spots;  // the frame's headlights
     float night_glow = 0.0f;  // how much of their emissive the night-light materials give off
     bool beams = false;       // the headlights are on: their beams light the road, their lenses glow
     // Per model (by serial): how far its drawn parts reach from its origin at rest, and its
@@ -541,11 +680,17 @@ struct SceneRenderer::Impl {
     float flat_caster = 0.06f;               // metres: a part on the ground thinner than this casts nothing
     int shadow_map_drawn = 0;                // the map being drawn
     std::vector<Item> baked;
-    std::uint64_t signature_of(const Object& o, const Pose& pose, const MeshRenderer& r, int level) const;
+    void look_of(const Object& o, const Pose& pose, const MeshRenderer& r, int level, Look& l) const;
     bool merge(Object& o, const Pose& pose, const MeshRenderer& r, const glm::vec3& eye, StillRenderer& st);
     void unmerge(const MeshRenderer* r, StillRenderer& st);
     void forget_batches();
     void rebuild_batches();
+    void bake_part(BatchPart& part, std::vector<float>& v, std::vector<std::uint32_t>& idx, GLsizei vertex_at,
+                   GLsizei index_at);
+    glm::vec3 part_bounds_lo{0.0f}, part_bounds_hi{0.0f};  // of the parts baked since they were set
+    std::vector<float> bake_vertices;                      // what a rebuild puts in a batch's buffers
+    std::vector<std::uint32_t> bake_indices;
+    std::vector<BatchPart*> bake_parts;
     void push_batches(const glm::vec3& eye, float draw_distance);
     void add_builtin(const Pose& pose, const MeshRenderer& r, const glm::vec3& eye, float draw_distance, int order_no);
     std::unordered_map<long, std::vector<glm::mat4>> rest_world;  // node matrices at rest
@@ -564,12 +709,18 @@ struct SceneRenderer::Impl {
     void ensure_shadow_map(int w, int h);
     Program& world_program(unsigned features);
     Program& shadow_program(unsigned features);
-    void make_runs(const std::vector<std::size_t>& from, std::size_t base, std::vector<Run>& out);
+    void make_runs(const std::vector<std::size_t>& from, std::vector<Run>& out);
+    std::unordered_map<SlotKey, InstanceSlot, SlotKeyHash> slots;
+    std::size_t instance_top = 1;  // instances the buffer holds: the first places nothing
+    // A list's runs of each mesh so far: (the list and frame counted, the count), kept from
+    // frame to frame so that counting allocates nothing.
+    std::unordered_map<const GpuMesh*, std::pair<unsigned, int>> run_counts;
+    void place_instances();
     // Of the shadow maps' casters: all, the still ones (the batches) or those that move.
     enum Casters { kAllCasters, kStillCasters, kMovingCasters };
     void draw_runs(const std::vector<Run>& list, bool shadow_pass, bool blended, unsigned frame_features,
                    const glm::mat4& shadow_view_proj, Casters casters = kAllCasters);
-    void bind_instances(const GpuMesh& m, std::size_t first);
+    void bind_slot(const GpuMesh& m, InstanceSlot& slot);
     void draw_weather(Engine& engine, const glm::mat4& view_proj, const Object& eye, const QualityLevel& q, float time);
     // How the scene's light (sun and sky) dims what it lights, by the daylight's: the
     // smoke and the rain are grey puffs and streaks by day and near black at night.
@@ -582,6 +733,7 @@ SceneRenderer::Impl::~Impl() {
     for (auto& [name, m] : meshes) release(m);
     for (GpuMesh& m : posed_meshes) release(m);
     forget_batches();
+    for (auto& [k, slot] : slots) glDeleteVertexArrays(1, &slot.vao);
     glDeleteBuffers(1, &instance_buffer);
     glDeleteVertexArrays(1, &empty_vao);
     for (GLuint fbo : {shadow_fbo, still_fbo})
@@ -706,6 +858,8 @@ void SceneRenderer::Impl::push(Item it, const glm::mat4& model, const glm::vec4&
         it.in_view = cull.big_enough(radius, distance) && cull.in_view(centre, radius);
         it.in_shadow = it.casts ? cull.in_shadow(centre, radius) : 0u;
         if (!it.in_view && !it.in_shadow) return;
+        it.shadowed = cull.receives(centre, radius);
+        it.fogged = cull.fogged(radius, distance);
     }
     it.depth = it.ground ? -centre.y : near_side;
     it.mirrored = glm::determinant(glm::mat3(model)) < 0;
@@ -736,41 +890,41 @@ void SceneRenderer::Impl::add_builtin(const Pose& pose, const MeshRenderer& r, c
     it.casts = !it.ground;
     it.order = order_no;
     push(it, model, mat ? mat->color : glm::vec4(1.0f), mat ? mat->emissive : glm::vec3(0.0f),
-         mat ? mat->texture_offset("_MainTex") : glm::vec2(0.0f), eye, draw_distance);
+         mat ? mat->main_texture_offset() : glm::vec2(0.0f), eye, draw_distance);
 }
 
 // Everything that decides how a renderer looks where it stands: the same from one frame
-// to the next means it stood still.
-std::uint64_t SceneRenderer::Impl::signature_of(const Object& o, const Pose& pose, const MeshRenderer& r,
-                                                int level) const {
-    std::uint64_t h = 1469598103934665603ull;
-    h = mix_hash(h, pose.position);
-    h = mix_hash(h, pose.rotation);
-    h = mix_hash(h, pose.scale);
-    h = mix_hash(h, r.size);
-    h = mix_hash(h, level);
-    h = mix_hash(h, night_glow);
+// to the next means it stood still. Compared whole, byte for byte (its padding zeroed),
+// rather than hashed: a frame looks at every drawn renderer's.
+void SceneRenderer::Impl::look_of(const Object& o, const Pose& pose, const MeshRenderer& r, int level,
+                                  Look& l) const {
+    std::memset(&l, 0, sizeof l);
+    l.position = pose.position;
+    l.rotation = pose.rotation;
+    l.scale = pose.scale;
+    l.size = r.size;
+    l.level = level;
+    l.night_glow = night_glow;
     if (const Model* m = r.model()) {
-        h = mix_hash(h, m->serial);
-        h = mix_hash(h, r.node_index());
-        h = mix_hash(h, r.subtree);
-        h = mix_hash(h, r.hide.size());
+        l.model = m->serial;
+        l.node = r.node_index();
+        l.subtree = r.subtree;
+        l.hidden = std::uint32_t(r.hide.size());
         // A model's clips move its parts without moving the object.
         const Animator* a = animator_of(o);
-        h = mix_hash(h, bool(a && a->live()));
+        l.animated = a && a->live();
     } else {
-        h = mix_hash(h, std::hash<std::string>{}(r.mesh));
+        l.mesh = std::hash<std::string>{}(r.mesh);
     }
     const Material* mat = r.drawn_material();
-    h = mix_hash(h, mat);
+    l.material = mat;
     if (mat) {
-        h = mix_hash(h, mat->color);
-        h = mix_hash(h, mat->emissive);
-        h = mix_hash(h, mat->cutout);
-        h = mix_hash(h, mat->main_texture().get());
-        h = mix_hash(h, mat->texture_offset("_MainTex"));
+        l.colour = mat->color;
+        l.emissive = mat->emissive;
+        l.cutout = mat->cutout;
+        l.texture = mat->main_texture().get();
+        l.offset = mat->main_texture_offset();
     }
-    return h;
 }
 
 // Puts a still renderer's parts in the batches of their cells; false (drawn on its own,
@@ -794,6 +948,7 @@ bool SceneRenderer::Impl::merge(Object& o, const Pose& pose, const MeshRenderer&
         Batch& b = batches[k];
         BatchPart part{it.mesh, it.instance, it.mirrored, pose.ground, it.centre, it.radius};
         b.parts[&r].push_back(part);
+        if (std::find(b.joining.begin(), b.joining.end(), &r) == b.joining.end()) b.joining.push_back(&r);
         b.dirty = true;
         if (std::find(st.batches.begin(), st.batches.end(), k) == st.batches.end()) st.batches.push_back(k);
     }
@@ -805,8 +960,19 @@ void SceneRenderer::Impl::unmerge(const MeshRenderer* r, StillRenderer& st) {
     for (const BatchKey& k : st.batches) {
         auto b = batches.find(k);
         if (b == batches.end()) continue;
-        b->second.parts.erase(r);
-        b->second.dirty = true;
+        Batch& batch = b->second;
+        auto found = batch.parts.find(r);
+        if (found == batch.parts.end()) continue;
+        // Its parts stay in the buffers, no longer drawn.
+        for (const BatchPart& part : found->second) {
+            std::erase(batch.ordered, &part);
+            batch.dead += part.count;  // none for a part still joining
+            batch.area -= part.area;
+            batch.flat_area -= part.flat_area;
+        }
+        std::erase(batch.joining, static_cast<const void*>(r));
+        batch.parts.erase(found);
+        batch.dirty = true;
     }
     st.batches.clear();
     st.merged = false;
@@ -819,13 +985,60 @@ void SceneRenderer::Impl::forget_batches() {
     still_ok[0] = still_ok[1] = false;
 }
 
-// Each changed batch's parts put in the world, into one vertex and index buffer: colours
-// per vertex, a mirrored part's faces turned back (the batch is drawn unmirrored), the
-// ground's higher layers first.
+// A part put in the world at the end of `v` and `idx`: colours per vertex, a mirrored
+// part's faces turned back (the batch is drawn unmirrored); `vertex_at` and `index_at`
+// are where those begin in the batch's buffers. Its bounds, area and whether it casts.
+void SceneRenderer::Impl::bake_part(BatchPart& part, std::vector<float>& v, std::vector<std::uint32_t>& idx,
+                                    GLsizei vertex_at, GLsizei index_at) {
+    part.first = index_at + GLsizei(idx.size());
+    glm::vec3 part_lo(1e30f), part_hi(-1e30f);
+    const GpuMesh& g = *part.mesh;
+    const Instance& in = part.instance;
+    const glm::mat4 m = glm::make_mat4(in.model);
+    const glm::mat3 n3(m);
+    const std::size_t local = v.size() / kMergedFloats;  // its first vertex in v
+    const std::uint32_t base = std::uint32_t(vertex_at) + std::uint32_t(local);
+    const std::size_t count = g.vertices.size() / 8;
+    for (std::size_t i = 0; i < count; ++i) {
+        const float* src = &g.vertices[i * 8];
+        const glm::vec3 p = glm::vec3(m * glm::vec4(src[0], src[1], src[2], 1.0f));
+        const glm::vec3 n = n3 * glm::vec3(src[3], src[4], src[5]);
+        part_lo = glm::min(part_lo, p);
+        part_hi = glm::max(part_hi, p);
+        v.insert(v.end(), {p.x, p.y, p.z, n.x, n.y, n.z, src[6] * in.uv[2] + in.uv[0], src[7] * in.uv[3] + in.uv[1],
+                           in.colour[0], in.colour[1], in.colour[2], in.colour[3], in.emissive[0], in.emissive[1],
+                           in.emissive[2], in.emissive[3]});
+    }
+    part.area = part.flat_area = 0;
+    const std::size_t corners = g.indexed ? g.indices.size() : count;
+    for (std::size_t t = 0; t + 2 < corners; t += 3) {
+        std::uint32_t c[3];
+        for (int k = 0; k < 3; ++k) c[k] = g.indexed ? g.indices[t + std::size_t(k)] : std::uint32_t(t) + std::uint32_t(k);
+        if (part.mirrored) std::swap(c[1], c[2]);
+        idx.insert(idx.end(), {base + c[0], base + c[1], base + c[2]});
+        auto at = [&](std::uint32_t k) { return glm::make_vec3(&v[(local + k) * kMergedFloats]); };
+        const glm::vec3 p0 = at(c[0]);
+        const glm::vec3 cross = glm::cross(at(c[1]) - p0, at(c[2]) - p0);
+        const float area = glm::length(cross);
+        part.area += area;
+        if (std::abs(cross.y) > 0.9f * area) part.flat_area += area;
+    }
+    part.count = index_at + GLsizei(idx.size()) - part.first;
+    if (count) {
+        part_bounds_lo = glm::min(part_bounds_lo, part_lo);
+        part_bounds_hi = glm::max(part_bounds_hi, part_hi);
+    }
+    // Flat on the ground (road surfaces, lines, paving, a lake): nothing lies under it to
+    // be shadowed, and in the sun's maps it would cover the most texels.
+    part.casts = !(part_hi.y - part_lo.y < flat_caster && part_lo.y < part.ground + 0.35f);
+}
+
+// Each changed batch's buffers brought up to date: what joined it added at their end, or
+// (when it does not fit, or half the buffers are of parts that left) all its parts laid
+// out anew, neighbours together and the ground's higher layers first.
 void SceneRenderer::Impl::rebuild_batches() {
-    std::vector<float> v;
-    std::vector<std::uint32_t> idx;
-    std::vector<const BatchPart*> parts;
+    std::vector<float>& v = bake_vertices;
+    std::vector<std::uint32_t>& idx = bake_indices;
     bool rebuilt = false;
     for (auto b = batches.begin(); b != batches.end();) {
         Batch& batch = b->second;
@@ -842,104 +1055,120 @@ void SceneRenderer::Impl::rebuild_batches() {
             b = batches.erase(b);
             continue;
         }
-        parts.clear();
-        for (auto& [r, list] : batch.parts)
-            for (BatchPart& part : list) parts.push_back(&part);
-        // Neighbours next to each other, so that the parts in sight make few runs; the
-        // ground's higher layers first (lines and roads before what lies under them).
-        auto cell = [](const BatchPart* p) {
-            return std::pair(int(std::floor(p->centre.x / kMergeCell)), int(std::floor(p->centre.z / kMergeCell)));
-        };
-        std::stable_sort(parts.begin(), parts.end(), [&](const BatchPart* x, const BatchPart* y) {
-            if (b->first.ground && x->centre.y != y->centre.y) return x->centre.y > y->centre.y;
-            return cell(x) < cell(y);
-        });
-        batch.ordered.assign(parts.begin(), parts.end());
+        GpuMesh& g = batch.gpu;
         v.clear();
         idx.clear();
-        glm::vec3 lo(1e30f), hi(-1e30f);
-        batch.area = batch.flat_area = 0;
-        for (const BatchPart* cpart : parts) {
-            BatchPart* part = const_cast<BatchPart*>(cpart);
-            part->first = GLsizei(idx.size());
-            glm::vec3 part_lo(1e30f), part_hi(-1e30f);
-            const GpuMesh& g = *part->mesh;
-            const Instance& in = part->instance;
-            const glm::mat4 m = glm::make_mat4(in.model);
-            const glm::mat3 n3(m);
-            const std::uint32_t base = std::uint32_t(v.size() / kMergedFloats);
-            const std::size_t count = g.vertices.size() / 8;
-            for (std::size_t i = 0; i < count; ++i) {
-                const float* src = &g.vertices[i * 8];
-                const glm::vec3 p = glm::vec3(m * glm::vec4(src[0], src[1], src[2], 1.0f));
-                const glm::vec3 n = n3 * glm::vec3(src[3], src[4], src[5]);
-                part_lo = glm::min(part_lo, p);
-                part_hi = glm::max(part_hi, p);
-                v.insert(v.end(), {p.x, p.y, p.z, n.x, n.y, n.z, src[6] * in.uv[2] + in.uv[0],
-                                   src[7] * in.uv[3] + in.uv[1], in.colour[0], in.colour[1], in.colour[2],
-                                   in.colour[3], in.emissive[0], in.emissive[1], in.emissive[2], in.emissive[3]});
+        part_bounds_lo = batch.lo, part_bounds_hi = batch.hi;
+        // What joins, at the end of the buffers where it fits.
+        bool anew = !g.vao || batch.dead * 2 > batch.indices;
+        std::size_t joined = batch.ordered.size();
+        if (!anew)
+            for (const void* r : batch.joining) {
+                auto found = batch.parts.find(r);
+                if (found == batch.parts.end()) continue;
+                for (BatchPart& part : found->second) {
+                    bake_part(part, v, idx, batch.vertices, batch.indices);
+                    batch.ordered.push_back(&part);
+                }
             }
-            const std::size_t corners = g.indexed ? g.indices.size() : count;
-            for (std::size_t t = 0; t + 2 < corners; t += 3) {
-                std::uint32_t c[3];
-                for (int k = 0; k < 3; ++k) c[k] = base + (g.indexed ? g.indices[t + std::size_t(k)] : std::uint32_t(t) + std::uint32_t(k));
-                if (part->mirrored) std::swap(c[1], c[2]);
-                idx.insert(idx.end(), {c[0], c[1], c[2]});
-                const glm::vec3 p0 = glm::make_vec3(&v[c[0] * kMergedFloats]);
-                const glm::vec3 cross = glm::cross(glm::make_vec3(&v[c[1] * kMergedFloats]) - p0,
-                                                   glm::make_vec3(&v[c[2] * kMergedFloats]) - p0);
-                const float area = glm::length(cross);
-                batch.area += area;
-                if (std::abs(cross.y) > 0.9f * area) batch.flat_area += area;
-            }
-            part->count = GLsizei(idx.size()) - part->first;
-            lo = glm::min(lo, part_lo);
-            hi = glm::max(hi, part_hi);
-            // Flat on the ground (road surfaces, lines, paving, a lake): nothing lies under
-            // it to be shadowed, and in the sun's maps it would cover the most texels.
-            part->casts = !(part_hi.y - part_lo.y < flat_caster && part_lo.y < part->ground + 0.35f);
+        if (!anew && (batch.vertices + GLsizei(v.size() / kMergedFloats) > batch.vertex_room ||
+                      batch.indices + GLsizei(idx.size()) > batch.index_room)) {
+            anew = true;
+            batch.ordered.resize(joined);
         }
-        GpuMesh& g = batch.gpu;
-        if (!g.vao) {
-            glGenVertexArrays(1, &g.vao);
-            glGenBuffers(1, &g.vbo);
-            glGenBuffers(1, &g.ibo);
-            glBindVertexArray(g.vao);
-            glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-            const GLsizei stride = GLsizei(kMergedFloats * sizeof(float));
-            // Position, normal, texture coordinate; colour and emissive per vertex where
-            // the instanced draws have them per instance.
-            const int loc[5] = {0, 1, 2, 9, 10}, size[5] = {3, 3, 2, 4, 4}, at[5] = {0, 3, 6, 8, 12};
-            for (int k = 0; k < 5; ++k) {
-                glEnableVertexAttribArray(GLuint(loc[k]));
-                glVertexAttribPointer(GLuint(loc[k]), size[k], GL_FLOAT, GL_FALSE, stride,
-                                      reinterpret_cast<void*>(std::size_t(at[k]) * sizeof(float)));
+        batch.joining.clear();
+        if (!anew) {
+            // (Where parts only left, nothing is sent.)
+            if (!v.empty()) {
+                glBindVertexArray(g.vao);
+                glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+                glBufferSubData(GL_ARRAY_BUFFER, GLintptr(batch.vertices) * kMergedFloats * GLintptr(sizeof(float)),
+                                GLsizeiptr(v.size() * sizeof(float)), v.data());
+                glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, GLintptr(batch.indices) * GLintptr(sizeof(std::uint32_t)),
+                                GLsizeiptr(idx.size() * sizeof(std::uint32_t)), idx.data());
+                glBindVertexArray(0);
             }
-            // The placement and texture offset of the frame's first instance: none.
-            glBindBuffer(GL_ARRAY_BUFFER, instance_buffer);
-            for (int k : {0, 1, 2, 3, 6}) {
-                const GLuint l = GLuint(5 + k);
-                glEnableVertexAttribArray(l);
-                glVertexAttribPointer(l, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                                      reinterpret_cast<void*>(std::size_t(k) * 4 * sizeof(float)));
-                glVertexAttribDivisor(l, 1);
+            batch.vertices += GLsizei(v.size() / kMergedFloats);
+            batch.indices += GLsizei(idx.size());
+            for (std::size_t k = joined; k < batch.ordered.size(); ++k) {
+                batch.area += batch.ordered[k]->area;
+                batch.flat_area += batch.ordered[k]->flat_area;
             }
-            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
         } else {
-            glBindVertexArray(g.vao);
+            v.clear();
+            idx.clear();
+            std::vector<BatchPart*>& parts = bake_parts;
+            parts.clear();
+            for (auto& [r, list] : batch.parts)
+                for (BatchPart& part : list) parts.push_back(&part);
+            // Neighbours next to each other, so that the parts in sight make few runs; the
+            // ground's higher layers first (lines and roads before what lies under them).
+            auto cell = [](const BatchPart* p) {
+                return std::pair(int(std::floor(p->centre.x / kMergeCell)), int(std::floor(p->centre.z / kMergeCell)));
+            };
+            std::stable_sort(parts.begin(), parts.end(), [&](const BatchPart* x, const BatchPart* y) {
+                if (b->first.ground && x->centre.y != y->centre.y) return x->centre.y > y->centre.y;
+                return cell(x) < cell(y);
+            });
+            batch.ordered.assign(parts.begin(), parts.end());
+            part_bounds_lo = glm::vec3(1e30f), part_bounds_hi = glm::vec3(-1e30f);
+            batch.area = batch.flat_area = 0;
+            for (BatchPart* part : parts) {
+                bake_part(*part, v, idx, 0, 0);
+                batch.area += part->area;
+                batch.flat_area += part->flat_area;
+            }
+            batch.vertices = GLsizei(v.size() / kMergedFloats);
+            batch.indices = GLsizei(idx.size());
+            batch.dead = 0;
+            // Room for a few more to join before the next laying out.
+            batch.vertex_room = batch.vertices + batch.vertices / 4 + 256;
+            batch.index_room = batch.indices + batch.indices / 4 + 768;
+            if (!g.vao) {
+                glGenVertexArrays(1, &g.vao);
+                glGenBuffers(1, &g.vbo);
+                glGenBuffers(1, &g.ibo);
+                glBindVertexArray(g.vao);
+                glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+                const GLsizei stride = GLsizei(kMergedFloats * sizeof(float));
+                // Position, normal, texture coordinate; colour and emissive per vertex where
+                // the instanced draws have them per instance.
+                const int loc[5] = {0, 1, 2, 9, 10}, size[5] = {3, 3, 2, 4, 4}, at[5] = {0, 3, 6, 8, 12};
+                for (int k = 0; k < 5; ++k) {
+                    glEnableVertexAttribArray(GLuint(loc[k]));
+                    glVertexAttribPointer(GLuint(loc[k]), size[k], GL_FLOAT, GL_FALSE, stride,
+                                          reinterpret_cast<void*>(std::size_t(at[k]) * sizeof(float)));
+                }
+                // The placement and texture offset of the frame's first instance: none.
+                glBindBuffer(GL_ARRAY_BUFFER, instance_buffer);
+                for (int k : {0, 1, 2, 3, 6}) {
+                    const GLuint l = GLuint(5 + k);
+                    glEnableVertexAttribArray(l);
+                    glVertexAttribPointer(l, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                                          reinterpret_cast<void*>(std::size_t(k) * 4 * sizeof(float)));
+                    glVertexAttribDivisor(l, 1);
+                }
+                glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+            } else {
+                glBindVertexArray(g.vao);
+            }
+            glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(batch.vertex_room) * kMergedFloats * GLsizeiptr(sizeof(float)),
+                         nullptr, GL_STATIC_DRAW);
+            glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(v.size() * sizeof(float)), v.data());
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(batch.index_room) * GLsizeiptr(sizeof(std::uint32_t)),
+                         nullptr, GL_STATIC_DRAW);
+            glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(idx.size() * sizeof(std::uint32_t)), idx.data());
+            glBindVertexArray(0);
         }
-        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(float)), v.data(), GL_STATIC_DRAW);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * sizeof(std::uint32_t)), idx.data(),
-                     GL_STATIC_DRAW);
-        glBindVertexArray(0);
+        batch.lo = part_bounds_lo, batch.hi = part_bounds_hi;
         g.merged = true;
         g.indexed = true;
-        g.count = GLsizei(idx.size());
+        g.count = batch.indices;
         g.closed = b->first.closed;
-        g.centre = (lo + hi) * 0.5f;
-        g.radius = glm::length(hi - lo) * 0.5f;
-        batch.top = hi;
+        g.centre = (batch.lo + batch.hi) * 0.5f;
+        g.radius = glm::length(batch.hi - batch.lo) * 0.5f;
+        batch.top = batch.hi;
         ++b;
     }
     if (!rebuilt) return;
@@ -962,18 +1191,55 @@ static void add_run(IndexRuns& runs, GLsizei first, GLsizei count) {
 
 void SceneRenderer::Impl::push_batches(const glm::vec3& eye, float draw_distance) {
     const unsigned stale = stale_maps();
+    int extra_draws = kExtraDraws;
     for (auto& [k, b] : batches) {
-        b.view.clear();
+        for (IndexRuns& v : b.view) v.clear();
         b.shadow[0].clear();
         b.shadow[1].clear();
-        float nearest = 1e30f;
+        float nearest[4] = {1e30f, 1e30f, 1e30f, 1e30f};
+        // Neighbours in sight are one draw: a stretch of them takes what any of its parts
+        // needs. A part of another kind starts a draw of its own only where that saves
+        // pixels: a small one on the screen joins a stretch that already does what it
+        // needs, or one of small parts only (which then does what it needs too); a big one
+        // joins a stretch of small parts only that needs no more than it does. So the
+        // kinds cost few draws more than none, and a big part is never drawn with more
+        // work than its own. Past kExtraDraws such breaks in a frame, neighbours stay
+        // together.
+        struct {
+            GLsizei first = 0, count = 0;
+            int kind = 0;
+            bool big = false;  // a big part is in it
+            float nearest = 1e30f;
+        } stretch;
+        auto end_stretch = [&] {
+            if (stretch.count == 0) return;
+            add_run(b.view[stretch.kind], stretch.first, stretch.count);
+            nearest[stretch.kind] = std::min(nearest[stretch.kind], stretch.nearest);
+            stretch.count = 0;
+        };
         for (const BatchPart* part : b.ordered) {
             const float distance = glm::length(part->centre - eye);
             const float near_side = distance - part->radius;
             if (near_side > draw_distance) continue;
             if (cull.big_enough(part->radius, distance) && cull.in_view(part->centre, part->radius)) {
-                add_run(b.view, part->first, part->count);
-                nearest = std::min(nearest, near_side);
+                const int c = (cull.receives(part->centre, part->radius) ? 1 : 0) |
+                              (cull.fogged(part->radius, distance) ? 2 : 0);
+                const bool small = part->radius < kSmallOnScreen * distance;
+                const bool within = (c | stretch.kind) == stretch.kind, covers = (c | stretch.kind) == c;
+                const bool next_to = stretch.count > 0 && stretch.first + stretch.count == part->first;
+                bool joins = next_to && (c == stretch.kind || (small ? within || !stretch.big : !stretch.big && covers));
+                if (next_to && !joins && extra_draws-- <= 0) joins = true;
+                if (joins) {
+                    stretch.count += part->count;
+                    stretch.kind |= c;
+                    stretch.big = stretch.big || !small;
+                    stretch.nearest = std::min(stretch.nearest, near_side);
+                } else {
+                    end_stretch();
+                    stretch.first = part->first, stretch.count = part->count, stretch.kind = c;
+                    stretch.big = !small;
+                    stretch.nearest = near_side;
+                }
             }
             // The still casters go in the maps only when these are drawn again.
             if (!k.casts || !part->casts || !stale) continue;
@@ -981,24 +1247,34 @@ void SceneRenderer::Impl::push_batches(const glm::vec3& eye, float draw_distance
             for (unsigned m = 0; m < 2; ++m)
                 if (maps >> m & 1u) add_run(b.shadow[m], part->first, part->count);
         }
-        if (b.view.empty() && b.shadow[0].empty() && b.shadow[1].empty()) continue;
-        Item it{};
-        it.mesh = &b.gpu;
-        it.batch = &b;
-        it.texture = k.texture;
-        it.emissive_texture = k.emissive_texture;
-        it.cutout = k.cutout;
-        it.two_sided = k.two_sided;
-        it.casts = k.casts;
-        it.ground = k.ground;
-        it.emissive = k.emissive;
-        it.in_view = !b.view.empty();
-        it.in_shadow = (b.shadow[0].empty() ? 0u : 1u) | (b.shadow[1].empty() ? 0u : 2u);
-        it.depth = k.ground ? -b.top.y : nearest;
-        it.centre = b.gpu.centre;
-        it.radius = b.gpu.radius;
-        it.order = -1;
-        items.push_back(it);
+        end_stretch();
+        // An item for each kind of run in sight; the first of them also carries the
+        // batch's runs in the shadow maps.
+        unsigned in_shadow = (b.shadow[0].empty() ? 0u : 1u) | (b.shadow[1].empty() ? 0u : 2u);
+        for (int c = 0; c < 4; ++c) {
+            if (b.view[c].empty() && !(c == 3 && in_shadow)) continue;
+            Item it{};
+            it.mesh = &b.gpu;
+            it.batch = &b;
+            it.texture = k.texture;
+            it.emissive_texture = k.emissive_texture;
+            it.cutout = k.cutout;
+            it.two_sided = k.two_sided;
+            it.casts = k.casts;
+            it.ground = k.ground;
+            it.emissive = k.emissive;
+            it.in_view = !b.view[c].empty();
+            it.in_shadow = in_shadow;
+            in_shadow = 0;
+            it.shadowed = c & 1;
+            it.fogged = c & 2;
+            it.view_class = c;
+            it.depth = k.ground ? -b.top.y : nearest[c];
+            it.centre = b.gpu.centre;
+            it.radius = b.gpu.radius;
+            it.order = -1;
+            items.push_back(it);
+        }
     }
 }
 
@@ -1114,7 +1390,7 @@ void SceneRenderer::Impl::add_model(Object& o, const Pose& pose, const MeshRende
             if (tint) {
                 colour *= tint->color;
                 emissive = glm::max(emissive, tint->emissive);
-                offset = tint->texture_offset("_MainTex");
+                offset = tint->main_texture_offset();
             }
             // An emissive map scales the emissive colour: with none (lit windows by day)
             // it gives nothing, and is not read.
@@ -1124,26 +1400,38 @@ void SceneRenderer::Impl::add_model(Object& o, const Pose& pose, const MeshRende
     }
 }
 
-// A mesh's vertex array keeps its instance attributes (enabled, one step an instance)
-// from its first draw on; a run pointed to anew only where it starts elsewhere in the
-// instance buffer. Every GL call counts where each one is a message to another process
-// (WebGL), and these were three quarters of a frame's calls.
-void SceneRenderer::Impl::bind_instances(const GpuMesh& m, std::size_t first) {
-    bind_vao(m.vao);
-    const std::size_t base = first * sizeof(Instance);
-    if (m.instance_base == base) return;
-    glBindBuffer(GL_ARRAY_BUFFER, instance_buffer);
-    const GLsizei stride = sizeof(Instance);
-    for (int k = 0; k < 7; ++k) {
-        const GLuint loc = GLuint(5 + k);
-        if (m.instance_base == SIZE_MAX) {
-            glEnableVertexAttribArray(loc);
-            glVertexAttribDivisor(loc, 1);
+// A run's own vertex array: the mesh's vertices and indices, and the instance
+// attributes (one step an instance) pointing at its stretch of the instance buffer, set
+// only when it is made or the stretch moved. Every GL call counts where each one is a
+// message to another process (WebGL): pointing a mesh's one vertex array at each run's
+// instances anew was half of a frame's calls.
+void SceneRenderer::Impl::bind_slot(const GpuMesh& m, InstanceSlot& slot) {
+    if (!slot.vao || slot.vbo != m.vbo) {
+        if (!slot.vao) glGenVertexArrays(1, &slot.vao);
+        bind_vao(slot.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+        vertex_layout(m.skinned);
+        for (int k = 0; k < 7; ++k) {
+            glEnableVertexAttribArray(GLuint(5 + k));
+            glVertexAttribDivisor(GLuint(5 + k), 1);
         }
-        glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(base + std::size_t(k) * 4 * sizeof(float)));
+        slot.vbo = m.vbo;
+        slot.ibo = ~0u;
+        slot.pointed = SIZE_MAX;
+    } else {
+        bind_vao(slot.vao);
     }
-    m.instance_base = base;
+    if (slot.ibo != m.index_buffer()) {
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.index_buffer());
+        slot.ibo = m.index_buffer();
+    }
+    if (slot.pointed == slot.base) return;
+    const std::size_t base = slot.base * sizeof(Instance);
+    glBindBuffer(GL_ARRAY_BUFFER, instance_buffer);
+    for (int k = 0; k < 7; ++k)
+        glVertexAttribPointer(GLuint(5 + k), 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              reinterpret_cast<void*>(base + std::size_t(k) * 4 * sizeof(float)));
+    slot.pointed = slot.base;
 }
 
 // A component as one of the drawn classes: one of a named kind is its class (no type
@@ -1173,6 +1461,7 @@ void SceneRenderer::Impl::collect(Engine& engine, const glm::vec3& eye, float dr
         batch_loads = engine.scenes().loads();
         batch_level = level;
     }
+    Look look;
     for_each_posed(engine, [&](Object& o, const Pose& pose) {
         for (auto& c : o.components()) {
             const KindInfo* k = c->kind_info();
@@ -1206,13 +1495,14 @@ void SceneRenderer::Impl::collect(Engine& engine, const glm::vec3& eye, float dr
             // moves or changes its look.
             StillRenderer& st = still[r];
             st.seen = frame_count;
-            const std::uint64_t sig = signature_of(o, pose, *r, level);
+            look_of(o, pose, *r, level, look);
+            const bool same = std::memcmp(&look, &st.look, sizeof look) == 0;
             if (st.merged) {
-                if (sig == st.signature) continue;
+                if (same) continue;
                 unmerge(r, st);
                 st.settle = std::min(st.settle * 4, 1 << 20);
             }
-            if (sig != st.signature) st.signature = sig, st.still_frames = 0;
+            if (!same) std::memcpy(&st.look, &look, sizeof look), st.still_frames = 0;
             else if (++st.still_frames == st.settle && merge(o, pose, *r, eye, st)) continue;
             if (r->model()) {
                 add_model(o, pose, *r, eye, draw_distance, order_no++);
@@ -1250,6 +1540,9 @@ void SceneRenderer::Impl::collect(Engine& engine, const glm::vec3& eye, float dr
         if (x.casts != y.casts) return x.casts < y.casts;
         if (x.ground != y.ground) return x.ground < y.ground;
         if (x.emissive != y.emissive) return x.emissive < y.emissive;
+        if (x.shadowed != y.shadowed) return x.shadowed < y.shadowed;
+        if (x.fogged != y.fogged) return x.fogged < y.fogged;
+        if (x.batch != y.batch) return x.batch < y.batch;
         if (x.depth != y.depth) return x.depth < y.depth;
         return x.order < y.order;
     });
@@ -1261,18 +1554,10 @@ void SceneRenderer::Impl::collect(Engine& engine, const glm::vec3& eye, float dr
         for (unsigned k = 0; k < 2; ++k)
             if ((items[i].in_shadow >> k & 1u) && !items[i].blend) shadow_order[k].push_back(i);
     }
-    instances.clear();
-    // The first instance places nothing: the merged batches read it.
-    Instance none{};
-    for (int k = 0; k < 4; ++k) none.model[k * 5] = 1;
-    none.uv[2] = none.uv[3] = 1;
-    instances.push_back(none);
-    for (std::size_t i : view_order) instances.push_back(items[i].instance);
-    for (const auto& o : shadow_order)
-        for (std::size_t i : o) instances.push_back(items[i].instance);
-    make_runs(view_order, 1, runs);
-    make_runs(shadow_order[0], 1 + view_order.size(), shadow_runs[0]);
-    make_runs(shadow_order[1], 1 + view_order.size() + shadow_order[0].size(), shadow_runs[1]);
+    make_runs(view_order, runs);
+    make_runs(shadow_order[0], shadow_runs[0]);
+    make_runs(shadow_order[1], shadow_runs[1]);
+    place_instances();
     glBindBuffer(GL_ARRAY_BUFFER, instance_buffer);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(Instance)), instances.data(), GL_STREAM_DRAW);
 }
@@ -1287,47 +1572,108 @@ void SceneRenderer::Impl::pose_skins() {
         posed_vertices.resize(n * 8);
         const float* src = p.vertices.data();
         float* out = posed_vertices.data();
+        // Written out on floats: the joints are placements (no projection), so each
+        // vertex blends three rows of its joints' matrices; a vertex on one joint alone
+        // (most of the walkers' boxes) takes that joint's as it is.
         for (std::size_t v = 0; v < n; ++v, src += 16, out += 8) {
-            glm::mat4 skin(0.0f);
-            for (int k = 0; k < 4; ++k) {
-                const float w = src[12 + k];
-                if (w <= 0) continue;
-                const std::size_t j = std::min(std::size_t(src[8 + k]), js.size() - 1);
-                skin += js[j] * w;
+            float blended[16];
+            const float* m = blended;
+            const float* w = src + 12;
+            auto joint = [&](int k) {
+                return glm::value_ptr(js[std::min(std::size_t(src[8 + k]), js.size() - 1)]);
+            };
+            if (w[0] == 1.0f && w[1] <= 0 && w[2] <= 0 && w[3] <= 0) {
+                m = joint(0);
+            } else {
+                for (int i = 0; i < 16; ++i) blended[i] = 0.0f;
+                for (int k = 0; k < 4; ++k) {
+                    if (w[k] <= 0) continue;
+                    const float* j = joint(k);
+                    for (int c = 0; c < 4; ++c)
+                        for (int r = 0; r < 3; ++r) blended[c * 4 + r] += j[c * 4 + r] * w[k];
+                }
             }
-            const glm::vec3 pos = glm::vec3(skin * glm::vec4(src[0], src[1], src[2], 1.0f));
-            const glm::vec3 nrm = glm::mat3(skin) * glm::vec3(src[3], src[4], src[5]);
-            out[0] = pos.x, out[1] = pos.y, out[2] = pos.z;
-            out[3] = nrm.x, out[4] = nrm.y, out[5] = nrm.z;
+            const float x = src[0], y = src[1], z = src[2], nx = src[3], ny = src[4], nz = src[5];
+            for (int r = 0; r < 3; ++r) {
+                out[r] = m[r] * x + m[4 + r] * y + m[8 + r] * z + m[12 + r];
+                out[3 + r] = m[r] * nx + m[4 + r] * ny + m[8 + r] * nz;
+            }
             out[6] = src[6], out[7] = src[7];
         }
+        // Its vertices alone: the runs' own vertex arrays read them with the index
+        // buffer of the mesh at rest (see bind_slot).
         if (used == posed_meshes.size()) {
             GpuMesh m;
-            glGenVertexArrays(1, &m.vao);
-            glBindVertexArray(m.vao);
             glGenBuffers(1, &m.vbo);
-            glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-            vertex_layout(false);
             posed_meshes.push_back(m);
         }
         GpuMesh& m = posed_meshes[used++];
         const GpuMesh& rest = *it.mesh;
-        glBindVertexArray(m.vao);
         glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(posed_vertices.size() * sizeof(float)), posed_vertices.data(),
                      GL_STREAM_DRAW);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, rest.ibo);
         m.count = rest.count;
         m.indexed = rest.indexed;
+        m.rest_ibo = rest.ibo;
         m.centre = rest.centre;
         m.radius = rest.radius;
         it.mesh = &m;
         it.joints = nullptr;
     }
-    glBindVertexArray(0);
 }
 
-void SceneRenderer::Impl::make_runs(const std::vector<std::size_t>& from, std::size_t base, std::vector<Run>& out) {
+// Each instanced run's instances written into its stretch of the buffer (see
+// InstanceSlot): the mesh's n-th run in the list keeps the stretch it had while its
+// instances fit. Stretches go by powers of two; the buffer is laid out afresh when it has
+// grown to four times what the frame uses (stretches of runs no longer drawn).
+void SceneRenderer::Impl::place_instances() {
+    std::size_t wanted = 0;
+    for (const auto* list : {&runs, &shadow_runs[0], &shadow_runs[1]})
+        for (const Run& r : *list) wanted += std::bit_ceil(r.count);
+    if (instance_top > 1024 && instance_top > 4 * (wanted + 1)) {
+        for (auto it = slots.begin(); it != slots.end();) {
+            if (frame_count - it->second.used > 600) {
+                glDeleteVertexArrays(1, &it->second.vao);
+                it = slots.erase(it);
+                continue;
+            }
+            it->second.capacity = 0;  // a new stretch at its next draw
+            ++it;
+        }
+        instance_top = 1;
+    }
+    instances.resize(instance_top);
+    // The first instance places nothing: the merged batches read it.
+    Instance none{};
+    for (int k = 0; k < 4; ++k) none.model[k * 5] = 1;
+    none.uv[2] = none.uv[3] = 1;
+    instances[0] = none;
+    const std::vector<std::size_t>* froms[3] = {&view_order, &shadow_order[0], &shadow_order[1]};
+    std::vector<Run>* lists[3] = {&runs, &shadow_runs[0], &shadow_runs[1]};
+    for (int l = 0; l < 3; ++l) {
+        const unsigned counting = frame_count * 3 + unsigned(l);
+        for (Run& r : *lists[l]) {
+            const GpuMesh* mesh = items[r.item].mesh;
+            if (mesh->merged) continue;
+            auto& [counted, nth] = run_counts[mesh];
+            if (counted != counting) counted = counting, nth = 0;
+            InstanceSlot& slot = slots[SlotKey{mesh, l, nth++}];
+            if (slot.capacity < r.count) {
+                slot.capacity = std::bit_ceil(r.count);
+                slot.base = instance_top;
+                instance_top += slot.capacity;
+                instances.resize(instance_top);
+            }
+            slot.used = frame_count;
+            for (std::size_t j = 0; j < r.count; ++j)
+                instances[slot.base + j] = items[(*froms[l])[r.at + j]].instance;
+            r.first = slot.base;
+            r.slot = &slot;
+        }
+    }
+}
+
+void SceneRenderer::Impl::make_runs(const std::vector<std::size_t>& from, std::vector<Run>& out) {
     out.clear();
     std::size_t i = 0;
     while (i < from.size()) {
@@ -1339,7 +1685,8 @@ void SceneRenderer::Impl::make_runs(const std::vector<std::size_t>& from, std::s
                 if (next.blend || next.joints || next.casts != first.casts || next.mesh != first.mesh ||
                     next.texture != first.texture || next.emissive_texture != first.emissive_texture ||
                     next.two_sided != first.two_sided || next.cutout != first.cutout ||
-                    next.mirrored != first.mirrored || next.ground != first.ground || next.emissive != first.emissive)
+                    next.mirrored != first.mirrored || next.ground != first.ground || next.emissive != first.emissive ||
+                    next.shadowed != first.shadowed || next.fogged != first.fogged || next.batch || first.batch)
                     break;
                 ++run;
             }
@@ -1350,17 +1697,19 @@ void SceneRenderer::Impl::make_runs(const std::vector<std::size_t>& from, std::s
         if (first.emissive) f |= kEmissive;
         if (first.emissive_texture) f |= kEmissiveMap;
         // Sorted nearest first within the run: its first item is its nearest (highest).
-        out.push_back({from[i], base + i, run, f, first.blend, first.casts, first.ground, first.depth});
+        out.push_back({from[i], i, run, 0, nullptr, f, first.blend, first.casts, first.ground, first.shadowed,
+                       first.fogged, first.depth});
         i += run;
     }
     // Near things first and the ground after them, its top layers (lines, roads) before
     // what lies under them, so that hidden surfaces fail the depth test before they are
     // shaded; blended ones last, in hierarchy order.
-    std::stable_sort(out.begin(), out.end(), [](const Run& a, const Run& b) {
+    // (In the list's order where these are alike: a sort with no buffer of its own.)
+    std::sort(out.begin(), out.end(), [](const Run& a, const Run& b) {
         if (a.blend != b.blend) return !a.blend;
-        if (a.blend) return false;
-        if (a.ground != b.ground) return !a.ground;
-        return a.depth < b.depth;
+        if (!a.blend && a.ground != b.ground) return !a.ground;
+        if (!a.blend && a.depth != b.depth) return a.depth < b.depth;
+        return a.at < b.at;
     });
 }
 
@@ -1382,7 +1731,10 @@ void SceneRenderer::Impl::draw_runs(const std::vector<Run>& list, bool shadow_pa
                 p->frame = frame_no;
             }
         } else {
-            p = &world_program(run.features | frame_features);
+            unsigned f = run.features | frame_features;
+            if (!run.shadowed) f &= ~kShadowFeatures;
+            if (!run.fogged) f |= kNoFog;
+            p = &world_program(f);
             if (p->frame != frame_no) {
                 use_program(p->id);
                 frame_uniforms(*p);
@@ -1391,7 +1743,7 @@ void SceneRenderer::Impl::draw_runs(const std::vector<Run>& list, bool shadow_pa
         }
         use_program(p->id);
         if (first.mesh->merged) bind_vao(first.mesh->vao);
-        else bind_instances(*first.mesh, run.first);
+        else bind_slot(*first.mesh, *run.slot);
         if (run.features & kCutout) p->set("u_cutout", first.cutout);
         // The shadow maps read a texture only for a cut-out's holes.
         if ((run.features & kTextured) && (!shadow_pass || (run.features & kCutout))) bind_texture(0, first.texture);
@@ -1402,20 +1754,18 @@ void SceneRenderer::Impl::draw_runs(const std::vector<Run>& list, bool shadow_pa
         // there, and they alone go in the shadow map (half the area, and no acne on the
         // lit side).
         if (shadow_pass) {
-            if (first.mesh->closed && !first.two_sided) {
-                glEnable(GL_CULL_FACE);
-                glCullFace(GL_FRONT);
-                glFrontFace(first.mirrored ? GL_CW : GL_CCW);
-            } else glDisable(GL_CULL_FACE);
+            const bool solid = first.mesh->closed && !first.two_sided;
+            set_culling(solid);
+            if (solid) cull_faces(GL_FRONT), front_face(first.mirrored ? GL_CW : GL_CCW);
         } else {
-            if (first.two_sided) glDisable(GL_CULL_FACE);
-            else glEnable(GL_CULL_FACE);
-            glFrontFace(first.mirrored ? GL_CCW : GL_CW);
+            set_culling(!first.two_sided);
+            front_face(first.mirrored ? GL_CCW : GL_CW);
         }
         if (first.batch) {
             // A batch: its parts in sight, a run of neighbours a call, nothing changed
             // between them.
-            const IndexRuns& parts = shadow_pass ? first.batch->shadow[shadow_map_drawn] : first.batch->view;
+            const IndexRuns& parts = shadow_pass ? first.batch->shadow[shadow_map_drawn]
+                                                     : first.batch->view[first.view_class];
             for (const auto& [at, count] : parts) {
                 glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
                                reinterpret_cast<void*>(std::size_t(at) * sizeof(std::uint32_t)));
@@ -1525,6 +1875,33 @@ void SceneRenderer::Impl::draw_effects(const glm::mat4& view_proj, const Object&
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
+// The lowest height on the screen (-1 its bottom, 1 its top: none) from which some pixel
+// looks above the horizon, where the sky's colour is more than the horizon's (the sky's
+// shader: above a direction's height of -0.1 / 2.2, with a little margin). The directions
+// at or below it form a convex cone, which the screen cuts in a convex region: along each
+// column that region is one stretch, and it fills a row only where it holds both ends of
+// the row; so the lowest such height lies on the screen's left or right edge, found there
+// by halving.
+float SceneRenderer::sky_rows_from(const glm::mat4& inverse_view_proj, const glm::vec3& eye) {
+    auto below = [&](float x, float y) {
+        const glm::vec4 far_point = inverse_view_proj * glm::vec4(x, y, 1.0f, 1.0f);
+        const glm::vec3 dir = glm::vec3(far_point) / far_point.w - eye;
+        return dir.y < -0.05f * glm::length(dir);
+    };
+    float lowest = 1.0f;
+    for (float x : {-1.0f, 1.0f}) {
+        if (!below(x, -1.0f)) return -1.0f;
+        if (below(x, 1.0f)) continue;
+        float lo = -1.0f, hi = 1.0f;  // below at lo, above at hi
+        for (int k = 0; k < 16; ++k) {
+            const float mid = 0.5f * (lo + hi);
+            (below(x, mid) ? lo : hi) = mid;
+        }
+        lowest = std::min(lowest, lo);
+    }
+    return lowest;
+}
+
 SceneRenderer::SceneRenderer(TextureCache& textures) : impl_(std::make_unique<Impl>(textures)) {}
 SceneRenderer::~SceneRenderer() = default;
 int SceneRenderer::meshes_drawn() const { return impl_->meshes_drawn; }
@@ -1551,7 +1928,15 @@ void SceneRenderer::draw(Engine& engine, int framebuffer_w, int framebuffer_h, i
     glDepthMask(GL_TRUE);
     Camera* camera = active_camera(engine);
     const Material* sky = engine.rendering().skybox();
-    if (!camera || !sky || !sky->is_sky) glClearColor(kNoSky[0], kNoSky[1], kNoSky[2], 1);
+    if (!camera || !sky || !sky->is_sky) {
+        glClearColor(kNoSky[0], kNoSky[1], kNoSky[2], 1);
+    } else {
+        // The sky's colour at and below the horizon, as the sky's shader gives it: the sky
+        // is drawn only above the horizon (see below), and the clear shows beneath it.
+        const glm::vec3 c = glm::mix(sky->sky_horizon, glm::vec3(0.85f, 0.88f, 1.0f),
+                                     engine.rendering().flash() ? 0.6f : 0.0f);
+        glClearColor(c.r, c.g, c.b, 1);
+    }
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     // Without a camera nothing of the world shows, not even the sky.
     if (!camera) return;
@@ -1582,7 +1967,8 @@ void SceneRenderer::draw(Engine& engine, int framebuffer_w, int framebuffer_h, i
     const float daylight = std::clamp((std::max(luminance(sky_horizon), luminance(sky_top)) - 0.12f) / 0.6f, 0.0f, 1.0f);
     const float flash = engine.rendering().flash() ? 1.0f : 0.0f;
     const Rendering::Weather weather = engine.rendering().weather();
-    std::vector<Spot> spots;
+    std::vector<Spot>& spots = s.spots;
+    spots.clear();
     // Street lamps and lit windows come on as the sky darkens: off by day, half lit under
     // an overcast sky, full at night.
     s.night_glow = std::clamp((0.75f - daylight) / 0.5f, 0.0f, 1.0f);
@@ -1608,6 +1994,10 @@ void SceneRenderer::draw(Engine& engine, int framebuffer_w, int framebuffer_h, i
     s.cull.light_rotation = light_rotation;
     s.cull.maps = maps;
     s.cull.shadow_radius = std::max(q.shadow_radius, 30.0f);
+    // The fog: from a third of the draw distance to its end; nearer under rain and snow.
+    const float fog_scale = weather == Rendering::Weather::Clear ? 1.0f : 0.6f;
+    const glm::vec2 fog(draw_distance * 0.35f * fog_scale, draw_distance * fog_scale);
+    s.cull.fog_start = fog.x;
     for (int k = 0; k < maps; ++k) {
         const float R = k == 0 ? q.shadow_radius : q.far_radius;
         glm::vec3 focus = eye.position() + ahead * (R * (k == 0 ? 0.55f : 0.8f));
@@ -1653,7 +2043,7 @@ void SceneRenderer::draw(Engine& engine, int framebuffer_w, int framebuffer_h, i
         s.ensure_shadow_map(q.shadow_size * maps, q.shadow_size);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
-        glDisable(GL_CULL_FACE);
+        s.set_culling(false);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.5f, 3.0f);
         // The still casters, into the maps whose placement or batches changed.
@@ -1714,7 +2104,7 @@ void SceneRenderer::draw(Engine& engine, int framebuffer_w, int framebuffer_h, i
             }
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
-        glCullFace(GL_BACK);
+        s.cull_faces(GL_BACK);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, framebuffer_w, framebuffer_h);
     }
@@ -1754,35 +2144,42 @@ void SceneRenderer::draw(Engine& engine, int framebuffer_w, int framebuffer_h, i
         const float up_slope = std::tan(glm::radians(camera->fov) * 0.5f), across_slope = up_slope * aspect;
         w.set("u_ray", glm::vec4(2.0f * across_slope / float(std::max(1, framebuffer_w)),
                                  2.0f * up_slope / float(std::max(1, framebuffer_h)), -across_slope, -up_slope));
-        const float fog_scale = weather == Rendering::Weather::Clear ? 1.0f : 0.6f;
-        const glm::vec2 fog(draw_distance * 0.35f * fog_scale, draw_distance * fog_scale);
         w.set("u_fog", glm::vec2(fog.x, 1.0f / std::max(1e-3f, fog.y - fog.x)));
         w.set("u_sky_top", sky_top);
         w.set("u_sky_horizon", sky_horizon);
         w.set("u_flash", flash);
         w.set("u_spots", int(spots.size()));
-        for (std::size_t k = 0; k < spots.size(); ++k) {
-            const std::string n = std::to_string(k);
-            glUniform4f(w.at(("u_spot_position[" + n + "]").c_str()), spots[k].position.x, spots[k].position.y,
-                        spots[k].position.z, 45.0f);
-            glUniform4f(w.at(("u_spot_direction[" + n + "]").c_str()), spots[k].direction.x, spots[k].direction.y,
-                        spots[k].direction.z, std::cos(glm::radians(24.0f)));
-            const glm::vec3 c = spots[k].colour * 3.0f;
-            glUniform4f(w.at(("u_spot_colour[" + n + "]").c_str()), c.r, c.g, c.b, std::cos(glm::radians(12.0f)));
+        static const char* const positions[4] = {"u_spot_position[0]", "u_spot_position[1]", "u_spot_position[2]",
+                                                 "u_spot_position[3]"};
+        static const char* const directions[4] = {"u_spot_direction[0]", "u_spot_direction[1]",
+                                                  "u_spot_direction[2]", "u_spot_direction[3]"};
+        static const char* const colours[4] = {"u_spot_colour[0]", "u_spot_colour[1]", "u_spot_colour[2]",
+                                               "u_spot_colour[3]"};
+        for (std::size_t k = 0; k < spots.size() && k < 4; ++k) {
+            w.set(positions[k], glm::vec4(spots[k].position, 45.0f));
+            w.set(directions[k], glm::vec4(spots[k].direction, std::cos(glm::radians(24.0f))));
+            w.set(colours[k], glm::vec4(spots[k].colour * 3.0f, std::cos(glm::radians(12.0f))));
         }
     };
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
+    s.set_culling(true);
+    s.cull_faces(GL_BACK);
     s.draw_runs(s.runs, false, false, frame_features, shadow_matrix[0]);
 
     // The sky where nothing else is: at the far end of the depth range, behind the world.
-    if (has_sky) {
-        glDisable(GL_CULL_FACE);
+    // Below the horizon its colour is the horizon's, which the clear has put there: only
+    // the rows of the screen where some pixel looks above it are drawn.
+    const glm::mat4 inverse_view_proj = glm::inverse(view_proj);
+    const float sky_from = has_sky ? sky_rows_from(inverse_view_proj, eye.position()) : 1.0f;
+    if (sky_from < 1.0f) {
+        const int row = std::max(0, int(std::floor((sky_from + 1.0f) * 0.5f * float(framebuffer_h))) - 2);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, row, framebuffer_w, framebuffer_h - row);
+        s.set_culling(false);
         glDepthMask(GL_FALSE);
         s.use_program(s.sky.id);
-        s.sky.set("u_inverse_view_proj", glm::inverse(view_proj));
+        s.sky.set("u_inverse_view_proj", inverse_view_proj);
         s.sky.set("u_sky_top", sky_top);
         s.sky.set("u_sky_horizon", sky_horizon);
         s.sky.set("u_flash", flash);
@@ -1790,6 +2187,7 @@ void SceneRenderer::draw(Engine& engine, int framebuffer_w, int framebuffer_h, i
         s.bind_vao(s.empty_vao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         s.counted_draw();
+        glDisable(GL_SCISSOR_TEST);
     }
 
 
@@ -1800,7 +2198,7 @@ void SceneRenderer::draw(Engine& engine, int framebuffer_w, int framebuffer_h, i
     s.draw_runs(s.runs, false, true, frame_features, shadow_matrix[0]);
 
     // Rain or snow, and the effects, over the world.
-    glDisable(GL_CULL_FACE);
+    s.set_culling(false);
     s.use_program(s.particles.id);
     s.bind_vao(s.empty_vao);
     s.draw_weather(engine, view_proj, eye, q, time);

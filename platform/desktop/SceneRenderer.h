@@ -1,6 +1,9 @@
 #pragma once
 #include <memory>
 
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+
 namespace velmora {
 
 class Engine;
@@ -41,6 +44,12 @@ public:
     };
     enum Pass { kShadowPass, kWorldPass, kOverPass, kPasses };
     const PassCounts& pass_counts(Pass p) const;
+
+    // Where on the screen (its height, -1 at the bottom to 1 at the top) the sky can
+    // show more than its horizon's colour: from here up some pixel looks above the
+    // horizon; 1 where none does (the camera looks down at the ground), -1 where one at
+    // the very bottom does. Below it the sky is not drawn (the clear gives its colour).
+    static float sky_rows_from(const glm::mat4& inverse_view_proj, const glm::vec3& eye);
 
     struct Impl;
 

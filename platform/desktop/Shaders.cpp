@@ -66,8 +66,11 @@ out vec3 v_normal;
 // The same over each triangle (an instance's, a merged part's): not interpolated.
 flat out vec4 v_colour;
 // The sky behind (rgb), and metres ahead of the camera (a), which the fog's distance is
-// worked out from per pixel: it is exact across a triangle, however big.
+// worked out from per pixel: it is exact across a triangle, however big. (Not for what
+// lies wholly nearer than the fog's start.)
+#if FOG
 out vec4 v_fog;
+#endif
 #if TEXTURED || EMISSIVE_MAP
 out vec2 v_uv;
 #endif
@@ -99,9 +102,11 @@ void main() {
     v_uv = a_uv * i_uv.zw + i_uv.xy;
 #endif
     v_colour = vec4(to_linear(i_colour.rgb), i_colour.a);
+#if FOG
     // The sky behind the surface, which the fog fades it into: it changes slowly across
     // the view, so it is worked out per vertex.
     v_fog = vec4(sky_colour(normalize(world.xyz - u_camera)), dot(world.xyz - u_camera, u_camera_forward));
+#endif
 #if EMISSIVE
     v_emissive = to_linear(i_emissive.rgb) * i_emissive.a;
 #endif
@@ -132,7 +137,9 @@ in vec3 v_world;
 in vec3 v_normal;
 #endif
 flat in vec4 v_colour;
+#if FOG
 in vec4 v_fog;
+#endif
 #if TEXTURED || EMISSIVE_MAP
 in vec2 v_uv;
 #endif
@@ -282,12 +289,14 @@ void main() {
 #endif
 
     vec3 shown = to_display(tone_map(colour));
+#if FOG
     // Metres to the eye: ahead of it, times the length of the pixel's ray per metre ahead.
     vec2 slope = gl_FragCoord.xy * u_ray.xy + u_ray.zw;
     float dist = v_fog.a * sqrt(1.0 + dot(slope, slope));
     float fog = clamp((dist - u_fog.x) * u_fog.y, 0.0, 1.0);
     fog = fog * fog * (3.0 - 2.0 * fog);
     shown = mix(shown, v_fog.rgb, fog);
+#endif
     o_colour = vec4(shown, base.a);
 }
 )";

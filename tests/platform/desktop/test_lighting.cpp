@@ -2,6 +2,7 @@
 // compared region against region (no golden images).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -59,25 +60,45 @@ protected:
 // bus stands on the road at the centre; the sun is high in the south-east, so the shadow
 // falls to the left (-X) of the bus.
 // At every quality: small devices light per vertex and look their shadow up more simply.
+// In "LongRoad" the road runs 400 m from just behind the bus, its middle far outside the
+// sun's maps: what reaches into a map is shadowed, however far its middle lies.
 TEST_F(Lighting, TheBusCastsAShadowOnTheRoad) {
-    for (const char* quality : {"0", "2"}) {
-        shoot("Day", {0.5}, std::string("--quality ") + quality);
-        const Png p = Png::read(file("Day", 0));
-        const double shadowed = luma(p, 320 - 58, 320, 6);  // 2 m left of the centre line
-        const double lit = luma(p, 320 + 80, 320, 6);       // 2.7 m right of it
-        EXPECT_LT(shadowed, lit * 0.75) << "quality " << quality << ": shadowed " << shadowed << ", lit " << lit;
-        EXPECT_GT(lit, 60) << "quality " << quality << ": the road in the sun is lit";
-    }
+    for (const char* scene : {"Day", "LongRoad"})
+        for (const char* quality : {"0", "2"}) {
+            shoot(scene, {0.5}, std::string("--quality ") + quality);
+            const Png p = Png::read(file(scene, 0));
+            const double shadowed = luma(p, 320 - 58, 320, 6);  // 2 m left of the centre line
+            const double lit = luma(p, 320 + 80, 320, 6);       // 2.7 m right of it
+            EXPECT_LT(shadowed, lit * 0.75) << scene << ", quality " << quality << ": shadowed " << shadowed
+                                            << ", lit " << lit;
+            EXPECT_GT(lit, 60) << scene << ", quality " << quality << ": the road in the sun is lit";
+        }
+}
+
+// A red wall beside the camera runs from behind it to 175 m ahead, through the fog's start
+// (63 m at quality 0): its near part keeps its colour, its far part fades into the sky.
+TEST_F(Lighting, AWallReachingIntoTheFogFadesWhereItIsFar) {
+    shoot("FogWall", {0.5}, "--quality 0");
+    const Png p = Png::read(file("FogWall", 0));
+    auto redness = [&](int x, int y) {
+        const auto c = p.at(x, y);
+        return int(c[0]) - int(c[2]);
+    };
+    const int near = redness(108, 237), far = redness(274, 305);  // 30 m and about 145 m ahead
+    EXPECT_GT(near, 120) << "the wall near the camera";
+    EXPECT_LT(far, near / 2) << "the wall far ahead, in the fog: " << far << " against " << near;
 }
 
 // Things that stand still are drawn merged with their neighbours; one that moves again
 // leaves the merged batch and is drawn where it now is, and nothing stays behind where it
 // stood, before and after it has stood still long enough to be merged again. The red crate
-// stands at +4 m until 0.6 s, then at -4 m; the bus stands still throughout.
+// stands at +4 m until 0.6 s, then at -4 m; the bus stands still throughout. Three red
+// boxes 6 m up the image share the crate's batch: it leaves them drawn, and joins them
+// again where it stands now.
 TEST_F(Lighting, AStillThingThatMovesIsDrawnWhereItIsNow) {
     shoot("Still", {0.5, 1.0, 3.0});
-    auto red = [](const Png& p, int cx) {
-        const auto c = p.at(cx, 320);
+    auto red = [](const Png& p, int cx, int cy = 320) {
+        const auto c = p.at(cx, cy);
         return int(c[0]) - int(c[1]);
     };
     const int right = 320 + 116, left = 320 - 116;  // 4 m either side of the centre
@@ -86,6 +107,7 @@ TEST_F(Lighting, AStillThingThatMovesIsDrawnWhereItIsNow) {
         const bool moved = k > 0;
         EXPECT_GT(red(p, moved ? left : right), 60) << "shot " << k << ": the crate where it stands";
         EXPECT_LT(red(p, moved ? right : left), 20) << "shot " << k << ": nothing where it does not";
+        for (int x : {left, 320, right}) EXPECT_GT(red(p, x, 320 - 174), 60) << "shot " << k << ": the box at " << x;
         EXPECT_GT(std::abs(luma(p, 320, 520, 6) - luma(p, 320 + 150, 520, 6)), 10) << "shot " << k << ": the bus";
     }
 }
@@ -114,6 +136,33 @@ TEST_F(Lighting, AStillThingThatMovesLeavesNoShadowWhereItWas) {
         const double now = luma(p, moved ? left : right, row, 4), before = luma(p, moved ? right : left, row, 4);
         EXPECT_LT(now, road * 0.75) << "shot " << k << ": its shadow where it stands " << now << ", road " << road;
         EXPECT_NEAR(before, road, 8.0) << "shot " << k << ": where it does not stand";
+    }
+}
+
+// Renderers of one mesh that move are drawn instanced, their instances kept in the same
+// place of the instance buffer from frame to frame while they fit; as more come into
+// sight the draw outgrows its place and moves. Five crates slide in from beyond the view,
+// one every 0.2 s, and on slowly (5, 3 and 2 of them seen in the shots): each is drawn
+// where it stands now and none where it is not yet.
+TEST_F(Lighting, MovingThingsOfOneMeshAreEachDrawnWhereTheyStand) {
+    shoot("Crowd", {0.5, 0.9, 1.5});
+    const double times[3] = {0.5, 0.9, 1.5};
+    for (std::size_t k = 0; k < 3; ++k) {
+        const Png p = Png::read(file("Crowd", k));
+        for (int c = 0; c < 5; ++c) {
+            const double start = 0.2 * c, arrived = start + 0.25, t = times[k];
+            const int row = 320 - (-6 + 3 * c) * 29;
+            auto red = [&](double x) {
+                const auto px = p.at(320 + int(std::lround(x * 29)), row);
+                return int(px[0]) - int(px[1]);
+            };
+            if (t >= arrived) {
+                const double x = 2 - 4 * (t - arrived) / (6 - arrived);
+                EXPECT_GT(red(x), 60) << "shot " << k << ", crate " << c << " at " << x << " m";
+            } else {
+                EXPECT_LT(red(2), 20) << "shot " << k << ", crate " << c << " not there yet";
+            }
+        }
     }
 }
 

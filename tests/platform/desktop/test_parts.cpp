@@ -4,6 +4,8 @@
 #include <SDL.h>
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/components/Camera.h"
 #include "engine/systems/ActiveCamera.h"
@@ -11,6 +13,7 @@
 #include "platform/desktop/GamepadInput.h"
 #include "platform/desktop/KeyboardInput.h"
 #include "platform/desktop/MeshArrays.h"
+#include "platform/desktop/SceneRenderer.h"
 #include "platform/desktop/UiCanvas.h"
 #include "support/TestGame.h"
 
@@ -151,6 +154,58 @@ TEST(GamepadInput, TriggersDriveSticksAndPadSteerAndNothingMovesAtRest) {
         const glm::vec2 a = GamepadInput::axes_of(c.pad);
         EXPECT_NEAR(a.x, c.h, 1e-3f) << c.what;
         EXPECT_NEAR(a.y, c.v, 1e-3f) << c.what;
+    }
+}
+
+// The sky is drawn only from the row the renderer finds up: below it no pixel may look
+// above the horizon (its colour there is the horizon's), and just above it some pixel
+// must (else the rows are drawn for nothing). Cameras level, pitched up and down, rolled
+// (the horizon runs across the screen at a slant: its lowest point lies at a side), and
+// looking straight down or up.
+TEST(SkyRows, TheSkyIsDrawnFromTheLowestRowThatLooksAboveTheHorizon) {
+    struct Case {
+        float pitch, yaw, roll;  // degrees; the game's pitch looks down when positive
+        float exact;             // the answer where it is one of the ends, else 0
+        const char* what;
+    } cases[] = {{0, 0, 0, 0, "level"},
+                 {12, 40, 0, 0, "pitched down"},
+                 {-20, 200, 0, 0, "pitched up"},
+                 {8, 0, 30, 0, "rolled"},
+                 {5, 95, -50, 0, "rolled the other way"},
+                 {90, 0, 0, 1, "straight down: no row"},
+                 {-85, 10, 0, -1, "nearly straight up: every row"}};
+    const int w = 320, h = 180;
+    const glm::vec3 eye(3, 2, -7);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const glm::quat turn = glm::quat(glm::radians(glm::vec3(0, c.yaw, 0))) *
+                               glm::quat(glm::radians(glm::vec3(c.pitch, 0, 0))) *
+                               glm::quat(glm::radians(glm::vec3(0, 0, c.roll)));
+        // As the renderer projects: +Z ahead, mirrored for GL.
+        const glm::mat4 projection = glm::perspective(glm::radians(60.0f), float(w) / float(h), 0.3f, 400.0f) *
+                                     glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1));
+        const glm::mat4 view = glm::inverse(glm::translate(glm::mat4(1.0f), eye) * glm::mat4_cast(turn));
+        const glm::mat4 inverse = glm::inverse(projection * view);
+        const float from = SceneRenderer::sky_rows_from(inverse, eye);
+        if (c.exact != 0) {
+            EXPECT_EQ(from, c.exact);
+        }
+        // The highest look of a row's pixels, rows counted from the bottom.
+        auto highest_in_row = [&](int row) {
+            float best = -2;
+            for (int x = 0; x < w; ++x) {
+                const glm::vec4 p = inverse * glm::vec4((x + 0.5f) / w * 2 - 1, (row + 0.5f) / h * 2 - 1, 1, 1);
+                best = std::max(best, glm::normalize(glm::vec3(p) / p.w - eye).y);
+            }
+            return best;
+        };
+        const float horizon = -0.1f / 2.2f;
+        const int first_row = int(std::floor((from + 1) * 0.5f * h));
+        for (int row = 0; row < std::min(first_row, h); ++row)
+            ASSERT_LE(highest_in_row(row), horizon) << "row " << row << " looks above the horizon, sky from " << from;
+        if (first_row < h) {
+            EXPECT_GT(highest_in_row(std::min(h - 1, first_row + 3)), horizon - 0.01f) << "sky from " << from;
+        }
     }
 }
 
