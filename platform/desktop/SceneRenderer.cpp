@@ -1211,9 +1211,11 @@ void SceneRenderer::Impl::push_batches(const glm::vec3& eye, float draw_distance
             bool big = false;  // a big part is in it
             float nearest = 1e30f;
         } stretch;
-        auto end_stretch = [&] {
+        // The view's runs named apart: the web build's compiler (clang 14) takes no
+        // structured binding into a lambda.
+        auto end_stretch = [&, &view = b.view] {
             if (stretch.count == 0) return;
-            add_run(b.view[stretch.kind], stretch.first, stretch.count);
+            add_run(view[stretch.kind], stretch.first, stretch.count);
             nearest[stretch.kind] = std::min(nearest[stretch.kind], stretch.nearest);
             stretch.count = 0;
         };

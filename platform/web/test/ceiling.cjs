@@ -6,7 +6,7 @@
 // CASES: a regular expression that picks cases by name.
 "use strict";
 const path = require("node:path");
-const { launch, chromiumArgs, cpuMs } = require("./chromium.cjs");
+const { launch, chromiumArgs, cpuMs, threadMs } = require("./chromium.cjs");
 
 const seconds = Number(process.argv[2] || 5);
 const only = new RegExp(process.argv[3] || ".");
@@ -31,12 +31,14 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
     await page.goto(url + "?" + query, { waitUntil: "load" });
     await sleep(1000);
     const a = await page.evaluate(() => window.ceiling());
-    const t0 = Date.now(), c0 = cpuMs(browser);
+    const t0 = Date.now(), c0 = cpuMs(browser), g0 = threadMs(browser, "gpu-process");
     await sleep(seconds * 1000);
-    const b = await page.evaluate(() => window.ceiling()), cpu = cpuMs(browser) - c0;
+    const b = await page.evaluate(() => window.ceiling()), cpu = cpuMs(browser) - c0, g1 = threadMs(browser, "gpu-process");
     const s = (Date.now() - t0) / 1000, frames = b.frames - a.frames;
     console.log(`${name}: ${(frames / s).toFixed(1)} fps, ${(1000 * s / frames).toFixed(1)} ms a frame, ` +
                 `script ${((b.js_ms - a.js_ms) / frames).toFixed(2)} ms a frame, the browser's CPU ${(cpu / frames).toFixed(1)} ms a frame (${b.width}x${b.height}, ${b.renderer})`);
+    console.log("  the GPU process by thread, ms a frame: " + Object.keys(g1).map((k) => [k, (g1[k] - (g0[k] || 0)) / frames])
+      .filter(([, v]) => v >= 0.1).sort((x, y) => y[1] - x[1]).map(([k, v]) => `${k} ${v.toFixed(1)}`).join(", "));
     await page.close();
   }
   await browser.close();

@@ -3,10 +3,14 @@
 // frame (update, scene and interface draw calls), and the WebGL calls a frame by name.
 // A measurement: it prints figures and asserts nothing.
 //   NODE_PATH=build-web/npm/node_modules node platform/web/test/frame.cjs build-web/dist [SECONDS] [--profile]
-//       [--quality N] [--screenshot FILE.png]
+//       [--quality N] [--screenshot FILE.png] [--trace [FILE.json]]
 // --profile adds the page's main thread sampled (the DevTools profiler): its time by
 // function, the game's wasm and the WebGL calls alike. --quality draws at another
-// quality (0 by default); --screenshot keeps the page as it was at the end.
+// quality (0 by default); --screenshot keeps the page as it was at the end. --trace
+// records the browser's own trace (DevTools tracing) over the first three seconds and
+// prints each thread's busy time a frame and what it was busy with (the GPU process's
+// main thread: the page's WebGL commands, and the compositor's paint of the frame, which
+// waits for the rasteriser); the trace is kept in FILE.json for a trace viewer.
 "use strict";
 const os = require("node:os");
 const { spawn, execFileSync } = require("node:child_process");
@@ -20,6 +24,49 @@ const profile = process.argv.includes("--profile");
 const option = (name) => { const i = process.argv.indexOf(name); return i > 0 ? process.argv[i + 1] : undefined; };
 const quality = Number(option("--quality") || 0);
 const screenshot = option("--screenshot");
+const trace = process.argv.includes("--trace");
+const traceFile = trace && option("--trace") && !option("--trace").startsWith("--") ? option("--trace") : "";
+
+// Each thread's busy time a frame in a DevTools trace (the union of its events' spans)
+// and its events by self time, for the busiest threads.
+function printTrace(json, frames) {
+  const events = json.traceEvents || json;
+  const names = new Map(), processes = new Map(), spans = new Map(), open = new Map();
+  for (const e of events) {
+    const key = `${e.pid}/${e.tid}`;
+    if (e.ph === "M" && e.name === "thread_name") names.set(key, e.args.name);
+    else if (e.ph === "M" && e.name === "process_name") processes.set(e.pid, e.args.name);
+    else if (e.ph === "X" && e.dur !== undefined) (spans.get(key) || spans.set(key, []).get(key)).push([e.ts, e.ts + e.dur, e.name]);
+    else if (e.ph === "B") (open.get(key) || open.set(key, []).get(key)).push(e);
+    else if (e.ph === "E" && (open.get(key) || []).length) {
+      const b = open.get(key).pop();
+      (spans.get(key) || spans.set(key, []).get(key)).push([b.ts, e.ts, b.name]);
+    }
+  }
+  const rows = [];
+  for (const [key, list] of spans) {
+    list.sort((x, y) => x[0] - y[0] || y[1] - x[1]);
+    let busy = 0, from = -1, to = -1;
+    const self = new Map(), stack = [];
+    for (const [s, e, name] of list) {
+      if (s > to) { busy += to - from; from = s; to = e; } else to = Math.max(to, e);
+      while (stack.length && stack[stack.length - 1][1] <= s) stack.pop();
+      self.set(name, (self.get(name) || 0) + (e - s));
+      const parent = stack[stack.length - 1];
+      if (parent) self.set(parent[2], self.get(parent[2]) - (Math.min(e, parent[1]) - s));
+      stack.push([s, e, name]);
+    }
+    busy += to - from;
+    rows.push({ busy, where: `${processes.get(Number(key.split("/")[0])) || "?"} / ${names.get(key) || key}`, self });
+  }
+  rows.sort((x, y) => y.busy - x.busy);
+  console.log(`traced ${frames} frames; each thread's busy time a frame (ms), and what with (self time):`);
+  for (const r of rows.slice(0, 6)) {
+    console.log(`  ${(r.busy / 1000 / frames).toFixed(2).padStart(6)}  ${r.where}`);
+    for (const [name, t] of [...r.self].sort((x, y) => y[1] - x[1]).slice(0, 5))
+      if (t / 1000 / frames >= 0.05) console.log(`          ${(t / 1000 / frames).toFixed(2).padStart(6)}  ${name}`);
+  }
+}
 
 (async () => {
   const server = spawn(process.execPath, [path.join(__dirname, "../serve.mjs"), dist, "0"], { stdio: ["ignore", "pipe", "inherit"] });
@@ -68,7 +115,16 @@ const screenshot = option("--screenshot");
     }
     const types0 = {}, types1 = {};
     const a = await take(), t0 = Date.now(), c0 = cpuMs(browser, types0), g0 = threadMs(browser, "gpu-process");
-    await sleep(seconds * 1000);
+    let traced = null;
+    if (trace) {
+      await page.tracing.start({ categories: ["toplevel", "gpu", "viz", "cc", "blink", "v8", "disabled-by-default-gpu.service"] });
+      const f0 = await page.evaluate(() => velmoraFrames());
+      await sleep(Math.min(3, seconds) * 1000);
+      const data = await page.tracing.stop();
+      traced = { data, frames: (await page.evaluate(() => velmoraFrames())) - f0 };
+      if (traceFile) require("node:fs").writeFileSync(traceFile, data);
+    }
+    await sleep(Math.max(0, seconds * 1000 - (Date.now() - t0)));
     const b = await take(), s = (Date.now() - t0) / 1000, frames = b.frames - a.frames, cpu = cpuMs(browser, types1) - c0;
     const g1 = threadMs(browser, "gpu-process");
     if (screenshot) await page.screenshot({ path: screenshot });
@@ -88,6 +144,7 @@ const screenshot = option("--screenshot");
       .sort((x, y) => y[1] - x[1]);
     console.log(`WebGL calls a frame: ${calls.reduce((t, [, v]) => t + v, 0).toFixed(0)}`);
     for (const [k, v] of calls) console.log(`  ${k} ${v.toFixed(1)}`);
+    if (traced) printTrace(JSON.parse(Buffer.from(traced.data).toString("utf8")), traced.frames);
     if (samples) {
       // Self time by function over the sampled span, a frame's share of it.
       const byId = new Map(samples.nodes.map((n) => [n.id, n]));
