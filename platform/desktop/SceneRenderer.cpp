@@ -1930,13 +1930,13 @@ void SceneRenderer::draw(Engine& engine, int framebuffer_w, int framebuffer_h, i
     glDepthMask(GL_TRUE);
     Camera* camera = active_camera(engine);
     const Material* sky = engine.rendering().skybox();
+    const float flash = engine.rendering().flash() ? 1.0f : 0.0f;
     if (!camera || !sky || !sky->is_sky) {
         glClearColor(kNoSky[0], kNoSky[1], kNoSky[2], 1);
     } else {
         // The sky's colour at and below the horizon, as the sky's shader gives it: the sky
         // is drawn only above the horizon (see below), and the clear shows beneath it.
-        const glm::vec3 c = glm::mix(sky->sky_horizon, glm::vec3(0.85f, 0.88f, 1.0f),
-                                     engine.rendering().flash() ? 0.6f : 0.0f);
+        const glm::vec3 c = glm::mix(sky->sky_horizon, glm::vec3(0.85f, 0.88f, 1.0f), flash * 0.6f);
         glClearColor(c.r, c.g, c.b, 1);
     }
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -1967,7 +1967,6 @@ void SceneRenderer::draw(Engine& engine, int framebuffer_w, int framebuffer_h, i
     const glm::vec3 sky_top = has_sky ? sky->sky_top : glm::vec3(0.3f, 0.5f, 0.9f);
     const glm::vec3 sky_horizon = has_sky ? sky->sky_horizon : glm::vec3(0.8f, 0.9f, 1.0f);
     const float daylight = std::clamp((std::max(luminance(sky_horizon), luminance(sky_top)) - 0.12f) / 0.6f, 0.0f, 1.0f);
-    const float flash = engine.rendering().flash() ? 1.0f : 0.0f;
     const Rendering::Weather weather = engine.rendering().weather();
     std::vector<Spot>& spots = s.spots;
     spots.clear();
